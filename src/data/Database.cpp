@@ -1,0 +1,214 @@
+#include "data/Database.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace data {
+
+namespace {
+
+// How long a copy of the program waits for another copy's lock before a statement fails.
+constexpr int BusyTimeoutMs = 15000;
+
+QString errorText(sqlite3* db) {
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+bool isDateColumn(sqlite3_stmt* statement, int position) {
+    const char* declared = sqlite3_column_decltype(statement, position);
+    return declared && QByteArray(declared).toUpper().contains("DATE");
+}
+
+} // namespace
+
+// ---- Cursor ----
+
+Cursor::Cursor(sqlite3_stmt* statement, QString error) : m_statement(statement), m_error(std::move(error)) {
+    if (m_statement && m_error.isEmpty())
+        step();
+}
+
+Cursor::Cursor(Cursor&& other) noexcept
+    : m_statement(other.m_statement), m_error(std::move(other.m_error)), m_eof(other.m_eof) {
+    other.m_statement = nullptr;
+    other.m_eof = true;
+}
+
+Cursor& Cursor::operator=(Cursor&& other) noexcept {
+    if (this != &other) {
+        close();
+        m_statement = other.m_statement;
+        m_error = std::move(other.m_error);
+        m_eof = other.m_eof;
+        other.m_statement = nullptr;
+        other.m_eof = true;
+    }
+    return *this;
+}
+
+Cursor::~Cursor() { close(); }
+
+void Cursor::step() {
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW) {
+        m_eof = false;
+        return;
+    }
+    m_eof = true;
+    if (rc != SQLITE_DONE)
+        m_error = errorText(sqlite3_db_handle(m_statement));
+}
+
+void Cursor::next() {
+    if (!m_eof && m_statement)
+        step();
+}
+
+void Cursor::close() {
+    if (m_statement) {
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+    }
+    m_eof = true;
+}
+
+int Cursor::fieldCount() const { return m_statement ? sqlite3_column_count(m_statement) : 0; }
+
+QString Cursor::fieldName(int position) const {
+    if (!m_statement || position < 0 || position >= fieldCount())
+        return {};
+    return QString::fromUtf8(sqlite3_column_name(m_statement, position));
+}
+
+SqlField Cursor::field(int position) const {
+    if (m_eof || !m_statement || position < 0 || position >= fieldCount())
+        return SqlField::null();
+    switch (sqlite3_column_type(m_statement, position)) {
+    case SQLITE_INTEGER: return SqlField::integer(sqlite3_column_int64(m_statement, position));
+    case SQLITE_FLOAT: return SqlField::real(sqlite3_column_double(m_statement, position));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, position));
+        const QString value = QString::fromUtf8(text, sqlite3_column_bytes(m_statement, position));
+        return isDateColumn(m_statement, position) ? SqlField::date(value) : SqlField::text(value);
+    }
+    case SQLITE_BLOB: return SqlField::null(); // no column of ours holds one
+    default: return SqlField::null();
+    }
+}
+
+SqlField Cursor::field(const QString& name) const {
+    for (int i = 0; i < fieldCount(); ++i)
+        if (fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return field(i);
+    return SqlField::null();
+}
+
+// ---- Database ----
+
+Database::~Database() {
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+std::unique_ptr<Database> Database::openWith(const QString& path, const QString& password, int flags,
+                                             QString* error) {
+    sqlite3* raw = nullptr;
+    const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
+    if (sqlite3_open_v2(file.constData(), &raw, flags, nullptr) != SQLITE_OK) {
+        if (error)
+            *error = errorText(raw);
+        sqlite3_close_v2(raw);
+        return nullptr;
+    }
+    std::unique_ptr<Database> db(new Database(raw));
+    // The key goes in as bytes: a password spliced into PRAGMA key would break on a quote.
+    const QByteArray key = password.toUtf8();
+    sqlite3_key(raw, key.constData(), int(key.size()));
+    sqlite3_busy_timeout(raw, BusyTimeoutMs);
+    // Reading the catalogue at once makes a wrong password fail here, not at the first query.
+    if (db->execute(QStringLiteral("select count(*) from sqlite_master")) < 0 ||
+        db->execute(QStringLiteral("PRAGMA foreign_keys = ON")) < 0 ||
+        db->execute(QStringLiteral("PRAGMA cache_size = -65536")) < 0 ||
+        db->execute(QStringLiteral("PRAGMA synchronous = FULL")) < 0) {
+        if (error)
+            *error = db->lastError();
+        return nullptr;
+    }
+    return db;
+}
+
+std::unique_ptr<Database> Database::open(const QString& path, const QString& password, QString* error) {
+    if (!QFileInfo(path).isFile()) {
+        if (error)
+            *error = QStringLiteral("Could not find file '%1'.").arg(QFileInfo(path).absoluteFilePath());
+        return nullptr;
+    }
+    return openWith(path, password, SQLITE_OPEN_READWRITE, error);
+}
+
+std::unique_ptr<Database> Database::create(const QString& path, const QString& password, QString* error) {
+    if (QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("The file '%1' already exists.").arg(QFileInfo(path).absoluteFilePath());
+        return nullptr;
+    }
+    return openWith(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+}
+
+int Database::execute(const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+        m_lastError = errorText(m_db);
+        return -1;
+    }
+    if (!statement) // only blanks or a comment
+        return 0;
+    int rc;
+    do {
+        rc = sqlite3_step(statement);
+    } while (rc == SQLITE_ROW);
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) {
+        m_lastError = errorText(m_db);
+        return -1;
+    }
+    m_lastError.clear();
+    return sqlite3_changes(m_db);
+}
+
+bool Database::executeScript(const QString& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        m_lastError = message ? QString::fromUtf8(message) : errorText(m_db);
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+Cursor Database::query(const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+        m_lastError = errorText(m_db);
+        return Cursor(nullptr, m_lastError);
+    }
+    if (!statement)
+        return Cursor(nullptr, QStringLiteral("empty statement"));
+    return Cursor(statement, QString());
+}
+
+bool Database::begin() {
+    if (inTransaction())
+        return false;
+    return execute(QStringLiteral("BEGIN IMMEDIATE")) >= 0;
+}
+
+bool Database::commit() { return inTransaction() && execute(QStringLiteral("COMMIT")) >= 0; }
+
+bool Database::rollback() { return inTransaction() && execute(QStringLiteral("ROLLBACK")) >= 0; }
+
+bool Database::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+} // namespace data

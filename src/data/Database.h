@@ -1,0 +1,83 @@
+#pragma once
+
+#include "data/SqlField.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace data {
+
+// A forward-only cursor over the rows of one select. Test eof() before reading a row.
+class Cursor {
+public:
+    Cursor() = default;
+    Cursor(sqlite3_stmt* statement, QString error);
+    Cursor(Cursor&& other) noexcept;
+    Cursor& operator=(Cursor&& other) noexcept;
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+    ~Cursor();
+
+    bool ok() const { return m_error.isEmpty(); }
+    const QString& error() const { return m_error; }
+    bool eof() const { return m_eof; }
+    void next();
+    void close();
+
+    int fieldCount() const;
+    QString fieldName(int position) const;
+    SqlField field(int position) const;
+    // By column name, ignoring case as the database does; a missing name gives null.
+    SqlField field(const QString& name) const;
+
+private:
+    void step();
+
+    sqlite3_stmt* m_statement = nullptr;
+    QString m_error;
+    bool m_eof = true;
+};
+
+// One connection to an encrypted data file. Opening never creates tables.
+class Database {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing data file read-write. A missing file, a wrong password or a file
+    // that is no database gives nullptr and the engine's text in error.
+    static std::unique_ptr<Database> open(const QString& path, const QString& password, QString* error);
+    // Makes a new, empty, encrypted file; refuses an existing one.
+    static std::unique_ptr<Database> create(const QString& path, const QString& password, QString* error);
+
+    // Runs one statement that returns no rows; the rows it changed, or -1 when refused.
+    int execute(const QString& sql);
+    // Runs several statements separated by semicolons (schema scripts); false at the first refusal.
+    bool executeScript(const QString& sql);
+    Cursor query(const QString& sql);
+
+    // One level of transactions. Writers start with BEGIN IMMEDIATE so that a second copy of
+    // the program waits for the lock here rather than failing in the middle of a save.
+    bool begin();
+    bool commit();
+    bool rollback();
+    bool inTransaction() const;
+
+    QString lastError() const { return m_lastError; }
+    sqlite3* handle() const { return m_db; }
+
+private:
+    explicit Database(sqlite3* db) : m_db(db) {}
+    static std::unique_ptr<Database> openWith(const QString& path, const QString& password, int flags,
+                                              QString* error);
+
+    sqlite3* m_db = nullptr;
+    QString m_lastError;
+};
+
+} // namespace data

@@ -1,0 +1,10 @@
+#include "data/ProgramValues.h"
+
+namespace data {
+
+ProgramValues& program() {
+    static ProgramValues values;
+    return values;
+}
+
+} // namespace data

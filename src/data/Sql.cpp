@@ -1,0 +1,83 @@
+#include "data/Sql.h"
+
+#include "data/Convert.h"
+#include "data/ProgramValues.h"
+#include "data/Settings.h"
+#include "shell/Prompt.h"
+
+namespace data {
+
+namespace {
+
+Database* connection(Database* db) { return db ? db : program().Db.get(); }
+
+} // namespace
+
+bool ConnectDatabase() {
+    ProgramValues& p = program();
+    p.Wildcard = QStringLiteral("%");
+    if (p.DataFilePath.isEmpty() || p.DataPassword.isEmpty()) {
+        const DataSettings settings = DataSettings::load();
+        if (p.DataFilePath.isEmpty())
+            p.DataFilePath = settings.dataFile;
+        if (p.DataPassword.isEmpty())
+            p.DataPassword = settings.dataPassword;
+    }
+    QString error;
+    p.Db = Database::open(p.DataFilePath, p.DataPassword, &error);
+    if (!p.Db) {
+        shell::prompt().fatal(QStringLiteral("Connect database failed - ") + error);
+        return false;
+    }
+    return true;
+}
+
+int ExecuteSql(const QString& sql, bool showError, Database* db) {
+    Database* target = connection(db);
+    if (!target)
+        return 0;
+    const int rows = target->execute(sql);
+    if (rows < 0) {
+        if (showError)
+            shell::prompt().ok(target->lastError());
+        return 0;
+    }
+    return rows;
+}
+
+Cursor RunQuery(const QString& sql, Database* db) {
+    Database* target = connection(db);
+    if (!target)
+        return Cursor(nullptr, QStringLiteral("no connection"));
+    return target->query(sql);
+}
+
+bool BeginTrans(Database* db) {
+    Database* target = connection(db);
+    return target && target->begin();
+}
+
+bool CommitTrans(Database* db) {
+    Database* target = connection(db);
+    return target && target->commit();
+}
+
+bool RollbackTrans(Database* db) {
+    Database* target = connection(db);
+    return target && target->rollback();
+}
+
+QString GetParam(const QString& sysId, Database* db) {
+    Cursor c = RunQuery(QStringLiteral("select SYS_VALUE from SYS_PARAM where SYS_ID = ") + SqlText(sysId), db);
+    if (c.eof())
+        return {};
+    return FieldValue(c.field(0), u's');
+}
+
+bool SetParam(const QString& sysId, const QString& value, Database* db) {
+    return ExecuteSql(QStringLiteral("update SYS_PARAM set SYS_VALUE = ") + SqlText(value, false) +
+                          QStringLiteral(" where SYS_ID = ") + SqlText(sysId),
+                      false, db) > 0;
+}
+
+} // namespace data

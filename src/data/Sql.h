@@ -1,0 +1,30 @@
+#pragma once
+
+#include "data/Database.h"
+
+#include <QString>
+
+// The engine's statement operations on the program's one connection (program().Db).
+namespace data {
+
+// Opens the configured data file as the program's connection and sets Wildcard. On failure
+// shows "Connect database failed - " with the engine's text and ends the program; the result
+// then is false and the caller must return at once.
+bool ConnectDatabase();
+
+// Runs one statement that returns no rows; the number of rows it changed. A refusal gives 0,
+// and with showError the engine's text is shown. db defaults to the program's connection.
+int ExecuteSql(const QString& sql, bool showError = false, Database* db = nullptr);
+Cursor RunQuery(const QString& sql, Database* db = nullptr);
+
+bool BeginTrans(Database* db = nullptr);
+bool CommitTrans(Database* db = nullptr);
+bool RollbackTrans(Database* db = nullptr);
+
+// The trimmed value of a SYS_PARAM row; empty when the row is missing.
+QString GetParam(const QString& sysId, Database* db = nullptr);
+// Updates an existing SYS_PARAM row (never inserts); true when a row changed. Both values are
+// escaped, so a quote is stored literally.
+bool SetParam(const QString& sysId, const QString& value, Database* db = nullptr);
+
+} // namespace data

@@ -1,0 +1,99 @@
+#include "shell/Messages.h"
+
+#include "data/ProgramValues.h"
+
+namespace shell {
+
+namespace {
+
+MessageTexts g_messages;
+
+} // namespace
+
+MessageTexts englishMessages() {
+    MessageTexts m;
+    m.MsgConfirmDelete = QStringLiteral("Are you sure to delete current record?");
+    m.MsgCallHelp = QStringLiteral("Please Call For Technical Help.");
+    m.MsgWrongCodeLength = QStringLiteral("Wrong Code Length. Please Enter Again.");
+    m.MsgSaveOk = QStringLiteral("Save Record(s) Sucessfully.");
+    m.MsgDeleteOk = QStringLiteral("Delete Record(s) Sucessfully.");
+    m.MsgSaveFailed = QStringLiteral("Failed to Save Record.");
+    m.MsgDeleteFailed = QStringLiteral("Failed to Delete Record.");
+    m.MsgWrongPassword = QStringLiteral("Wrong password. Please try again.");
+    m.MsgWrongUserId = QStringLiteral("Wrong User ID. Please try again.");
+    m.MsgEnterUserId = QStringLiteral("Please enter User ID.");
+    m.MsgEnterPassword = QStringLiteral("Please enter password.");
+    m.MsgConfirmPassword = QStringLiteral("Please confirm Password.");
+    m.MsgDeleteReferenced = QStringLiteral("Failed to delete record. The record may be still referenced by other records.");
+    m.MsgCodeMissing = QStringLiteral("Code Missing.");
+    m.MsgSaveDuplicate = QStringLiteral("Failed to save record. The record may be duplicated.");
+    m.MsgSaveDuplicateOrInUse = QStringLiteral("Failed to save record. The record may be duplicated or in use.");
+    m.MsgEnterOldPassword = QStringLiteral("Please enter your old password.");
+    m.MsgEnterNewPassword = QStringLiteral("Please enter your new password.");
+    m.MsgOldPasswordWrong = QStringLiteral("Old password is not correct. Please try again.");
+    m.MsgConfirmNewPasswordFailed = QStringLiteral("Failed to confirm new password. Please try again.");
+    m.MsgPasswordSame = QStringLiteral("Old and new passwords are the same. No change was made.");
+    m.MsgPasswordChanged = QStringLiteral("Change password successfully.");
+    m.MsgPasswordChangeFailed = QStringLiteral("Change password failed.");
+    m.MsgEnterValidDate = QStringLiteral("Please enter valid date.");
+    m.MsgAddPaymentItems = QStringLiteral("Please Add Payment Items.");
+    m.MsgSelectCustomer = QStringLiteral("Please select Customer first.");
+    m.MsgEnterCategory = QStringLiteral("Please enter Category first.");
+    m.MsgSafeQtyNumeric = QStringLiteral("Safe Qty must be numeric.");
+    m.MsgUnitPriceNumeric = QStringLiteral("Unit Price must be numeric.");
+    m.MsgProductAlreadyAdded = QStringLiteral("The product has already been added. Please select another one.");
+    m.MsgBalanceNotEnough = QStringLiteral("Current balance is not enough.");
+    m.MsgBalanceNotEnoughToModify = QStringLiteral("Current balance is not enough to modify.");
+    m.MsgPaymentMade = QStringLiteral("Cannot delete record since payment has been made.");
+    m.MsgAddProductItems = QStringLiteral("Please Add Product Items.");
+    m.MsgShipmentNumeric = QStringLiteral("Shipment Charge must be numeric.");
+    m.MsgNotSavedCloseAnyway = QStringLiteral("Record has not been saved. Close anyway?");
+    return m;
+}
+
+MessageTexts chineseMessages() {
+    MessageTexts m;
+    m.MsgConfirmDelete = QStringLiteral("確定刪除此記錄?");
+    m.MsgCallHelp = QStringLiteral("請尋求技術支援");
+    m.MsgWrongCodeLength = QStringLiteral("編號長度不合");
+    m.MsgSaveOk = QStringLiteral("成功儲存記錄");
+    m.MsgDeleteOk = QStringLiteral("成功刪除記錄");
+    m.MsgSaveFailed = QStringLiteral("儲存記錄失敗");
+    m.MsgDeleteFailed = QStringLiteral("刪除記錄失敗");
+    m.MsgWrongPassword = QStringLiteral("密碼不正確");
+    m.MsgWrongUserId = QStringLiteral("使用者編號不正確");
+    m.MsgEnterUserId = QStringLiteral("請輸入使用者編號");
+    m.MsgEnterPassword = QStringLiteral("請輸入密碼");
+    m.MsgConfirmPassword = QStringLiteral("請確認密碼");
+    m.MsgDeleteReferenced = QStringLiteral("刪除記錄失敗,可能與其他記錄相聯");
+    m.MsgCodeMissing = QStringLiteral("欠缺編號");
+    m.MsgSaveDuplicate = QStringLiteral("儲存記錄失敗,記錄可能重複");
+    m.MsgSaveDuplicateOrInUse = QStringLiteral("Failed to save record. The record may be duplicated or in use");
+    m.MsgEnterOldPassword = QStringLiteral("請輸入舊密碼");
+    m.MsgEnterNewPassword = QStringLiteral("請輸入新密碼");
+    m.MsgOldPasswordWrong = QStringLiteral("舊密碼不正確");
+    m.MsgConfirmNewPasswordFailed = QStringLiteral("確認新密碼失敗,請重試");
+    m.MsgPasswordSame = QStringLiteral("新舊密碼相同,更改密碼失敗");
+    m.MsgPasswordChanged = QStringLiteral("成功更改密碼");
+    m.MsgPasswordChangeFailed = QStringLiteral("更改密碼失敗");
+    m.MsgEnterValidDate = QStringLiteral("請輸入有效之日期");
+    m.MsgAddPaymentItems = QStringLiteral("請輸入有效之付帳條款");
+    m.MsgSelectCustomer = QStringLiteral("請先選擇客戶");
+    m.MsgEnterCategory = QStringLiteral("請先選擇類別");
+    m.MsgSafeQtyNumeric = QStringLiteral("安全量必須是數字");
+    m.MsgUnitPriceNumeric = QStringLiteral("單價必須是數字");
+    m.MsgProductAlreadyAdded = QStringLiteral("此貨品經已輸入,請選擇其他");
+    m.MsgBalanceNotEnough = QStringLiteral("貨品存量不足");
+    m.MsgBalanceNotEnoughToModify = QStringLiteral("存量不足,貨品數量不能更改");
+    m.MsgPaymentMade = QStringLiteral("經已付帳,記錄不能刪除");
+    m.MsgAddProductItems = QStringLiteral("請輸入貨品");
+    m.MsgShipmentNumeric = QStringLiteral("運輸費用必須是數字\"");
+    m.MsgNotSavedCloseAnyway = QStringLiteral("記錄尚未儲存,確定關閉?");
+    return m;
+}
+
+const MessageTexts& messages() { return g_messages; }
+
+void fsb_Message() { g_messages = data::program().isChinese() ? chineseMessages() : englishMessages(); }
+
+} // namespace shell

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+namespace shell {
+
+// The messages several windows show, loaded in one language at a time.
+struct MessageTexts {
+    QString MsgConfirmDelete;
+    QString MsgCallHelp;
+    QString MsgWrongCodeLength;
+    QString MsgSaveOk;
+    QString MsgDeleteOk;
+    QString MsgSaveFailed;
+    QString MsgDeleteFailed;
+    QString MsgWrongPassword;
+    QString MsgWrongUserId;
+    QString MsgEnterUserId;
+    QString MsgEnterPassword;
+    QString MsgConfirmPassword;
+    QString MsgDeleteReferenced;
+    QString MsgCodeMissing;
+    QString MsgSaveDuplicate;
+    QString MsgSaveDuplicateOrInUse;
+    QString MsgEnterOldPassword;
+    QString MsgEnterNewPassword;
+    QString MsgOldPasswordWrong;
+    QString MsgConfirmNewPasswordFailed;
+    QString MsgPasswordSame;
+    QString MsgPasswordChanged;
+    QString MsgPasswordChangeFailed;
+    QString MsgEnterValidDate;
+    QString MsgAddPaymentItems;
+    QString MsgSelectCustomer;
+    QString MsgEnterCategory;
+    QString MsgSafeQtyNumeric;
+    QString MsgUnitPriceNumeric;
+    QString MsgProductAlreadyAdded;
+    QString MsgBalanceNotEnough;
+    QString MsgBalanceNotEnoughToModify;
+    QString MsgPaymentMade;
+    QString MsgAddProductItems;
+    QString MsgShipmentNumeric;
+    QString MsgNotSavedCloseAnyway;
+};
+
+// The texts in the current language; empty until the first login attempt loads them.
+const MessageTexts& messages();
+// Loads the texts in program().Language: Chinese for "CHINESE", English otherwise.
+void fsb_Message();
+MessageTexts englishMessages();
+MessageTexts chineseMessages();
+
+} // namespace shell

@@ -1,0 +1,47 @@
+#include "shell/Prompt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdlib>
+
+namespace shell {
+
+namespace {
+
+Prompt* g_replacement = nullptr;
+
+QWidget* parentWindow() { return QApplication::activeWindow(); }
+
+} // namespace
+
+void Prompt::fatal(const QString& text) {
+    ok(text);
+    endProgram();
+}
+
+void Prompt::endProgram() {
+    // Nothing is left to save at the two points that end the program.
+    std::exit(1);
+}
+
+void MessageBoxPrompt::ok(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    parentWindow());
+    box.exec();
+}
+
+bool MessageBoxPrompt::yesNo(const QString& text, bool defaultYes) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Yes | QMessageBox::No, parentWindow());
+    box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+Prompt& prompt() {
+    static MessageBoxPrompt messageBoxes;
+    return g_replacement ? *g_replacement : messageBoxes;
+}
+
+void setPrompt(Prompt* replacement) { g_replacement = replacement; }
+
+} // namespace shell

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace shell {
+
+// Every message box of the program goes through here, so tests can script the answers.
+class Prompt {
+public:
+    virtual ~Prompt() = default;
+    // A message with an OK button.
+    virtual void ok(const QString& text) = 0;
+    // A question with Yes and No; true for Yes. defaultYes picks the button Enter presses.
+    virtual bool yesNo(const QString& text, bool defaultYes) = 0;
+    // A message, then the end of the program (a failed connection, an unusable date format).
+    void fatal(const QString& text);
+
+protected:
+    virtual void endProgram();
+};
+
+// The real one: QMessageBox over the active window, the application's own title.
+class MessageBoxPrompt : public Prompt {
+public:
+    void ok(const QString& text) override;
+    bool yesNo(const QString& text, bool defaultYes) override;
+};
+
+Prompt& prompt();
+// Replaces the prompt service (tests); nullptr restores the message boxes. Not owned.
+void setPrompt(Prompt* replacement);
+
+} // namespace shell
