@@ -5,6 +5,8 @@
 #include "data/Settings.h"
 #include "shell/Prompt.h"
 
+#include <QFileInfo>
+
 namespace data {
 
 namespace {
@@ -23,7 +25,9 @@ bool ConnectDatabase() {
         if (p.DataPassword.isEmpty())
             p.DataPassword = settings.dataPassword;
     }
+    p.DataFileName = QFileInfo(p.DataFilePath).fileName();
     QString error;
+    p.Db.reset(); // a fresh connection on every attempt
     p.Db = Database::open(p.DataFilePath, p.DataPassword, &error);
     if (!p.Db) {
         shell::prompt().fatal(QStringLiteral("Connect database failed - ") + error);

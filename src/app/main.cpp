@@ -1,0 +1,55 @@
+#include "app/DataFileTool.h"
+#include "data/ProgramValues.h"
+#include "shell/frmLogin.h"
+#include "shell/frmMDI.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFont>
+#include <QTextStream>
+
+namespace {
+
+void printUsage() {
+    QTextStream(stdout) << "Usage: quel [--data FILE]\n"
+                           "       quel --new-data-file FILE [--demo] [--admin-password PW]\n"
+                           "The data file and its password come from the settings file or from the\n"
+                           "environment variables QUEL_DATA_FILE and QUEL_DATA_PASSWORD.\n";
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quel"));
+    QApplication::setOrganizationName(QStringLiteral("Quelmara"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quelmara"));
+    // The Chinese captions name a Windows face; a Ming face of the system stands in for it.
+    QFont::insertSubstitution(QStringLiteral("新細明體"), QStringLiteral("AR PL UMing TW"));
+
+    const QStringList args = QApplication::arguments().mid(1);
+    if (app::isDataFileToolCommand(args))
+        return app::runDataFileTool(args);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--data") && i + 1 < args.size()) {
+            data::program().DataFilePath = QFileInfo(args[++i]).absoluteFilePath();
+        } else {
+            printUsage();
+            return args[i] == QLatin1String("--help") ? 0 : 2;
+        }
+    }
+
+    shell::frmMDI* mainWindow = nullptr;
+    shell::frmLogin login;
+    login.setOnLoggedIn([&mainWindow] {
+        mainWindow = new shell::frmMDI;
+        mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+        if (!mainWindow->startUp())
+            return;
+        mainWindow->applyRights();
+        mainWindow->showMaximized();
+    });
+    if (login.exec() != QDialog::Accepted)
+        return 0;
+    return app.exec();
+}

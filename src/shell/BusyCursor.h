@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QApplication>
+#include <QCursor>
+
+namespace shell {
+
+// The hourglass for the lifetime of the object: long work shows it, and an early return
+// cannot leave it behind.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+} // namespace shell

@@ -1,0 +1,143 @@
+#include "shell/frmLogin.h"
+
+#include "data/Convert.h"
+#include "data/ProgramValues.h"
+#include "data/Sql.h"
+#include "security/PasswordHash.h"
+#include "shell/Messages.h"
+#include "shell/Placement.h"
+#include "shell/Prompt.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace shell {
+
+namespace {
+
+// Selects the whole text when the box receives the focus, as the login boxes do.
+class SelectAllOnFocus : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* edit = qobject_cast<QLineEdit*>(watched))
+                QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QString param(const char* id) { return data::GetParam(QString::fromLatin1(id)); }
+
+} // namespace
+
+frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
+    data::ProgramValues& p = data::program();
+    p.AppTitle = QStringLiteral("Quelmara 3.0");
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(p.AppTitle);
+    setWindowIcon(QIcon(QStringLiteral(":/resources/quel.png")));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setStyleSheet(QStringLiteral(
+        "QDialog#frmLogin { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1f4e79, stop:1 #6b9ac4); }"
+        "QDialog#frmLogin QLabel { color: white; }"));
+
+    auto* logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("img_logo"));
+    logo->setPixmap(QPixmap(QStringLiteral(":/resources/logo.png")));
+
+    auto* userLabel = new QLabel(QStringLiteral("User ID"), this);
+    userLabel->setObjectName(QStringLiteral("lbl2_user_id"));
+    m_userId = new QLineEdit(this);
+    m_userId->setObjectName(QStringLiteral("txt_usr_id"));
+    m_userId->setMaxLength(8);
+    auto* passwordLabel = new QLabel(QStringLiteral("Password"), this);
+    passwordLabel->setObjectName(QStringLiteral("lbl2_password"));
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("txt_pwd"));
+    m_password->setMaxLength(8);
+    m_password->setEchoMode(QLineEdit::Password);
+    auto* focusSelect = new SelectAllOnFocus(this);
+    m_userId->installEventFilter(focusSelect);
+    m_password->installEventFilter(focusSelect);
+
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("cmd_ok"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cmd_cancel"));
+    auto* version = new QLabel(QStringLiteral("Official Release 3.0.2"), this);
+    version->setObjectName(QStringLiteral("Label1"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(logo, 0, 0, 3, 1);
+    grid->addWidget(userLabel, 0, 1);
+    grid->addWidget(m_userId, 0, 2);
+    grid->addWidget(passwordLabel, 1, 1);
+    grid->addWidget(m_password, 1, 2);
+    grid->addWidget(ok, 0, 3);
+    grid->addWidget(cancel, 1, 3);
+    grid->addWidget(version, 3, 0, 1, 4, Qt::AlignRight);
+
+    connect(ok, &QPushButton::clicked, this, [this] { login(); });
+    // Cancel (and Esc, through QDialog::reject) ends the program at once.
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    CenterOnScreen(this, DesignWidth, DesignHeight);
+    setFixedSize(size());
+}
+
+frmLogin::Outcome frmLogin::login() {
+    data::ProgramValues& p = data::program();
+    if (!data::ConnectDatabase())
+        return Outcome::NotConnected;
+
+    p.Language = param("LANGUAGE");
+    p.CorpName = param("CORP_NAME");
+    p.CorpAddr1 = param("CORP_ADDR1");
+    p.CorpAddr2 = param("CORP_ADDR2");
+    p.CorpAddr3 = param("CORP_ADDR3");
+    p.CorpTel = param("CORP_TEL");
+    p.CorpFax = param("CORP_FAX");
+    fsb_Message();
+
+    p.CurrentUser = m_userId->text().trimmed().toUpper();
+    p.CurrentPassword = m_password->text().trimmed().toUpper();
+    if (p.CurrentUser.isEmpty()) {
+        prompt().ok(messages().MsgEnterUserId);
+        m_userId->setFocus();
+        return Outcome::EmptyUserId;
+    }
+
+    data::Cursor user =
+        data::RunQuery(QStringLiteral("select * from USER_MASTER where USR_CODE = ") + data::SqlText(p.CurrentUser));
+    if (user.eof()) {
+        prompt().ok(messages().MsgWrongUserId);
+        return Outcome::UnknownUser;
+    }
+    // Stored hashes are of the upper-cased password, so the comparison ignores case.
+    if (!security::VerifyPassword(data::FieldValue(user.field(QStringLiteral("USR_PASSWORD")), u's'),
+                                  p.CurrentPassword)) {
+        user.close();
+        prompt().ok(messages().MsgWrongPassword);
+        m_password->setFocus();
+        return Outcome::WrongPassword;
+    }
+    for (int n = 1; n <= 12; ++n) {
+        const QString column = QStringLiteral("USR_RIGHT%1").arg(n, 2, 10, QLatin1Char('0'));
+        p.UserRights[size_t(n)] = data::FieldValue(user.field(column), u's') == QLatin1String("1");
+    }
+    user.close();
+
+    if (m_onLoggedIn)
+        m_onLoggedIn();
+    accept();
+    return Outcome::LoggedIn;
+}
+
+} // namespace shell

@@ -1,0 +1,317 @@
+#include "shell/frmMDI.h"
+
+#include "data/Convert.h"
+#include "data/ProgramValues.h"
+#include "shell/BusyCursor.h"
+#include "shell/ChildWindow.h"
+#include "shell/MenuCaptions.h"
+#include "shell/Prompt.h"
+#include "shell/frmAbout.h"
+#include "shell/frmMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+namespace shell {
+
+namespace {
+
+// The right that governs each main menu.
+enum Right { SalesRight = 1, PurchaseRight, InventoryRight, ReportsRight, MasterRight, SystemRight };
+
+const char* const MenuRights[][2] = {{"mnu_sales", "1"}, {"mnu_purchase", "2"}, {"mnu_inv", "3"},
+                                     {"mnu_rpt", "4"},   {"mnu_master", "5"},   {"mnu_system", "6"}};
+
+QString appTitleFor(bool chinese) {
+    return chinese ? QStringLiteral("Quel批發系統 3.0") : QStringLiteral("Quel Sales 3.0");
+}
+
+// Windows that later parts of the program provide; a command whose window is not there yet
+// only sets its type and leaves the panel up.
+ChildWindow* createWindow(const QString& /*key*/) { return nullptr; }
+
+} // namespace
+
+frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmMDI"));
+    setWindowIcon(QIcon(QStringLiteral(":/resources/quel.png")));
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setBackground(QColor(0x80, 0x80, 0x80));
+    setCentralWidget(m_mdi);
+    buildMenus();
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
+
+    m_panel = new frmMenu(this);
+    m_panelWindow = m_mdi->addSubWindow(m_panel, Qt::FramelessWindowHint);
+    m_panelWindow->setObjectName(QStringLiteral("frmMenuWindow"));
+    m_mdi->viewport()->installEventFilter(this);
+    data::program().MainWindow = this;
+}
+
+frmMDI::~frmMDI() {
+    // Children that close while the frame is torn down must not call back into it.
+    disconnect(m_mdi, nullptr, this, nullptr);
+    if (data::program().MainWindow == this)
+        data::program().MainWindow = nullptr;
+}
+
+void frmMDI::buildMenus() {
+    for (const MenuDefinition& def : mainMenuDefinitions()) {
+        QMenu* menu = menuBar()->addMenu(captionOf(def.menu, StartUpCaptions));
+        menu->setObjectName(QString::fromUtf8(def.menu.name));
+        m_mainMenus.append(menu);
+        const QString menuName = menu->objectName();
+        for (int i = 0; i < int(def.items.size()); ++i) {
+            QAction* action = menu->addAction(captionOf(def.items[size_t(i)], StartUpCaptions));
+            action->setObjectName(QString::fromUtf8(def.items[size_t(i)].name));
+            if (action->text() == QLatin1String("-")) {
+                action->setSeparator(true);
+                continue;
+            }
+            connect(action, &QAction::triggered, this, [this, menuName, i] {
+                if (menuName == QLatin1String("mnu_file")) fsb_file(i);
+                else if (menuName == QLatin1String("mnu_sales")) fsb_sales(i);
+                else if (menuName == QLatin1String("mnu_purchase")) fsb_purchase(i);
+                else if (menuName == QLatin1String("mnu_inv")) fsb_inv(i);
+                else if (menuName == QLatin1String("mnu_rpt")) fsb_report(i);
+                else if (menuName == QLatin1String("mnu_master")) fsb_master(i);
+                else if (menuName == QLatin1String("mnu_system")) fsb_system(i);
+                else if (menuName == QLatin1String("mnu_help")) fsb_help(i);
+            });
+        }
+    }
+}
+
+QMenu* frmMDI::menu(const QString& name) const {
+    for (QMenu* m : m_mainMenus)
+        if (m->objectName() == name)
+            return m;
+    return nullptr;
+}
+
+QAction* frmMDI::item(const QString& menuName, int index) const {
+    QMenu* m = menu(menuName);
+    const QList<QAction*> actions = m ? m->actions() : QList<QAction*>();
+    return index >= 0 && index < actions.size() ? actions[index] : nullptr;
+}
+
+bool frmMDI::startUp() {
+    data::ProgramValues& p = data::program();
+    const std::optional<QString> format = data::DateFormatOf(QLocale::system());
+    if (!format) {
+        prompt().fatal(QStringLiteral("Please Set Windows Date Format to be dd/MM/yyyy or MM/dd/yyyy."));
+        return false;
+    }
+    p.DateFormat = *format;
+    p.AppPath = QApplication::applicationDirPath();
+    for (const auto& mr : MenuRights)
+        menu(QString::fromLatin1(mr[0]))->setEnabled(false);
+    item(QStringLiteral("mnu_file"), 0)->setEnabled(false);
+    refreshTitle();
+    if (p.isChinese())
+        fsb_Chinese();
+
+    // The panel's own start-up.
+    item(QStringLiteral("mnu_master"), 6)->setVisible(false);
+    m_panel->startUp();
+    showPanel();
+    return true;
+}
+
+void frmMDI::applyRights() {
+    const data::ProgramValues& p = data::program();
+    item(QStringLiteral("mnu_file"), 0)->setEnabled(true);
+    for (const auto& mr : MenuRights)
+        menu(QString::fromLatin1(mr[0]))->setEnabled(p.hasRight(QString::fromLatin1(mr[1]).toInt()));
+    m_panel->applyRights();
+}
+
+void frmMDI::refreshTitle() {
+    const data::ProgramValues& p = data::program();
+    setWindowTitle(p.CorpName + QStringLiteral(" - ") + p.AppTitle + QStringLiteral(" - ") + p.DataFileName);
+}
+
+void frmMDI::applyCaptions(int column) {
+    for (const MenuDefinition& def : mainMenuDefinitions()) {
+        QMenu* m = menu(QString::fromUtf8(def.menu.name));
+        m->setTitle(captionOf(def.menu, column));
+        const QList<QAction*> actions = m->actions();
+        for (int i = 0; i < int(def.items.size()) && i < actions.size(); ++i)
+            if (!actions[i]->isSeparator())
+                actions[i]->setText(captionOf(def.items[size_t(i)], column));
+    }
+}
+
+void frmMDI::fsb_English() {
+    applyCaptions(EnglishCaptions);
+    data::program().AppTitle = appTitleFor(false);
+    refreshTitle();
+}
+
+void frmMDI::fsb_Chinese() {
+    applyCaptions(ChineseCaptions);
+    data::program().AppTitle = appTitleFor(true);
+    refreshTitle();
+}
+
+void frmMDI::applyLanguage() {
+    // The panel copies the menu captions, so the main window goes first.
+    if (data::program().isChinese()) {
+        fsb_Chinese();
+        m_panel->fsb_Chinese();
+    } else {
+        fsb_English();
+        m_panel->fsb_English();
+    }
+}
+
+bool frmMDI::commandAllowed(int right) const {
+    // Menus and buttons are disabled without the right; a shortcut or a stray call must not
+    // get further than they would.
+    return data::program().hasRight(right);
+}
+
+QMdiSubWindow* frmMDI::openChild(ChildWindow* window) {
+    if (!window)
+        return nullptr;
+    hidePanel();
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &ChildWindow::closed, this, &frmMDI::showPanel);
+    sub->show();
+    window->setFocus();
+    return sub;
+}
+
+void frmMDI::showPanel() {
+    m_panel->place();
+    m_panelWindow->show();
+    m_panelWindow->lower();
+}
+
+void frmMDI::hidePanel() { m_panelWindow->hide(); }
+
+bool frmMDI::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_mdi->viewport() && event->type() == QEvent::Resize && m_panelWindow->isVisible())
+        m_panel->place();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMDI::fsb_file(int index) {
+    if (index == 0) {
+        if (ChildWindow* w = createWindow(QStringLiteral("PASSWORD")))
+            openChild(w);
+    } else if (index == 2) {
+        close();
+    }
+}
+
+void frmMDI::fsb_sales(int index) {
+    static const char* const types[] = {"QT", "ST", "SR", "SP"};
+    if (index < 0 || index > 3 || !commandAllowed(SalesRight))
+        return;
+    BusyCursor busy;
+    data::program().CurrentType = QString::fromLatin1(types[index]);
+    openChild(createWindow(index == 3 ? QStringLiteral("PAYMENT") : QStringLiteral("DOCUMENT")));
+}
+
+void frmMDI::fsb_purchase(int index) {
+    static const char* const types[] = {"PO", "PT", "PR", "PP"};
+    if (index < 0 || index > 3 || !commandAllowed(PurchaseRight))
+        return;
+    BusyCursor busy;
+    data::program().CurrentType = QString::fromLatin1(types[index]);
+    openChild(createWindow(index == 3 ? QStringLiteral("PAYMENT") : QStringLiteral("DOCUMENT")));
+}
+
+void frmMDI::fsb_inv(int index) {
+    if (index < 0 || index > 3 || !commandAllowed(InventoryRight))
+        return;
+    BusyCursor busy;
+    data::ProgramValues& p = data::program();
+    switch (index) {
+    case 0: p.CurrentType = QStringLiteral("WAREHOUSE"); openChild(createWindow(QStringLiteral("CODE_TABLE"))); break;
+    case 1: p.CurrentType = QStringLiteral("CATEGORY"); openChild(createWindow(QStringLiteral("CODE_TABLE"))); break;
+    case 2: openChild(createWindow(QStringLiteral("PRODUCT"))); break;
+    case 3: p.CurrentType = QStringLiteral("AD"); openChild(createWindow(QStringLiteral("ADJUSTMENT"))); break;
+    }
+}
+
+void frmMDI::fsb_report(int index) {
+    static const char* const groups[] = {"SALES_REPORTS", "PURCHASE_REPORTS", "INVENTORY_REPORTS"};
+    if (index < 0 || index > 2 || !commandAllowed(ReportsRight))
+        return;
+    data::program().ReportGroup = QString::fromLatin1(groups[index]);
+    openChild(createWindow(QStringLiteral("REPORT_MENU")));
+}
+
+void frmMDI::fsb_master(int index) {
+    static const char* const types[] = {"CU", "VE", "COUNTRY", "CURRENCY_RATE", "PAY_METHOD", "PAY_TERM"};
+    if (index < 0 || index > 5 || !commandAllowed(MasterRight))
+        return; // the V.I.P. item (6) is hidden and does nothing
+    BusyCursor busy;
+    data::program().CurrentType = QString::fromLatin1(types[index]);
+    if (index <= 1)
+        openChild(createWindow(QStringLiteral("COMPANY")));
+    else if (index == 3)
+        openChild(createWindow(QStringLiteral("CURRENCY")));
+    else
+        openChild(createWindow(QStringLiteral("CODE_TABLE")));
+}
+
+void frmMDI::fsb_system(int index) {
+    if (index < 0 || index > 1 || !commandAllowed(SystemRight))
+        return;
+    BusyCursor busy;
+    openChild(createWindow(index == 0 ? QStringLiteral("USER") : QStringLiteral("CONFIG")));
+}
+
+void frmMDI::fsb_help(int index) {
+    if (index != 0)
+        return;
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmMDI::onSubWindowActivated(QMdiSubWindow* window) {
+    auto* child = window ? qobject_cast<ChildWindow*>(window->widget()) : nullptr;
+    const QList<QMenu*> own = child ? child->ownMenus() : QList<QMenu*>();
+    if (own.isEmpty()) {
+        restoreMainMenus();
+        return;
+    }
+    menuBar()->clear();
+    for (QMenu* m : own)
+        menuBar()->addMenu(m);
+}
+
+void frmMDI::restoreMainMenus() {
+    const QList<QAction*> current = menuBar()->actions();
+    if (!current.isEmpty() && current.first() == m_mainMenus.first()->menuAction())
+        return;
+    menuBar()->clear();
+    for (QMenu* m : m_mainMenus)
+        menuBar()->addMenu(m);
+}
+
+void frmMDI::closeEvent(QCloseEvent* event) {
+    // Every child closes first; an editor whose changes the user keeps stops the exit.
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        if (sub == m_panelWindow)
+            continue;
+        if (!sub->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+} // namespace shell

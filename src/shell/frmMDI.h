@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace shell {
+
+class ChildWindow;
+class frmMenu;
+
+// The main window: the frame that holds every other window, its menus and the main-menu panel.
+class frmMDI : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMDI(QWidget* parent = nullptr);
+    ~frmMDI() override;
+
+    // Runs once before the window is first shown: the date-format check (false: the program
+    // ends), all menus off, the title, Chinese captions when the language is Chinese.
+    bool startUp();
+    // The user's rights: Change Password on, each menu by its right, the panel's groups too.
+    void applyRights();
+
+    // One command per menu, taking the item index. Each checks the menu's right again.
+    void fsb_sales(int index);
+    void fsb_purchase(int index);
+    void fsb_inv(int index);
+    void fsb_report(int index);
+    void fsb_master(int index);
+    void fsb_system(int index);
+    void fsb_help(int index);
+    void fsb_file(int index);
+
+    void fsb_English();
+    void fsb_Chinese();
+    // Relabels the main window, then the panel, in program().Language.
+    void applyLanguage();
+
+    frmMenu* panel() const { return m_panel; }
+    QMdiArea* mdiArea() const { return m_mdi; }
+    QMenu* menu(const QString& name) const;
+    QAction* item(const QString& menuName, int index) const;
+
+    // Puts a window opened by a command into the frame, placed by the window itself; hides the
+    // panel, which comes back when the window closes.
+    QMdiSubWindow* openChild(ChildWindow* window);
+    void showPanel();
+    void hidePanel();
+    void refreshTitle();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void onSubWindowActivated(QMdiSubWindow* window);
+    void restoreMainMenus();
+    void applyCaptions(int column);
+    bool commandAllowed(int right) const;
+
+    QMdiArea* m_mdi = nullptr;
+    frmMenu* m_panel = nullptr;
+    QMdiSubWindow* m_panelWindow = nullptr;
+    QList<QMenu*> m_mainMenus;
+};
+
+} // namespace shell

@@ -1,0 +1,183 @@
+#include "shell/frmMenu.h"
+
+#include "data/ProgramValues.h"
+#include "shell/Placement.h"
+#include "shell/frmMDI.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace shell {
+
+namespace {
+
+QFont chineseFont() {
+    QFont f(QStringLiteral("新細明體"));
+    f.setPointSize(9);
+    f.setBold(false);
+    return f;
+}
+
+QString frameCaption(const QString& frame, bool chinese) {
+    static const QHash<QString, QPair<QString, QString>> captions = {
+        {QStringLiteral("fra_sales"), {QStringLiteral("Sales"), QStringLiteral("銷售功能")}},
+        {QStringLiteral("fra_purchase"), {QStringLiteral("Purchase"), QStringLiteral("採購功能")}},
+        {QStringLiteral("Fra_inv"), {QStringLiteral("Inventory"), QStringLiteral("倉務功能")}},
+        {QStringLiteral("fra_rpt"), {QStringLiteral("Reports"), QStringLiteral("報表功能")}},
+        {QStringLiteral("fra_master"), {QStringLiteral("Master Data"), QStringLiteral("基本資料")}},
+    };
+    const auto c = captions.value(frame);
+    return chinese ? c.second : c.first;
+}
+
+} // namespace
+
+frmMenu::frmMenu(frmMDI* mainWindow) : QWidget(nullptr), m_main(mainWindow) {
+    setObjectName(QStringLiteral("frmMenu"));
+    setAutoFillBackground(true);
+
+    m_groups = {
+        {QStringLiteral("fra_sales"), QStringLiteral("cmd_sales"), QStringLiteral("mnu_sales"), 1, nullptr, {}},
+        {QStringLiteral("fra_purchase"), QStringLiteral("cmd_purchase"), QStringLiteral("mnu_purchase"), 2, nullptr, {}},
+        {QStringLiteral("Fra_inv"), QStringLiteral("cmd_inv"), QStringLiteral("mnu_inv"), 3, nullptr, {}},
+        {QStringLiteral("fra_rpt"), QStringLiteral("cmd_report"), QStringLiteral("mnu_rpt"), 4, nullptr, {}},
+        {QStringLiteral("fra_master"), QStringLiteral("cmd_master"), QStringLiteral("mnu_master"), 5, nullptr, {}},
+    };
+    buildGroup(m_groups[0], {QStringLiteral("Quotation"), QStringLiteral("Sales Transaction"),
+                             QStringLiteral("Sales Return"), QStringLiteral("Sales Payment")}, true,
+               QStyle::SP_FileDialogDetailedView);
+    buildGroup(m_groups[1], {QStringLiteral("Purchase Order"), QStringLiteral("Purchase Transaction"),
+                             QStringLiteral("Purchase Return"), QStringLiteral("Purchase Payment")}, true,
+               QStyle::SP_FileDialogContentsView);
+    buildGroup(m_groups[2], {QStringLiteral("Warehouse"), QStringLiteral("Category"), QStringLiteral("Product"),
+                             QStringLiteral("Adjustment")}, true, QStyle::SP_DriveHDIcon);
+    buildGroup(m_groups[3], {QStringLiteral("Sales Reports"), QStringLiteral("Purchase Reports"),
+                             QStringLiteral("Inventory Reports")}, false, 0);
+    buildGroup(m_groups[4], {QStringLiteral("Customer"), QStringLiteral("Vendor"), QStringLiteral("Origin"),
+                             QStringLiteral("Currency Rate"), QStringLiteral("Payment Method"),
+                             QStringLiteral("Payment Term")}, true, QStyle::SP_DirHomeIcon);
+
+    auto* panel = new QFrame(this); // the 3-D panel that holds everything
+    panel->setObjectName(QStringLiteral("pnl_menu"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    auto* grid = new QGridLayout(panel);
+    grid->addWidget(m_groups[0].frame, 0, 0);
+    grid->addWidget(m_groups[1].frame, 0, 1);
+    grid->addWidget(m_groups[2].frame, 1, 0);
+    grid->addWidget(m_groups[4].frame, 1, 1, 2, 1);
+    grid->addWidget(m_groups[3].frame, 2, 0);
+
+    auto* userPanel = new QFrame(panel);
+    userPanel->setObjectName(QStringLiteral("pnl_user"));
+    userPanel->setFrameShape(QFrame::Panel);
+    userPanel->setFrameShadow(QFrame::Sunken);
+    auto* userRow = new QHBoxLayout(userPanel);
+    m_userCaption = new QLabel(QStringLiteral("User:"), userPanel);
+    m_userCaption->setObjectName(QStringLiteral("lbl2_user"));
+    QFont bold = m_userCaption->font();
+    bold.setBold(true);
+    m_userCaption->setFont(bold);
+    m_userCode = new QLabel(userPanel);
+    m_userCode->setObjectName(QStringLiteral("lbl_usr_code"));
+    userRow->addWidget(m_userCaption);
+    userRow->addWidget(m_userCode, 1);
+    grid->addWidget(userPanel, 3, 0, 1, 2);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(panel);
+}
+
+void frmMenu::buildGroup(Group& group, const QStringList& captions, bool pictures, int iconBase) {
+    group.frame = new QGroupBox(frameCaption(group.frameName, false), this);
+    group.frame->setObjectName(group.frameName);
+    auto* layout = new QGridLayout(group.frame);
+    const int columns = pictures ? (captions.size() > 4 ? 3 : 2) : 1;
+    for (int i = 0; i < captions.size(); ++i) {
+        QAbstractButton* b;
+        if (pictures) {
+            auto* tb = new QToolButton(group.frame);
+            tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            tb->setIcon(style()->standardIcon(QStyle::StandardPixmap(iconBase)));
+            tb->setIconSize(QSize(32, 32));
+            tb->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            b = tb;
+        } else {
+            b = new QPushButton(group.frame);
+        }
+        b->setText(captions[i]);
+        b->setObjectName(group.buttonName + QLatin1Char('_') + QString::number(i));
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        layout->addWidget(b, i / columns, i % columns);
+        const QString menuName = group.menuName;
+        connect(b, &QAbstractButton::clicked, this, [this, menuName, i] {
+            if (menuName == QLatin1String("mnu_sales")) m_main->fsb_sales(i);
+            else if (menuName == QLatin1String("mnu_purchase")) m_main->fsb_purchase(i);
+            else if (menuName == QLatin1String("mnu_inv")) m_main->fsb_inv(i);
+            else if (menuName == QLatin1String("mnu_rpt")) m_main->fsb_report(i);
+            else if (menuName == QLatin1String("mnu_master")) m_main->fsb_master(i);
+        });
+        group.buttons.append(b);
+    }
+}
+
+QAbstractButton* frmMenu::button(const QString& buttonName, int index) const {
+    for (const Group& g : m_groups)
+        if (g.buttonName == buttonName && index >= 0 && index < g.buttons.size())
+            return g.buttons[index];
+    return nullptr;
+}
+
+void frmMenu::startUp() {
+    place();
+    m_userCode->setText(data::program().CurrentUser);
+    if (data::program().isChinese())
+        fsb_Chinese();
+}
+
+void frmMenu::place() { PlaceForm(m_main, this, QStringLiteral("CENTER"), DesignWidth, DesignHeight); }
+
+void frmMenu::applyRights() {
+    for (const Group& g : m_groups) {
+        const bool granted = data::program().hasRight(g.right);
+        for (QAbstractButton* b : g.buttons)
+            b->setEnabled(granted);
+    }
+}
+
+void frmMenu::fsb_English() { relabel(false); }
+
+void frmMenu::fsb_Chinese() { relabel(true); }
+
+void frmMenu::relabel(bool chinese) {
+    for (Group& g : m_groups) {
+        g.frame->setTitle(frameCaption(g.frameName, chinese));
+        for (int i = 0; i < g.buttons.size(); ++i) {
+            if (QAction* a = m_main->item(g.menuName, i))
+                g.buttons[i]->setText(a->text());
+            QFont f = chinese ? chineseFont() : g.buttons[i]->font();
+            if (!chinese) {
+                f = QWidget::font();
+                f.setBold(true);
+            }
+            g.buttons[i]->setFont(f);
+        }
+    }
+    m_userCaption->setText(chinese ? QStringLiteral("使用者") : QStringLiteral("User:"));
+    QFont f = chinese ? chineseFont() : QWidget::font();
+    f.setBold(!chinese);
+    m_userCaption->setFont(f);
+}
+
+} // namespace shell
