@@ -1,0 +1,342 @@
+#include "widgets/Grid.h"
+
+#include "widgets/GridDelegate.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace widgets {
+
+class Grid::ProgramMove {
+public:
+    explicit ProgramMove(Grid* grid) : m_grid(grid) { ++m_grid->m_programMoves; }
+    ~ProgramMove() { --m_grid->m_programMoves; }
+    ProgramMove(const ProgramMove&) = delete;
+    ProgramMove& operator=(const ProgramMove&) = delete;
+
+private:
+    Grid* m_grid;
+};
+
+namespace {
+
+constexpr QAbstractItemView::EditTriggers kEditTriggers =
+    QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
+
+} // namespace
+
+Grid::Grid(QWidget* parent)
+    : QTableView(parent), m_model(new GridModel(this)), m_delegate(new GridDelegate(m_model, this)) {
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setEditTriggers(kEditTriggers);
+    setSelectionMode(SingleSelection);
+    setSelectionBehavior(SelectItems);
+    setWordWrap(false);
+    // Fixed row heights keep a grid of many rows cheap: nothing is measured per row.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+
+    connect(m_model, &GridModel::cellEdited, this, [this](int row, int column) {
+        emit cellChanged(column + 1, row + 1);
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        emit doubleClicked(index.column() + 1, index.row() + 1);
+    });
+    connect(qApp, &QApplication::focusChanged, this, &Grid::onFocusChanged);
+}
+
+Grid::~Grid() {
+    // The base destructor moves the focus away; this part of the object is gone by then.
+    disconnect(qApp, &QApplication::focusChanged, this, &Grid::onFocusChanged);
+}
+
+int Grid::maxRows() const { return m_model->rowCount(); }
+
+void Grid::setMaxRows(int rows) {
+    ProgramMove move(this);
+    m_model->setRowCount(rows);
+    ensureActiveCell();
+}
+
+int Grid::maxCols() const { return m_model->columnCount(); }
+
+void Grid::setMaxCols(int cols) {
+    ProgramMove move(this);
+    m_model->setColumnCount(cols);
+    ensureActiveCell();
+}
+
+QString Grid::cellText(int col, int row) const {
+    if (row == 0)
+        return columnHeader(col);
+    return m_model->text(row - 1, col - 1);
+}
+
+void Grid::setCellText(int col, int row, const QString& text) {
+    if (row == 0)
+        setColumnHeader(col, text);
+    else
+        m_model->setText(row - 1, col - 1, text);
+}
+
+int Grid::activeRow() const {
+    if (m_leaving)
+        return m_leavingRow;
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+int Grid::activeCol() const {
+    if (m_leaving)
+        return m_leavingCol;
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() + 1 : 0;
+}
+
+void Grid::setActiveRow(int row) { setActiveCell(qMax(activeCol(), 1), row); }
+
+void Grid::setActiveCell(int col, int row) {
+    const QModelIndex index = m_model->index(row - 1, col - 1);
+    if (!index.isValid())
+        return;
+    ProgramMove move(this);
+    setCurrentIndex(index);
+}
+
+bool Grid::insertRowAt(int row) {
+    ProgramMove move(this);
+    const bool inserted = m_model->insertRowAt(row - 1);
+    ensureActiveCell();
+    return inserted;
+}
+
+bool Grid::deleteRowAt(int row) {
+    ProgramMove move(this);
+    const bool removed = m_model->removeRowAt(row - 1);
+    ensureActiveCell();
+    return removed;
+}
+
+void Grid::appendRow() { insertRowAt(maxRows() + 1); }
+
+void Grid::setRows(const QVector<QStringList>& rows) {
+    ProgramMove move(this);
+    m_model->setRows(rows);
+    ensureActiveCell();
+}
+
+void Grid::beginBulkLoad() {
+    ++m_programMoves;
+    m_model->beginBulkLoad();
+}
+
+void Grid::endBulkLoad() {
+    if (!m_model->inBulkLoad())
+        return;
+    m_model->endBulkLoad();
+    ensureActiveCell();
+    --m_programMoves;
+}
+
+QString Grid::columnHeader(int col) const { return m_model->headerText(col - 1); }
+
+void Grid::setColumnHeader(int col, const QString& text) { m_model->setHeaderText(col - 1, text); }
+
+bool Grid::rowHeadersVisible() const { return !verticalHeader()->isHidden(); }
+
+void Grid::setRowHeadersVisible(bool visible) { verticalHeader()->setVisible(visible); }
+
+int Grid::columnWidth(int col) const { return QTableView::columnWidth(col - 1); }
+
+void Grid::setColumnWidth(int col, int pixels) {
+    if (col >= 1 && col <= maxCols())
+        QTableView::setColumnWidth(col - 1, pixels);
+}
+
+void Grid::setColumnWidthChars(int col, double chars) {
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    setColumnWidth(col, qRound(chars * fontMetrics().averageCharWidth()) + 2 * margin);
+}
+
+bool Grid::isColumnHidden(int col) const { return QTableView::isColumnHidden(col - 1); }
+
+void Grid::setColumnHidden(int col, bool hidden) {
+    if (col >= 1 && col <= maxCols())
+        QTableView::setColumnHidden(col - 1, hidden);
+}
+
+ColumnFormat Grid::columnFormat(int col) const { return m_model->format(col - 1); }
+
+void Grid::applyFormat(int col, const ColumnFormat& format) { m_model->setFormat(col - 1, format); }
+
+void Grid::setColumnText(int col, int maxLength) {
+    ColumnFormat format = columnFormat(col);
+    format.kind = CellKind::Text;
+    format.maxLength = qMax(maxLength, 0);
+    applyFormat(col, format);
+}
+
+void Grid::setColumnInteger(int col, int minimum, int maximum) {
+    ColumnFormat format = columnFormat(col);
+    format.kind = CellKind::Integer;
+    format.minimum = minimum;
+    format.maximum = maximum;
+    applyFormat(col, format);
+}
+
+void Grid::setColumnDecimal(int col, double minimum, double maximum, int decimals) {
+    ColumnFormat format = columnFormat(col);
+    format.kind = CellKind::Decimal;
+    format.minimum = minimum;
+    format.maximum = maximum;
+    format.decimals = qMax(decimals, 0);
+    applyFormat(col, format);
+}
+
+void Grid::setColumnStatic(int col) {
+    ColumnFormat format = columnFormat(col);
+    format.kind = CellKind::Static;
+    applyFormat(col, format);
+}
+
+void Grid::setColumnButton(int col, const QString& caption, const QIcon& icon) {
+    ColumnFormat format = columnFormat(col);
+    format.kind = CellKind::Button;
+    format.caption = caption;
+    format.icon = icon;
+    applyFormat(col, format);
+}
+
+void Grid::setColumnCheckBox(int col) {
+    ColumnFormat format = columnFormat(col);
+    format.kind = CellKind::CheckBox;
+    applyFormat(col, format);
+}
+
+void Grid::setColumnAlignment(int col, Qt::Alignment alignment) {
+    ColumnFormat format = columnFormat(col);
+    format.alignment = alignment;
+    applyFormat(col, format);
+}
+
+bool Grid::isReadOnly() const { return m_model->isReadOnly(); }
+
+void Grid::setReadOnly(bool readOnly) {
+    if (readOnly && state() == EditingState) {
+        if (QWidget* editor = indexWidget(currentIndex()))
+            closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
+    m_model->setReadOnly(readOnly);
+    setEditTriggers(readOnly ? NoEditTriggers : kEditTriggers);
+}
+
+bool Grid::rowSelect() const { return selectionBehavior() == SelectRows; }
+
+void Grid::setRowSelect(bool rowSelect) {
+    setSelectionBehavior(rowSelect ? SelectRows : SelectItems);
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) {
+        ProgramMove move(this);
+        setCurrentIndex(current);
+    }
+}
+
+void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // The base commits an open editor first, so cellChanged comes before leaveCell.
+    QTableView::currentChanged(current, previous);
+    if (m_programMoves > 0 || !previous.isValid() || !current.isValid())
+        return;
+    m_leaving = true;
+    m_leavingRow = previous.row() + 1;
+    m_leavingCol = previous.column() + 1;
+    emit leaveCell(m_leavingCol, m_leavingRow, current.column() + 1, current.row() + 1);
+    m_leaving = false;
+}
+
+void Grid::keyPressEvent(QKeyEvent* event) {
+    if (state() != EditingState) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Taken here, so a dialog's default button does not also act on it.
+            event->accept();
+            emit enterPressed(activeCol(), activeRow());
+            return;
+        case Qt::Key_Space: {
+            const QModelIndex current = currentIndex();
+            if (isButton(current) && event->modifiers() == Qt::NoModifier) {
+                event->accept();
+                emit buttonClicked(current.column() + 1, current.row() + 1);
+                return;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool Grid::isButton(const QModelIndex& index) const {
+    return index.isValid() && m_model->format(index.column()).kind == CellKind::Button;
+}
+
+void Grid::pressButton(const QModelIndex& index) {
+    const QModelIndex old = m_delegate->pressedButton();
+    m_delegate->setPressedButton(index);
+    if (old.isValid())
+        viewport()->update(visualRect(old));
+    if (index.isValid())
+        viewport()->update(visualRect(index));
+}
+
+void Grid::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && isButton(index))
+        pressButton(index);
+    QTableView::mousePressEvent(event);
+}
+
+void Grid::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second click of a double click is a click of the button too.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && isButton(index))
+        pressButton(index);
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void Grid::mouseReleaseEvent(QMouseEvent* event) {
+    const QModelIndex pressed = m_delegate->pressedButton();
+    const bool clicked = event->button() == Qt::LeftButton && pressed.isValid() &&
+                         pressed == indexAt(event->position().toPoint());
+    const int col = pressed.column() + 1;
+    const int row = pressed.row() + 1;
+    if (pressed.isValid())
+        pressButton(QModelIndex());
+    QTableView::mouseReleaseEvent(event);
+    if (clicked)
+        emit buttonClicked(col, row);
+}
+
+void Grid::ensureActiveCell() {
+    if (m_model->inBulkLoad() || currentIndex().isValid() || maxRows() == 0 || maxCols() == 0)
+        return;
+    int column = 0;
+    while (column < maxCols() - 1 && QTableView::isColumnHidden(column))
+        ++column;
+    ProgramMove move(this);
+    setCurrentIndex(m_model->index(0, column));
+}
+
+void Grid::onFocusChanged(QWidget* old, QWidget* now) {
+    const auto inside = [this](QWidget* widget) { return widget && (widget == this || isAncestorOf(widget)); };
+    if (inside(now) && !inside(old))
+        emit gotFocus();
+}
+
+} // namespace widgets

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "widgets/GridModel.h"
+
+#include <QTableView>
+
+namespace widgets {
+
+class GridDelegate;
+
+// The spreadsheet grid of the editors and finders.
+//
+// Rows and columns are numbered from 1 as on the screen; row 0 is the column headers. Every function
+// declared here takes those numbers, also the ones that hide QTableView's 0-based namesakes
+// (setColumnWidth, columnWidth, setColumnHidden, isColumnHidden); the inherited functions that are not
+// redeclared keep Qt's 0-based model coordinates.
+//
+// Two cells matter: the program's current cell (setRow, setCol), which text() and setText() act on,
+// and the user's active cell (activeRow, activeCol), where the cursor is. Moving one does not move the
+// other. Whenever the grid has rows it has an active cell; it is 0, 0 only when the grid is empty.
+//
+// Texts written by the program never emit cellChanged; only the user's edits do, so an editor can fill
+// its grid without marking its record changed.
+class Grid : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit Grid(QWidget* parent = nullptr);
+    ~Grid() override;
+
+    int maxRows() const;
+    // Growing appends empty rows, shrinking drops rows from the end, 0 empties the grid.
+    void setMaxRows(int rows);
+    int maxCols() const;
+    // Shrinking drops the texts of the columns removed.
+    void setMaxCols(int cols);
+
+    int row() const { return m_row; }
+    void setRow(int row) { m_row = row; }
+    int col() const { return m_col; }
+    void setCol(int col) { m_col = col; }
+    // The current cell's text; a cell outside the grid reads empty and ignores writes.
+    QString text() const { return cellText(m_col, m_row); }
+    void setText(const QString& text) { setCellText(m_col, m_row, text); }
+
+    // Column first, as the binders name cells. Row 0 is the column header.
+    QString cellText(int col, int row) const;
+    // Stores the text as given, whatever the column's kind and limits.
+    void setCellText(int col, int row, const QString& text);
+
+    // While leaveCell is being emitted these still name the cell being left.
+    int activeRow() const;
+    int activeCol() const;
+    void setActiveRow(int row);
+    void setActiveCell(int col, int row);
+
+    // Inserts an empty row before row (maxRows() + 1 appends); false when row is outside that range.
+    bool insertRowAt(int row);
+    // False when there is no such row.
+    bool deleteRowAt(int row);
+    void appendRow();
+
+    // Replaces every row at once with one model reset; each list holds the texts of columns 1 onward.
+    // The column count stays; extra texts are dropped, missing ones are empty.
+    void setRows(const QVector<QStringList>& rows);
+    // Between these, setMaxRows, appendRow, insertRowAt, deleteRowAt and setCellText send no per-row
+    // notifications to the view; endBulkLoad refreshes it once. They nest.
+    void beginBulkLoad();
+    void endBulkLoad();
+
+    QString columnHeader(int col) const;
+    void setColumnHeader(int col, const QString& text);
+    bool rowHeadersVisible() const;
+    void setRowHeadersVisible(bool visible);
+
+    int columnWidth(int col) const;
+    void setColumnWidth(int col, int pixels);
+    // Width in average characters of the grid's font, plus the cell's margins.
+    void setColumnWidthChars(int col, double chars);
+    bool isColumnHidden(int col) const;
+    void setColumnHidden(int col, bool hidden);
+
+    // Cell kinds, one per column; a column is free text until told otherwise.
+    ColumnFormat columnFormat(int col) const;
+    CellKind columnKind(int col) const { return columnFormat(col).kind; }
+    void setColumnText(int col, int maxLength = 0);
+    void setColumnInteger(int col, int minimum, int maximum);
+    void setColumnDecimal(int col, double minimum, double maximum, int decimals = 2);
+    void setColumnStatic(int col);
+    void setColumnButton(int col, const QString& caption, const QIcon& icon = QIcon());
+    void setColumnCheckBox(int col);
+    void setColumnAlignment(int col, Qt::Alignment alignment);
+
+    // No cell can be edited or ticked (finders); button cells still click.
+    bool isReadOnly() const;
+    void setReadOnly(bool readOnly);
+    // Selects and highlights whole rows (finders).
+    bool rowSelect() const;
+    void setRowSelect(bool rowSelect);
+
+    GridModel* gridModel() const { return m_model; }
+
+signals:
+    // The user changed a cell's text (typed and committed, ticked, unticked).
+    void cellChanged(int col, int row);
+    void doubleClicked(int col, int row);
+    // Enter or Return while no cell is being edited; 0, 0 when the grid is empty.
+    void enterPressed(int col, int row);
+    // A button cell was clicked or pressed with Space; it is the active cell by then.
+    void buttonClicked(int col, int row);
+    // The user moved the cursor; not emitted when the program moves it or rows are removed.
+    void leaveCell(int col, int row, int newCol, int newRow);
+    // The focus came into the grid from outside it (not back from one of its own cell editors).
+    void gotFocus();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // Moves made while one of these is alive are the program's and emit no leaveCell.
+    class ProgramMove;
+
+    bool isButton(const QModelIndex& index) const;
+    void pressButton(const QModelIndex& index);
+    void applyFormat(int col, const ColumnFormat& format);
+    // Gives a grid with rows an active cell again after a reset or removal took it away.
+    void ensureActiveCell();
+    void onFocusChanged(QWidget* old, QWidget* now);
+
+    GridModel* m_model;
+    GridDelegate* m_delegate;
+    int m_row = 0;
+    int m_col = 0;
+    int m_programMoves = 0;
+    bool m_leaving = false;
+    int m_leavingRow = 0;
+    int m_leavingCol = 0;
+};
+
+} // namespace widgets
