@@ -3,6 +3,7 @@
 #include "data/SqlField.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -32,6 +33,9 @@ QString FieldValue(const SqlField& stored, QChar kind);
 QString SqlDate(const QDate& date);          // 'yyyy-MM-dd'
 QString SqlNow();                            // the local date and time, as SQL
 QDate ParseDate(const QString& typed);       // invalid when the text is no date in DateFormat
+// As ParseDate, also reading a time after the date, as FieldValue shows a stored timestamp
+// ("12/12/2026 14:03:00"); midnight when none is typed.
+QDateTime ParseDateTime(const QString& typed);
 QString ShowDate(const QDate& date);         // in DateFormat; empty for an invalid date
 // The short date order of a locale: "dd/MM/yyyy" when day-first, "MM/dd/yyyy" when
 // month-first, nothing when year-first (the program cannot run then).

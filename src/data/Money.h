@@ -9,6 +9,7 @@ namespace data {
 
 // Exact money: a signed 64-bit count of ten-thousandths. Conversions into it round to four
 // decimals with halves to even; display rounds to two decimals with halves away from zero.
+// Conversions, products and quotients beyond the 64-bit range (about 9.2e14) stick at its ends.
 class Money {
 public:
     static constexpr qint64 Scale = 10000;
