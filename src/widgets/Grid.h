@@ -98,6 +98,9 @@ public:
     bool rowSelect() const;
     void setRowSelect(bool rowSelect);
 
+    // A cell editor is open.
+    bool isEditing() const { return state() == EditingState; }
+
     GridModel* gridModel() const { return m_model; }
 
 signals:

@@ -20,8 +20,24 @@ QLocale numberLocale() {
     return locale;
 }
 
-// The text a commit stores, or nothing when the typed value is refused. An emptied number cell
-// stays empty: the screens read an empty cell as 0.
+// An emptied number cell is a valid entry: the screens read an empty cell as 0.
+class IntegerValidator : public QIntValidator {
+public:
+    using QIntValidator::QIntValidator;
+    State validate(QString& input, int& pos) const override {
+        return input.trimmed().isEmpty() ? Acceptable : QIntValidator::validate(input, pos);
+    }
+};
+
+class DecimalValidator : public QDoubleValidator {
+public:
+    using QDoubleValidator::QDoubleValidator;
+    State validate(QString& input, int& pos) const override {
+        return input.trimmed().isEmpty() ? Acceptable : QDoubleValidator::validate(input, pos);
+    }
+};
+
+// The text a commit stores, or nothing when the typed value is refused.
 std::optional<QString> acceptedText(const ColumnFormat& format, const QString& typed) {
     const QString text = typed.trimmed();
     switch (format.kind) {
@@ -65,13 +81,13 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             editor->setMaxLength(format.maxLength);
         break;
     case CellKind::Integer: {
-        auto* validator = new QIntValidator(int(format.minimum), int(format.maximum), editor);
+        auto* validator = new IntegerValidator(int(format.minimum), int(format.maximum), editor);
         validator->setLocale(numberLocale());
         editor->setValidator(validator);
         break;
     }
     case CellKind::Decimal: {
-        auto* validator = new QDoubleValidator(format.minimum, format.maximum, format.decimals, editor);
+        auto* validator = new DecimalValidator(format.minimum, format.maximum, format.decimals, editor);
         validator->setNotation(QDoubleValidator::StandardNotation);
         validator->setLocale(numberLocale());
         editor->setValidator(validator);
