@@ -517,6 +517,8 @@ bool CreateDataFile(const QString& path, const QString& dataPassword, NewDataFil
     if (!schemaFile.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("The schema is missing from the program."));
     const QString schema = QString::fromUtf8(schemaFile.readAll());
+    // Hashed before the file exists, so a failure here leaves nothing behind.
+    const QString adminHash = security::HashPassword(adminPassword.toUpper());
 
     QString openError;
     std::unique_ptr<Database> db = Database::create(path, dataPassword, &openError);
@@ -537,7 +539,7 @@ bool CreateDataFile(const QString& path, const QString& dataPassword, NewDataFil
     if (!db->executeScript(schema))
         return discard(db->lastError());
     Writer w(*db);
-    insertStartingRows(w, security::HashPassword(adminPassword.toUpper()));
+    insertStartingRows(w, adminHash);
     if (options.demo)
         insertDemoRows(w);
     insertBalances(w);

@@ -66,6 +66,14 @@ private slots:
     void constraints();
     void savedQueries();
     void demoDataSet();
+    void cleanupTestCase() {
+        m_constraintDb.reset();
+        m_constraintFile.reset();
+    }
+
+private:
+    std::unique_ptr<TestDataFile> m_constraintFile;
+    std::unique_ptr<Database> m_constraintDb;
 };
 
 void tst_Schema::tablesAndViews() {
@@ -302,30 +310,36 @@ void tst_Schema::constraints() {
     QFETCH(QString, statement);
     QFETCH(QString, refusal);
 
-    TestDataFile file;
-    auto db = openFile(file);
-    QVERIFY(runAll(*db, {
-        "insert into WAREHOUSE (WAR_CODE) values ('KL1')",
-        "insert into PRODUCT (PRO_CODE, CAT_CODE) values ('000001', '0001')",
-        "insert into CURRENT_BALANCE (PRO_CODE, WAR_CODE, CBA_QTY) values ('000001', 'HK1', 5)",
-        "insert into COMPANY (COM_CODE, COM_TYPE) values ('C00001', 'CU')",
-        "insert into COMPANY (COM_CODE, COM_TYPE) values ('C00002', 'CU')",
-        "insert into COMPANY (COM_CODE, COM_TYPE) values ('C00003', 'CU')",
-        "insert into PEOPLE (COM_CODE, PEO_SEQ_NO) values ('C00002', '001')",
-        "insert into PAYMENT_MASTER (PMA_CODE, COM_CODE) values ('SP000001', 'C00003')",
-        "insert into TRANS_MASTER (TMA_CODE, TMA_TYPE, COM_CODE) values ('ST000001', 'ST', 'C00001')",
-        "insert into TRANS_MASTER (TMA_CODE, TMA_TYPE) values ('SR000001', 'SR')",
-        "insert into TRANS_MASTER (TMA_CODE, TMA_TYPE) values ('PT000001', 'PT')",
-        "insert into TRANS_ITEM (TMA_CODE, TIT_SEQ_NO, PRO_CODE, WAR_CODE) values ('ST000001', '001', '000001', 'HK1')",
-        "insert into TRANS_PAYMENT_ITEM (TMA_CODE, TPA_SEQ_NO) values ('SR000001', '1')",
-    }));
-
-    const int changed = db->execute(statement);
+    // One file for all rows: each statement runs in a transaction that is rolled back.
+    if (!m_constraintFile) {
+        m_constraintFile = std::make_unique<TestDataFile>();
+        m_constraintDb = openFile(*m_constraintFile);
+        QVERIFY(runAll(*m_constraintDb, {
+            "insert into WAREHOUSE (WAR_CODE) values ('KL1')",
+            "insert into PRODUCT (PRO_CODE, CAT_CODE) values ('000001', '0001')",
+            "insert into CURRENT_BALANCE (PRO_CODE, WAR_CODE, CBA_QTY) values ('000001', 'HK1', 5)",
+            "insert into COMPANY (COM_CODE, COM_TYPE) values ('C00001', 'CU')",
+            "insert into COMPANY (COM_CODE, COM_TYPE) values ('C00002', 'CU')",
+            "insert into COMPANY (COM_CODE, COM_TYPE) values ('C00003', 'CU')",
+            "insert into PEOPLE (COM_CODE, PEO_SEQ_NO) values ('C00002', '001')",
+            "insert into PAYMENT_MASTER (PMA_CODE, COM_CODE) values ('SP000001', 'C00003')",
+            "insert into TRANS_MASTER (TMA_CODE, TMA_TYPE, COM_CODE) values ('ST000001', 'ST', 'C00001')",
+            "insert into TRANS_MASTER (TMA_CODE, TMA_TYPE) values ('SR000001', 'SR')",
+            "insert into TRANS_MASTER (TMA_CODE, TMA_TYPE) values ('PT000001', 'PT')",
+            "insert into TRANS_ITEM (TMA_CODE, TIT_SEQ_NO, PRO_CODE, WAR_CODE) values ('ST000001', '001', '000001', 'HK1')",
+            "insert into TRANS_PAYMENT_ITEM (TMA_CODE, TPA_SEQ_NO) values ('SR000001', '1')",
+        }));
+    }
+    Database& db = *m_constraintDb;
+    QVERIFY(db.begin());
+    const int changed = db.execute(statement);
+    const QString error = db.lastError();
+    QVERIFY(db.rollback());
     if (refusal.isEmpty()) {
-        QVERIFY2(changed > 0, qPrintable(db->lastError()));
+        QVERIFY2(changed > 0, qPrintable(error));
     } else {
         QCOMPARE(changed, -1);
-        QVERIFY2(db->lastError().contains(refusal), qPrintable(db->lastError()));
+        QVERIFY2(error.contains(refusal), qPrintable(error));
     }
 }
 
