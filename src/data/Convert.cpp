@@ -206,4 +206,17 @@ std::optional<QString> DateFormatOf(const QLocale& locale) {
     return day < month ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("MM/dd/yyyy");
 }
 
+QString SqlLike(const QString& text, bool wildcardBefore, bool wildcardAfter) {
+    const QString wildcard = program().Wildcard.isEmpty() ? QStringLiteral("%") : program().Wildcard;
+    QString escaped;
+    escaped.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped += u'\\';
+        escaped += c;
+    }
+    QString pattern = (wildcardBefore ? wildcard : QString()) + escaped + (wildcardAfter ? wildcard : QString());
+    return SqlText(pattern, false) + QStringLiteral(" escape '\\'");
+}
+
 } // namespace data

@@ -18,6 +18,11 @@ QString EscapeQuotes(const QString& text);
 // A quoted text literal, apostrophes doubled; trimmed unless trim is false. Never null.
 QString SqlText(const QString& text, bool trim = true);
 
+// A LIKE pattern that finds the typed text literally: apostrophes doubled, and "%", "_" and
+// the escape character escaped, with the Wildcard before and/or after it. The result carries
+// its escape clause: SqlLike("C0", false, true) gives 'C0%' escape '\'.
+QString SqlLike(const QString& text, bool wildcardBefore, bool wildcardAfter);
+
 // The numeric value of a text: blanks skipped wherever they stand, an optional sign, digits
 // with an optional "." and fraction; the first other character ends it. Written in plain
 // decimal notation ("12", "0.5", "-3.25"); "0" when the text does not start with a number.

@@ -15,6 +15,11 @@ public:
     explicit ChildWindow(QWidget* parent = nullptr);
     virtual QList<QMenu*> ownMenus() const { return {}; }
 
+    // The designed size in twips and the placement rule ("LEFT_TOP" or "CENTER") that place()
+    // applies inside the main window once the window is in it.
+    void setDesign(const QString& placement, int widthTwips, int heightTwips);
+    void place();
+
 signals:
     void closed();
 
@@ -22,6 +27,11 @@ protected:
     // Asked before closing; false keeps the window open.
     virtual bool queryClose() { return true; }
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString m_placement = QStringLiteral("LEFT_TOP");
+    int m_widthTwips = 0;
+    int m_heightTwips = 0;
 };
 
 } // namespace shell

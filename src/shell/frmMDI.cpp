@@ -2,6 +2,7 @@
 
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
+#include "masters/frmCompany.h"
 #include "shell/BusyCursor.h"
 #include "shell/ChildWindow.h"
 #include "shell/MenuCaptions.h"
@@ -34,7 +35,11 @@ QString appTitleFor(bool chinese) {
 
 // Windows that later parts of the program provide; a command whose window is not there yet
 // only sets its type and leaves the panel up.
-ChildWindow* createWindow(const QString& /*key*/) { return nullptr; }
+ChildWindow* createWindow(const QString& key) {
+    if (key == QLatin1String("COMPANY"))
+        return new masters::frmCompany;
+    return nullptr;
+}
 
 } // namespace
 
@@ -184,6 +189,7 @@ QMdiSubWindow* frmMDI::openChild(ChildWindow* window) {
     hidePanel();
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    window->place();
     connect(window, &ChildWindow::closed, this, &frmMDI::showPanel);
     sub->show();
     window->setFocus();

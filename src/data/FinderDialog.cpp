@@ -1,0 +1,86 @@
+#include "data/FinderDialog.h"
+
+#include "data/ProgramValues.h"
+#include "shell/Placement.h"
+#include "widgets/Grid.h"
+
+#include <QPushButton>
+
+namespace data {
+
+namespace {
+
+FinderHook g_hook;
+
+} // namespace
+
+FinderDialog::FinderDialog(int designWidth, int designHeight)
+    : QDialog(program().MainWindow), m_context(program().CurrentType), m_designWidth(designWidth),
+      m_designHeight(designHeight) {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
+    m_grid = new widgets::Grid(this);
+    m_grid->setObjectName(QStringLiteral("grd_find"));
+    m_grid->setReadOnly(true);
+    m_grid->setRowSelect(true);
+    m_find = new QPushButton(QStringLiteral("&Find"), this);
+    m_find->setObjectName(QStringLiteral("cmd_find"));
+    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cmd_cancel"));
+    m_find->setAutoDefault(false);
+    m_cancel->setAutoDefault(false);
+    connect(m_find, &QPushButton::clicked, this, [this] { search(); });
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_grid, &widgets::Grid::doubleClicked, this, [this] { choose(); });
+}
+
+QPushButton* FinderDialog::addClearButton() {
+    m_clear = new QPushButton(QStringLiteral("C&lear"), this);
+    m_clear->setObjectName(QStringLiteral("cmd_clear"));
+    m_clear->setAutoDefault(false);
+    return m_clear;
+}
+
+void FinderDialog::applyChineseButtonCaptions() {
+    const QFont font(QStringLiteral("新細明體"), 9);
+    m_find->setText(QStringLiteral("尋找"));
+    m_find->setFont(font);
+    m_cancel->setText(QStringLiteral("取消"));
+    m_cancel->setFont(font);
+    if (m_clear) {
+        m_clear->setText(QStringLiteral("清除"));
+        m_clear->setFont(font);
+    }
+}
+
+QString FinderDialog::activeCode() const {
+    const int row = m_grid->activeRow();
+    return row > 0 ? m_grid->cellText(1, row).trimmed() : QString();
+}
+
+bool FinderDialog::activateCode(const QString& code) {
+    for (int r = 1; r <= m_grid->maxRows(); ++r) {
+        if (m_grid->cellText(1, r) == code) {
+            m_grid->setActiveRow(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+void FinderDialog::placeAndShow() {
+    shell::PlaceForm(program().MainWindow, this, QStringLiteral("CENTER"), m_designWidth, m_designHeight);
+    setFixedSize(size());
+}
+
+void ShowFinder(FinderDialog& finder) {
+    if (g_hook) {
+        g_hook(finder);
+        return;
+    }
+    finder.exec();
+}
+
+void setFinderHook(FinderHook hook) { g_hook = std::move(hook); }
+
+} // namespace data

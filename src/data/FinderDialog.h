@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+
+class QPushButton;
+
+namespace widgets {
+class Grid;
+}
+
+namespace data {
+
+// A modal finder: searches one kind of record, lists the hits in grd_find and hands the
+// chosen one back to the window that opened it, either by calling its fsb_Find (load mode)
+// or by writing into its controls (fill mode). It keeps its parent and, as its context, the
+// CurrentType it found when it was made.
+class FinderDialog : public QDialog {
+    Q_OBJECT
+public:
+    void fsbSetParentForm(QWidget* parentForm) { m_parentForm = parentForm; }
+    QWidget* parentForm() const { return m_parentForm; }
+    QString context() const { return m_context; }
+    widgets::Grid* grid() const { return m_grid; }
+
+    // Runs the search with what the boxes hold now.
+    virtual void search() = 0;
+    // Hands the active row back (double click, or Enter where the finder takes it).
+    virtual void choose() = 0;
+    // Selects the row whose column 1 holds this code, as a user's click would; false if none.
+    bool activateCode(const QString& code);
+
+protected:
+    // Centred on the main window at its design size (twips); the context is read here.
+    FinderDialog(int designWidth, int designHeight);
+    // Builds the common buttons and grid; call once from the finder's constructor.
+    QPushButton* findButton() const { return m_find; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    QPushButton* addClearButton();
+    void applyChineseButtonCaptions();
+    // The code in column 1 of the active row; empty when there is none.
+    QString activeCode() const;
+    // Call at the end of the finder's constructor, once its controls exist.
+    void placeAndShow();
+
+private:
+    QPointer<QWidget> m_parentForm;
+    QString m_context;
+    widgets::Grid* m_grid;
+    QPushButton* m_find;
+    QPushButton* m_cancel;
+    QPushButton* m_clear = nullptr;
+    int m_designWidth;
+    int m_designHeight;
+};
+
+// Shows a finder modally. Tests install a hook that drives the finder instead of a user.
+using FinderHook = std::function<void(FinderDialog&)>;
+void ShowFinder(FinderDialog& finder);
+void setFinderHook(FinderHook hook);
+
+} // namespace data

@@ -1,0 +1,308 @@
+#include "data/RecordEditor.h"
+
+#include "data/Convert.h"
+#include "data/RecordBinding.h"
+#include "data/Sql.h"
+#include "shell/BusyCursor.h"
+#include "shell/Messages.h"
+#include "shell/Placement.h"
+#include "shell/Prompt.h"
+#include "widgets/Grid.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace data {
+
+namespace {
+
+QLabel* hiddenLabel(QWidget* parent, const QString& name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setVisible(false);
+    return label;
+}
+
+// Which commands each event turns on: New, Save, Delete, Find, Print, 7.
+struct CommandState {
+    const char* event;
+    const char* mode; // nullptr: unchanged
+    const char* changed;
+    bool on[6];
+};
+
+constexpr int CommandIndexes[6] = {0, 2, 3, 5, 6, 7};
+
+const CommandState States[] = {
+    {"AFTER_NEW", "ADD", "N", {false, false, false, true, false, true}},
+    {"AFTER_FIND", "EDIT", "N", {true, false, true, true, true, true}},
+    {"AFTER_SAVE", "EDIT", "N", {true, false, true, true, true, true}},
+    {"AFTER_FIELD_CHANGED", nullptr, "Y", {true, true, false, true, false, true}},
+};
+
+} // namespace
+
+RecordEditor::RecordEditor(QWidget* parent) : shell::ChildWindow(parent) {
+    m_saveMode = hiddenLabel(this, QStringLiteral("lbl_save_mode"), QStringLiteral("ADD"));
+    m_fieldChanged = hiddenLabel(this, QStringLiteral("lbl_field_changed"), QStringLiteral("N"));
+    m_stamp = hiddenLabel(this, QStringLiteral("lbl_stamp"), QStringLiteral("0"));
+
+    m_fileMenu = new QMenu(QStringLiteral("&File"), this);
+    m_fileMenu->setObjectName(QStringLiteral("mnu_file"));
+    m_quit = m_fileMenu->addAction(QStringLiteral("&Quit"));
+    m_quit->setObjectName(QStringLiteral("itm_file_0"));
+    m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_quit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(m_quit);
+    connect(m_quit, &QAction::triggered, this, [this] { parentWidget() ? parentWidget()->close() : close(); });
+
+    m_recordMenu = new QMenu(QStringLiteral("&Record"), this);
+    m_recordMenu->setObjectName(QStringLiteral("mnu_record"));
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("tlb_record"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    addCommand(0, QStringLiteral("&New"), QStringLiteral("&New Record"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_recordMenu->addSeparator()->setObjectName(QStringLiteral("itm_record_1"));
+    addCommand(2, QStringLiteral("&Save"), QStringLiteral("&Save Record"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    addCommand(3, QStringLiteral("&Delete"), QStringLiteral("&Delete Record"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    m_recordMenu->addSeparator()->setObjectName(QStringLiteral("itm_record_4"));
+    addCommand(5, QStringLiteral("&Find"), QStringLiteral("&Find Record"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    auto* hidden = new QToolButton(this);
+    hidden->setObjectName(QStringLiteral("cmd_record_7"));
+    hidden->setVisible(false);
+    m_buttons.insert(7, hidden);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(8, 8, 8, 8);
+    layout->addLayout(m_body, 1);
+}
+
+void RecordEditor::addCommand(int index, const QString& buttonCaption, const QString& itemCaption,
+                              const QKeySequence& key) {
+    auto* button = new QToolButton(m_toolBar);
+    button->setObjectName(QStringLiteral("cmd_record_%1").arg(index));
+    button->setText(buttonCaption);
+    m_toolBar->addWidget(button);
+    m_buttons.insert(index, button);
+
+    QAction* item = nullptr;
+    if (!itemCaption.isEmpty()) {
+        item = m_recordMenu->addAction(itemCaption);
+        item->setObjectName(QStringLiteral("itm_record_%1").arg(index));
+        item->setShortcut(key);
+        // The shortcut works while the editor has the focus, whichever menu bar is showing.
+        item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(item);
+        m_items.insert(index, item);
+    }
+    auto run = [this, index] {
+        switch (index) {
+        case 0: newRecord(); break;
+        case 2: saveRecord(); break;
+        case 3: deleteRecord(); break;
+        case 5: findRecord(); break;
+        case 6: printRecord(); break;
+        default: break;
+        }
+    };
+    connect(button, &QToolButton::clicked, this, run);
+    if (item)
+        connect(item, &QAction::triggered, this, run);
+}
+
+void RecordEditor::addPrintCommand(const QString& caption) { addCommand(6, caption, QString(), QKeySequence()); }
+
+QString RecordEditor::saveMode() const { return m_saveMode->text(); }
+QString RecordEditor::fieldChanged() const { return m_fieldChanged->text(); }
+QString RecordEditor::stamp() const { return m_stamp->text(); }
+
+QAbstractButton* RecordEditor::commandButton(int index) const { return m_buttons.value(index); }
+QAction* RecordEditor::recordItem(int index) const { return m_items.value(index); }
+QList<QMenu*> RecordEditor::ownMenus() const { return {m_fileMenu, m_recordMenu}; }
+
+void RecordEditor::setCommandEnabled(int index, bool enabled) {
+    if (QAbstractButton* b = m_buttons.value(index))
+        b->setEnabled(enabled);
+    if (QAction* a = m_items.value(index))
+        a->setEnabled(enabled);
+}
+
+void RecordEditor::SetSaveMode(const QString& event) {
+    for (const CommandState& s : States) {
+        if (event != QLatin1String(s.event))
+            continue;
+        if (s.mode)
+            m_saveMode->setText(QString::fromLatin1(s.mode));
+        m_fieldChanged->setText(QString::fromLatin1(s.changed));
+        for (int i = 0; i < 6; ++i)
+            setCommandEnabled(CommandIndexes[i], s.on[i]);
+        return;
+    }
+}
+
+void RecordEditor::markChanged() {
+    if (!isFilling())
+        SetSaveMode(QStringLiteral("AFTER_FIELD_CHANGED"));
+}
+
+void RecordEditor::watch(QWidget* control) {
+    if (auto* w = qobject_cast<QLineEdit*>(control))
+        connect(w, &QLineEdit::textChanged, this, &RecordEditor::markChanged);
+    else if (auto* w = qobject_cast<QCheckBox*>(control))
+        connect(w, &QCheckBox::toggled, this, &RecordEditor::markChanged);
+    else if (auto* w = qobject_cast<QComboBox*>(control))
+        connect(w, &QComboBox::currentTextChanged, this, &RecordEditor::markChanged);
+    else if (auto* w = qobject_cast<QPlainTextEdit*>(control))
+        connect(w, &QPlainTextEdit::textChanged, this, &RecordEditor::markChanged);
+    else if (auto* w = qobject_cast<QTextEdit*>(control))
+        connect(w, &QTextEdit::textChanged, this, &RecordEditor::markChanged);
+}
+
+void RecordEditor::watch(widgets::Grid* grid) {
+    connect(grid, &widgets::Grid::cellChanged, this, &RecordEditor::markChanged);
+}
+
+QString RecordEditor::code() const {
+    const ControlList keys = keyControls();
+    return keys.isEmpty() ? QString() : controlValue(keys.first()).trimmed();
+}
+
+void RecordEditor::startNewRecord() {
+    {
+        FillGuard guard(this);
+        m_stamp->setText(QStringLiteral("0"));
+        clearRecord();
+    }
+    SetSaveMode(QStringLiteral("AFTER_NEW"));
+}
+
+void RecordEditor::newRecord() {
+    if (shell::ConfirmClose(fieldChanged()))
+        startNewRecord();
+}
+
+void RecordEditor::findRecord() {
+    if (shell::ConfirmClose(fieldChanged()))
+        openFinder();
+}
+
+bool RecordEditor::queryClose() { return shell::ConfirmClose(fieldChanged()); }
+
+bool RecordEditor::loadRecord(const QString& code) {
+    const ControlList keys = keyControls();
+    if (keys.isEmpty())
+        return false;
+    return LoadRecord(table(), loadControls(), {controlColumn(keys.first())}, {SqlText(code)});
+}
+
+void RecordEditor::fsb_Find(const QString& code) {
+    if (clearsBeforeFind())
+        startNewRecord();
+    bool found;
+    {
+        FillGuard guard(this);
+        found = loadRecord(code);
+        if (found)
+            loadChildRows(code);
+    }
+    if (found)
+        SetSaveMode(QStringLiteral("AFTER_FIND"));
+}
+
+void RecordEditor::saveRecord() {
+    if (!validateSave())
+        return;
+    const QString stampRead = m_stamp->text();
+    bool ok;
+    {
+        shell::BusyCursor busy;
+        ok = BeginTrans();
+        if (ok) {
+            if (saveMode() != QLatin1String("ADD")) {
+                ok = UpdateRecord(table(), keyControls(), fieldControls(), true);
+                if (ok)
+                    ok = deleteChildRows();
+            } else {
+                if (const std::optional<CodeSeries> s = series())
+                    StoreCodeNumber(*s, code());
+                ok = InsertRecord(table(), keyControls(), fieldControls());
+            }
+            if (ok)
+                ok = writeChildRows();
+            // Committed before the message shows: an open message box must not hold the lock
+            // that the other copies of the program are waiting for.
+            if (ok)
+                ok = CommitTrans();
+            if (!ok) {
+                RollbackTrans();
+                m_stamp->setText(stampRead); // the stored stamp was rolled back with the rest
+            }
+        }
+    }
+    if (ok || reportsFailedSave())
+        ShowResult(QStringLiteral("SAVE"), ok);
+    if (ok)
+        SetSaveMode(QStringLiteral("AFTER_SAVE"));
+}
+
+void RecordEditor::deleteRecord() {
+    if (!canDelete())
+        return;
+    if (!shell::prompt().yesNo(shell::messages().MsgConfirmDelete, false))
+        return;
+    const ControlList keys = keyControls();
+    if (keys.isEmpty())
+        return;
+    bool ok;
+    {
+        shell::BusyCursor busy;
+        // Children and header go together: a refused header delete keeps the children too.
+        ok = BeginTrans();
+        if (ok) {
+            deleteChildRows();
+            ok = DeleteRows(table(), {controlColumn(keys.first())}, {SqlText(code())});
+            if (ok)
+                ok = CommitTrans();
+            if (!ok)
+                RollbackTrans();
+        }
+    }
+    ShowResult(QStringLiteral("DELETE"), ok);
+    if (ok)
+        startNewRecord();
+}
+
+void RecordEditor::applyChineseCommandCaptions() {
+    const QFont font(QStringLiteral("新細明體"), 9);
+    const QList<QPair<int, QString>> captions{{0, QStringLiteral("新增(&N)")},
+                                              {2, QStringLiteral("存儲(&S)")},
+                                              {3, QStringLiteral("刪除(&D)")},
+                                              {5, QStringLiteral("尋找(&F)")}};
+    for (const auto& [index, caption] : captions) {
+        if (QAbstractButton* b = m_buttons.value(index)) {
+            b->setText(caption);
+            b->setFont(font);
+        }
+        if (QAction* a = m_items.value(index))
+            a->setText(caption);
+    }
+    m_fileMenu->setTitle(QStringLiteral("檔案(&F)"));
+    m_quit->setText(QStringLiteral("離開"));
+    m_recordMenu->setTitle(QStringLiteral("記錄(&R)"));
+}
+
+} // namespace data
