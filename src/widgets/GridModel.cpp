@@ -211,7 +211,9 @@ void GridModel::setText(int row, int column, const QString& text) {
 void GridModel::setRows(const QVector<QStringList>& rows) {
     beginBulkLoad();
     m_rows = int(rows.size());
-    m_cells = QVector<QString>(qsizetype(m_rows) * m_columns);
+    // Let the old texts go before the new ones are stored, so a reload does not hold both.
+    m_cells = QVector<QString>();
+    m_cells.resize(qsizetype(m_rows) * m_columns);
     for (int r = 0; r < m_rows; ++r) {
         const QStringList& source = rows.at(r);
         const int n = qMin(int(source.size()), m_columns);
