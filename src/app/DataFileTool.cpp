@@ -24,7 +24,9 @@ int usage(QTextStream& err, const QString& problem) {
 
 } // namespace
 
-bool isDataFileToolCommand(const QStringList& arguments) { return arguments.contains(NewDataFile); }
+bool isDataFileToolCommand(const QStringList& arguments) {
+    return arguments.contains(NewDataFile);
+}
 
 int runDataFileTool(const QStringList& arguments) {
     QTextStream out(stdout);

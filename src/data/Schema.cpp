@@ -40,6 +40,8 @@ struct Series {
     int width;
 };
 
+// The data tables keep one row a line.
+// clang-format off
 constexpr Series AllSeries[] = {
     {"CU_CODE", "COMPANY", "COM_CODE", "C", 5},
     {"VE_CODE", "COMPANY", "COM_CODE", "V", 5},
@@ -56,18 +58,33 @@ constexpr Series AllSeries[] = {
     {"PRODUCT_CODE", "PRODUCT", "PRO_CODE", "", 6},
     {"VIP_CODE", "VIP", "VIP_CODE", "", 5},
 };
+// clang-format on
 
 // The password proposed for a new user. It stays a plain parameter value, shown in the user
 // editor; only what a user is finally given is stored as a hash.
 constexpr char DefaultUserPassword[] = "CHANGEME";
 
-QString text(const char* value) { return SqlValue(QString::fromUtf8(value ? value : ""), u's'); }
-QString text(const QString& value) { return SqlValue(value, u's'); }
-QString number(qint64 value) { return QString::number(value); }
-QString money(const char* value) { return Money::fromText(QString::fromLatin1(value)).toSql(); }
-QString date(const char* iso) { return SqlDate(QDate::fromString(QString::fromLatin1(iso), Qt::ISODate)); }
-QString productCode(int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
-QString seqNo(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+QString text(const char* value) {
+    return SqlValue(QString::fromUtf8(value ? value : ""), u's');
+}
+QString text(const QString& value) {
+    return SqlValue(value, u's');
+}
+QString number(qint64 value) {
+    return QString::number(value);
+}
+QString money(const char* value) {
+    return Money::fromText(QString::fromLatin1(value)).toSql();
+}
+QString date(const char* iso) {
+    return SqlDate(QDate::fromString(QString::fromLatin1(iso), Qt::ISODate));
+}
+QString productCode(int n) {
+    return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+}
+QString seqNo(int n) {
+    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+}
 
 // Runs statements until the first refusal and remembers it.
 class Writer {
@@ -124,7 +141,8 @@ void insertStartingRows(Writer& w, const QString& adminHash) {
     w.insert("COUNTRY", "COU_CODE, COU_DESC", {text("HK"), text("Hong Kong")});
     w.insert("PAY_METHOD", "PAM_CODE, PAM_DESC", {text("CA"), text("Cash")});
     w.insert("PAY_TERM", "PAT_CODE, PAT_DESC", {text("CD"), text("Cash on Delivery")});
-    w.insert("CURRENCY_RATE", "CUR_CODE, CUR_DESC, CUR_RATE", {text("HKD"), text("Hong Kong Dollar"), number(1)});
+    w.insert("CURRENCY_RATE", "CUR_CODE, CUR_DESC, CUR_RATE",
+             {text("HKD"), text("Hong Kong Dollar"), number(1)});
 }
 
 // ---- demo data set ----
@@ -204,6 +222,8 @@ struct DemoPayment {
 
 const char* const DemoWarehouses[] = {"HK1", "KL1", "TW1"};
 
+// The data tables keep one row a line.
+// clang-format off
 void insertDemoCodeTables(Writer& w) {
     w.insert("WAREHOUSE", "WAR_CODE, WAR_DESC", {text("KL1"), text("Kowloon Bay Warehouse")});
     w.insert("WAREHOUSE", "WAR_CODE, WAR_DESC", {text("TW1"), text("Tsuen Wan Warehouse")});
@@ -314,16 +334,18 @@ std::vector<DemoProduct> demoProducts() {
         {"Packing Tape, 48 mm", "3M", "371", "48mm", "Clear", "ROLL", "0001", "United States", "14.00", 60},
     };
 }
+// clang-format on
 
 void insertDemoProducts(Writer& w, const std::vector<DemoProduct>& products) {
     int n = 0;
     for (const DemoProduct& p : products)
         w.insert("PRODUCT",
-                 "PRO_CODE, PRO_DESC, PRO_BRAND, PRO_MODEL, PRO_SIZE, PRO_COLOR, PRO_UNIT_DESC, CAT_CODE, COU_DESC, "
-                 "PRO_UNIT_PRICE, PRO_SAFE_QTY, PRO_AVG_COST, PRO_TEMP_QTY, PRO_ENABLED, PRO_STAMP",
-                 {text(productCode(++n)), text(p.desc), text(p.brand), text(p.model), text(p.size), text(p.color),
-                  text(p.unit), text(p.category), text(p.origin), money(p.price), number(p.safeQty), number(0),
-                  number(0), text("1"), number(0)});
+                 "PRO_CODE, PRO_DESC, PRO_BRAND, PRO_MODEL, PRO_SIZE, PRO_COLOR, PRO_UNIT_DESC, "
+                 "CAT_CODE, COU_DESC, PRO_UNIT_PRICE, PRO_SAFE_QTY, PRO_AVG_COST, PRO_TEMP_QTY, "
+                 "PRO_ENABLED, PRO_STAMP",
+                 {text(productCode(++n)), text(p.desc), text(p.brand), text(p.model), text(p.size),
+                  text(p.color), text(p.unit), text(p.category), text(p.origin), money(p.price),
+                  number(p.safeQty), number(0), number(0), text("1"), number(0)});
 }
 
 // The opening stock: one adjustment line per product and warehouse, more in the main one.
@@ -336,12 +358,13 @@ void insertOpeningStock(Writer& w, const std::vector<DemoProduct>& products) {
             const int base = wh == 0 ? products[size_t(i)].safeQty * 3 : products[size_t(i)].safeQty;
             const int qty = std::max(10, base) + (i * 7 + wh * 3) % 10;
             w.insert("TRANS_ITEM", "TMA_CODE, TIT_SEQ_NO, PRO_CODE, WAR_CODE, TIT_QTY",
-                     {text("AD000001"), text(seqNo(++line)), text(productCode(i + 1)), text(DemoWarehouses[wh]),
-                      number(qty)});
+                     {text("AD000001"), text(seqNo(++line)), text(productCode(i + 1)),
+                      text(DemoWarehouses[wh]), number(qty)});
         }
     }
 }
 
+// clang-format off
 std::vector<DemoDocument> demoDocuments() {
     const std::vector<DemoPortion> full = {{"Full Payment", 100}};
     return {
@@ -388,6 +411,7 @@ std::vector<DemoDocument> demoDocuments() {
          {{16, "KL1", 40, "15.00", 0}, {14, "HK1", 10, "42.00", 0}}, full},
     };
 }
+// clang-format on
 
 // Writes the documents with their lines and schedules, amounts computed as the editor does
 // (line amounts and totals in exact fixed point, stored to the cent). Returns the schedule
@@ -411,19 +435,21 @@ QMap<QString, Money> insertDemoDocuments(Writer& w) {
                            Money::fromText(QString::fromLatin1(d.shipment)))
                               .roundedToCents();
         w.insert("TRANS_MASTER",
-                 "TMA_CODE, TMA_TYPE, TMA_DATE, COM_CODE, TMA_REF_NO, TMA_ATTENTION_TO, TMA_PAY_TERM, TMA_PAY_METHOD, "
-                 "TMA_CUR_CODE, TMA_CUR_RATE, TMA_GROSS_TOTAL, TMA_PERCENT_OFF, TMA_SHIPMENT_CHARGE, TMA_NET_TOTAL, "
-                 "TMA_REMARK, TMA_USER, TMA_STAMP",
+                 "TMA_CODE, TMA_TYPE, TMA_DATE, COM_CODE, TMA_REF_NO, TMA_ATTENTION_TO, TMA_PAY_TERM, "
+                 "TMA_PAY_METHOD, TMA_CUR_CODE, TMA_CUR_RATE, TMA_GROSS_TOTAL, TMA_PERCENT_OFF, "
+                 "TMA_SHIPMENT_CHARGE, TMA_NET_TOTAL, TMA_REMARK, TMA_USER, TMA_STAMP",
                  {text(code), text(type), date(d.date), text(d.party), text(d.refNo), text(d.attention),
                   text(d.payTerm), text(d.payMethod), text("HKD"), number(1), gross.roundedToCents().toSql(),
-                  number(d.percentOff), money(d.shipment), net.toSql(), text(d.remark), text("ADMIN"), number(0)});
+                  number(d.percentOff), money(d.shipment), net.toSql(), text(d.remark), text("ADMIN"),
+                  number(0)});
         for (size_t i = 0; i < d.lines.size(); ++i) {
             const DemoLine& l = d.lines[i];
-            w.insert("TRANS_ITEM",
-                     "TMA_CODE, TIT_SEQ_NO, PRO_CODE, WAR_CODE, TIT_QTY, TIT_UNIT_PRICE, TIT_DISCOUNT_PERCENT, "
-                     "TIT_SUB_TOTAL",
-                     {text(code), text(seqNo(int(i) + 1)), text(productCode(l.product)), text(l.warehouse),
-                      number(l.qty), money(l.price), number(l.discount), amounts[i].roundedToCents().toSql()});
+            w.insert(
+                "TRANS_ITEM",
+                "TMA_CODE, TIT_SEQ_NO, PRO_CODE, WAR_CODE, TIT_QTY, TIT_UNIT_PRICE, TIT_DISCOUNT_PERCENT, "
+                "TIT_SUB_TOTAL",
+                {text(code), text(seqNo(int(i) + 1)), text(productCode(l.product)), text(l.warehouse),
+                 number(l.qty), money(l.price), number(l.discount), amounts[i].roundedToCents().toSql()});
         }
         int seq = 0;
         for (const DemoPortion& p : d.portions) {
@@ -432,34 +458,39 @@ QMap<QString, Money> insertDemoDocuments(Writer& w) {
             portions.insert(code + QLatin1Char('-') + QString::number(seq), amount);
             w.insert("TRANS_PAYMENT_ITEM",
                      "TMA_CODE, TPA_SEQ_NO, TPA_REMARK, TPA_PORTION_PERCENT, TPA_PORTION_AMOUNT, TPA_PAID",
-                     {text(code), text(QString::number(seq)), text(p.remark), number(p.percent), amount.toSql(),
-                      text("N")});
+                     {text(code), text(QString::number(seq)), text(p.remark), number(p.percent),
+                      amount.toSql(), text("N")});
         }
     }
     return portions;
 }
 
 void insertDemoPayments(Writer& w, const QMap<QString, Money>& portionAmounts) {
+    // clang-format off
     const std::vector<DemoPayment> payments = {
         {"PP000001", "2026-10-05", "V00001", "Mr. Zhang Wei", "", "By telegraphic transfer", {{"PT000001", 1}}},
         {"PP000002", "2026-10-20", "V00002", "Mr. Kenji Tanaka", "", "Deposit", {{"PT000002", 1}}},
         {"SP000001", "2026-11-10", "C00001", "Ms. Wong Mei Ling", "HSBC 204518", "", {{"ST000001", 1}}},
     };
+    // clang-format on
     for (const DemoPayment& p : payments) {
         const QString code = QString::fromLatin1(p.code);
         Money total;
         int position = 0;
         for (const auto& [document, seq] : p.portions) {
-            total += portionAmounts.value(QString::fromLatin1(document) + QLatin1Char('-') + QString::number(seq));
-            w.run(QStringLiteral("update TRANS_PAYMENT_ITEM set TPA_PAID = 'Y', PMA_CODE = %1, PIT_SEQ_NO = %2 "
-                                 "where TMA_CODE = %3 and TPA_SEQ_NO = %4")
-                      .arg(text(code), text(seqNo(++position)), text(document), text(QString::number(seq))));
+            total +=
+                portionAmounts.value(QString::fromLatin1(document) + QLatin1Char('-') + QString::number(seq));
+            w.run(
+                QStringLiteral("update TRANS_PAYMENT_ITEM set TPA_PAID = 'Y', PMA_CODE = %1, PIT_SEQ_NO = %2 "
+                               "where TMA_CODE = %3 and TPA_SEQ_NO = %4")
+                    .arg(text(code), text(seqNo(++position)), text(document), text(QString::number(seq))));
         }
         w.insert("PAYMENT_MASTER",
                  "PMA_CODE, PMA_TYPE, PMA_DATE, COM_CODE, PMA_CHEQUE_NO, PMA_ATTENTION_TO, PMA_CUR_DESC, "
                  "PMA_CUR_RATE, PMA_TOTAL, PMA_REMARK, PMA_USER, PMA_STAMP",
-                 {text(code), text(code.left(2)), date(p.date), text(p.party), text(p.chequeNo), text(p.attention),
-                  text("Hong Kong Dollar"), number(1), total.toSql(), text(p.remark), text("ADMIN"), number(0)});
+                 {text(code), text(code.left(2)), date(p.date), text(p.party), text(p.chequeNo),
+                  text(p.attention), text("Hong Kong Dollar"), number(1), total.toSql(), text(p.remark),
+                  text("ADMIN"), number(0)});
     }
 }
 
@@ -477,13 +508,14 @@ void insertDemoRows(Writer& w) {
 // Stock on hand is what the stock-moving documents left: one row for every product in every
 // warehouse, so the product editor and the finders always find a row.
 void insertBalances(Writer& w) {
-    w.run(QStringLiteral(
-              "insert into CURRENT_BALANCE (PRO_CODE, WAR_CODE, CBA_QTY, CBA_LAST_UPDATE) "
-              "select p.PRO_CODE, h.WAR_CODE, coalesce((select sum(case when m.TMA_TYPE in ('ST', 'PR') "
-              "then -i.TIT_QTY else i.TIT_QTY end) from TRANS_ITEM i inner join TRANS_MASTER m on m.TMA_CODE = "
-              "i.TMA_CODE where i.PRO_CODE = p.PRO_CODE and i.WAR_CODE = h.WAR_CODE and m.TMA_TYPE in "
-              "('ST', 'SR', 'PT', 'PR', 'AD')), 0), %1 from PRODUCT p, WAREHOUSE h")
-              .arg(SqlNow()));
+    w.run(
+        QStringLiteral(
+            "insert into CURRENT_BALANCE (PRO_CODE, WAR_CODE, CBA_QTY, CBA_LAST_UPDATE) "
+            "select p.PRO_CODE, h.WAR_CODE, coalesce((select sum(case when m.TMA_TYPE in ('ST', 'PR') "
+            "then -i.TIT_QTY else i.TIT_QTY end) from TRANS_ITEM i inner join TRANS_MASTER m on m.TMA_CODE = "
+            "i.TMA_CODE where i.PRO_CODE = p.PRO_CODE and i.WAR_CODE = h.WAR_CODE and m.TMA_TYPE in "
+            "('ST', 'SR', 'PT', 'PR', 'AD')), 0), %1 from PRODUCT p, WAREHOUSE h")
+            .arg(SqlNow()));
 }
 
 // Each series' parameter holds the last number used in its table, as System Configuration
@@ -493,12 +525,14 @@ void alignSeries(Writer& w) {
         w.run(QStringLiteral("update SYS_PARAM set SYS_VALUE = coalesce((select substr(max(%1), -%2) from %3 "
                              "where %1 like %4), SYS_VALUE) where SYS_ID = %5")
                   .arg(QLatin1String(s.column), QString::number(s.width), QLatin1String(s.table),
-                       SqlText(QString::fromLatin1(s.prefix) + QLatin1Char('%')), SqlText(QLatin1String(s.sysId))));
+                       SqlText(QString::fromLatin1(s.prefix) + QLatin1Char('%')),
+                       SqlText(QLatin1String(s.sysId))));
 }
 
 } // namespace
 
-bool CreateDataFile(const QString& path, const QString& dataPassword, NewDataFileOptions& options, QString* error) {
+bool CreateDataFile(const QString& path, const QString& dataPassword, NewDataFileOptions& options,
+                    QString* error) {
     auto fail = [error](const QString& why) {
         if (error)
             *error = why;

@@ -16,7 +16,8 @@ struct NewDataFileOptions {
 //
 // The ADMIN password must fit the login box (eight characters); it is stored as a hash of its
 // trimmed, upper-cased text, so it is typed in any case.
-bool CreateDataFile(const QString& path, const QString& dataPassword, NewDataFileOptions& options, QString* error);
+bool CreateDataFile(const QString& path, const QString& dataPassword, NewDataFileOptions& options,
+                    QString* error);
 
 // Characters a password typed at login may have at most.
 constexpr int MaxPasswordLength = 8;

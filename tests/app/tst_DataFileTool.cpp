@@ -29,7 +29,8 @@ QString storedAdminPassword(const QString& path) {
     auto db = data::Database::open(path, QStringLiteral("tool-key"), &error);
     if (!db)
         return QStringLiteral("<cannot open: %1>").arg(error);
-    data::Cursor c = db->query(QStringLiteral("select USR_PASSWORD from USER_MASTER where USR_CODE = 'ADMIN'"));
+    data::Cursor c =
+        db->query(QStringLiteral("select USR_PASSWORD from USER_MASTER where USR_CODE = 'ADMIN'"));
     return c.eof() ? QString() : c.field(0).toString();
 }
 

@@ -36,7 +36,9 @@ QString scalar(Database& db, const QString& sql) {
     return all.isEmpty() ? QStringLiteral("<no row>") : all.first();
 }
 
-std::unique_ptr<Database> openFile(const TestDataFile& file) { return file.openSecond(); }
+std::unique_ptr<Database> openFile(const TestDataFile& file) {
+    return file.openSecond();
+}
 
 bool runAll(Database& db, const QStringList& statements) {
     for (const QString& sql : statements) {
@@ -50,6 +52,8 @@ bool runAll(Database& db, const QStringList& statements) {
 
 } // namespace
 
+// The data tables keep one row a line.
+// clang-format off
 class tst_Schema : public QObject {
     Q_OBJECT
 
