@@ -45,7 +45,8 @@ QVector<QStringList> productRows(int count) {
         rows.append({QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')),
                      QStringLiteral("Stainless steel fitting type %1").arg(i % 977),
                      QStringLiteral("Brand %1").arg(i % 41), QStringLiteral("M-%1").arg(i % 5003),
-                     QString::number(i % 1000), QStringLiteral("%1.%2").arg(i % 5000).arg(i % 100, 2, 10, QLatin1Char('0'))});
+                     QString::number(i % 1000),
+                     QStringLiteral("%1.%2").arg(i % 5000).arg(i % 100, 2, 10, QLatin1Char('0'))});
     }
     return rows;
 }

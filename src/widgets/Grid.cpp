@@ -40,12 +40,10 @@ Grid::Grid(QWidget* parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
 
-    connect(m_model, &GridModel::cellEdited, this, [this](int row, int column) {
-        emit cellChanged(column + 1, row + 1);
-    });
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        emit doubleClicked(index.column() + 1, index.row() + 1);
-    });
+    connect(m_model, &GridModel::cellEdited, this,
+            [this](int row, int column) { emit cellChanged(column + 1, row + 1); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { emit doubleClicked(index.column() + 1, index.row() + 1); });
     connect(qApp, &QApplication::focusChanged, this, &Grid::onFocusChanged);
 }
 
@@ -54,7 +52,9 @@ Grid::~Grid() {
     disconnect(qApp, &QApplication::focusChanged, this, &Grid::onFocusChanged);
 }
 
-int Grid::maxRows() const { return m_model->rowCount(); }
+int Grid::maxRows() const {
+    return m_model->rowCount();
+}
 
 void Grid::setMaxRows(int rows) {
     ProgramMove move(this);
@@ -62,7 +62,9 @@ void Grid::setMaxRows(int rows) {
     ensureActiveCell();
 }
 
-int Grid::maxCols() const { return m_model->columnCount(); }
+int Grid::maxCols() const {
+    return m_model->columnCount();
+}
 
 void Grid::setMaxCols(int cols) {
     ProgramMove move(this);
@@ -97,7 +99,9 @@ int Grid::activeCol() const {
     return current.isValid() ? current.column() + 1 : 0;
 }
 
-void Grid::setActiveRow(int row) { setActiveCell(qMax(activeCol(), 1), row); }
+void Grid::setActiveRow(int row) {
+    setActiveCell(qMax(activeCol(), 1), row);
+}
 
 void Grid::setActiveCell(int col, int row) {
     const QModelIndex index = m_model->index(row - 1, col - 1);
@@ -121,7 +125,9 @@ bool Grid::deleteRowAt(int row) {
     return removed;
 }
 
-void Grid::appendRow() { insertRowAt(maxRows() + 1); }
+void Grid::appendRow() {
+    insertRowAt(maxRows() + 1);
+}
 
 void Grid::setRows(const QVector<QStringList>& rows) {
     ProgramMove move(this);
@@ -142,15 +148,25 @@ void Grid::endBulkLoad() {
     --m_programMoves;
 }
 
-QString Grid::columnHeader(int col) const { return m_model->headerText(col - 1); }
+QString Grid::columnHeader(int col) const {
+    return m_model->headerText(col - 1);
+}
 
-void Grid::setColumnHeader(int col, const QString& text) { m_model->setHeaderText(col - 1, text); }
+void Grid::setColumnHeader(int col, const QString& text) {
+    m_model->setHeaderText(col - 1, text);
+}
 
-bool Grid::rowHeadersVisible() const { return !verticalHeader()->isHidden(); }
+bool Grid::rowHeadersVisible() const {
+    return !verticalHeader()->isHidden();
+}
 
-void Grid::setRowHeadersVisible(bool visible) { verticalHeader()->setVisible(visible); }
+void Grid::setRowHeadersVisible(bool visible) {
+    verticalHeader()->setVisible(visible);
+}
 
-int Grid::columnWidth(int col) const { return QTableView::columnWidth(col - 1); }
+int Grid::columnWidth(int col) const {
+    return QTableView::columnWidth(col - 1);
+}
 
 void Grid::setColumnWidth(int col, int pixels) {
     if (col >= 1 && col <= maxCols())
@@ -162,16 +178,22 @@ void Grid::setColumnWidthChars(int col, double chars) {
     setColumnWidth(col, qRound(chars * fontMetrics().averageCharWidth()) + 2 * margin);
 }
 
-bool Grid::isColumnHidden(int col) const { return QTableView::isColumnHidden(col - 1); }
+bool Grid::isColumnHidden(int col) const {
+    return QTableView::isColumnHidden(col - 1);
+}
 
 void Grid::setColumnHidden(int col, bool hidden) {
     if (col >= 1 && col <= maxCols())
         QTableView::setColumnHidden(col - 1, hidden);
 }
 
-ColumnFormat Grid::columnFormat(int col) const { return m_model->format(col - 1); }
+ColumnFormat Grid::columnFormat(int col) const {
+    return m_model->format(col - 1);
+}
 
-void Grid::applyFormat(int col, const ColumnFormat& format) { m_model->setFormat(col - 1, format); }
+void Grid::applyFormat(int col, const ColumnFormat& format) {
+    m_model->setFormat(col - 1, format);
+}
 
 void Grid::setColumnText(int col, int maxLength) {
     ColumnFormat format = columnFormat(col);
@@ -223,7 +245,9 @@ void Grid::setColumnAlignment(int col, Qt::Alignment alignment) {
     applyFormat(col, format);
 }
 
-bool Grid::isReadOnly() const { return m_model->isReadOnly(); }
+bool Grid::isReadOnly() const {
+    return m_model->isReadOnly();
+}
 
 void Grid::setReadOnly(bool readOnly) {
     if (readOnly && state() == EditingState) {
@@ -234,7 +258,9 @@ void Grid::setReadOnly(bool readOnly) {
     setEditTriggers(readOnly ? NoEditTriggers : kEditTriggers);
 }
 
-bool Grid::rowSelect() const { return selectionBehavior() == SelectRows; }
+bool Grid::rowSelect() const {
+    return selectionBehavior() == SelectRows;
+}
 
 void Grid::setRowSelect(bool rowSelect) {
     setSelectionBehavior(rowSelect ? SelectRows : SelectItems);
@@ -334,7 +360,9 @@ void Grid::ensureActiveCell() {
 }
 
 void Grid::onFocusChanged(QWidget* old, QWidget* now) {
-    const auto inside = [this](QWidget* widget) { return widget && (widget == this || isAncestorOf(widget)); };
+    const auto inside = [this](QWidget* widget) {
+        return widget && (widget == this || isAncestorOf(widget));
+    };
     if (inside(now) && !inside(old))
         emit gotFocus();
 }

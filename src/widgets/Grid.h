@@ -111,7 +111,8 @@ signals:
     void enterPressed(int col, int row);
     // A button cell was clicked or pressed with Space; it is the active cell by then.
     void buttonClicked(int col, int row);
-    // The user moved the cursor; not emitted when the program moves it or rows are removed.
+    // The user moved the cursor. Not emitted for moves through this class (setActiveCell, row changes,
+    // loads); QAbstractItemView::setCurrentIndex counts as the user's.
     void leaveCell(int col, int row, int newCol, int newRow);
     // The focus came into the grid from outside it (not back from one of its own cell editors).
     void gotFocus();

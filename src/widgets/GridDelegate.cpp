@@ -117,7 +117,8 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     model->setData(index, *text, Qt::EditRole);
 }
 
-void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
     const ColumnFormat format = m_model->format(index.column());
     if (format.kind != CellKind::Button) {
         QStyledItemDelegate::paint(painter, option, index);

@@ -31,9 +31,13 @@ Qt::Alignment ColumnFormat::effectiveAlignment() const {
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
 
-int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_columns; }
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_columns;
+}
 
 bool GridModel::validCell(int row, int column) const {
     return row >= 0 && row < m_rows && column >= 0 && column < m_columns;
@@ -63,7 +67,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!validCell(index.row(), index.column()) || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+    if (!validCell(index.row(), index.column()) ||
+        !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
         return false;
     QString text;
     if (role == Qt::CheckStateRole) {

@@ -24,8 +24,8 @@ struct ColumnFormat {
     double minimum = 0;
     double maximum = 0;
     int decimals = 2;
-    QString caption; // Button
-    QIcon icon;      // Button
+    QString caption;         // Button
+    QIcon icon;              // Button
     Qt::Alignment alignment; // empty: the kind's own (numbers right, buttons and boxes centred)
 
     Qt::Alignment effectiveAlignment() const;

@@ -35,9 +35,13 @@ void setUp(Grid& grid, int cols, const QStringList& texts) {
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
 }
 
-QModelIndex cell(const Grid& grid, int col, int row) { return grid.model()->index(row - 1, col - 1); }
+QModelIndex cell(const Grid& grid, int col, int row) {
+    return grid.model()->index(row - 1, col - 1);
+}
 
-QPoint centre(const Grid& grid, int col, int row) { return grid.visualRect(cell(grid, col, row)).center(); }
+QPoint centre(const Grid& grid, int col, int row) {
+    return grid.visualRect(cell(grid, col, row)).center();
+}
 
 void doubleClick(Grid& grid, int col, int row) {
     // A widget double click in Qt Test is the second click only.
@@ -232,18 +236,42 @@ void tst_Grid::numberEditorsRefuseWhatIsOutOfRange_data() {
     QTest::addColumn<QString>("after");
 
     // Where the cell keeps `before`, Return leaves the editor open and leaving the cell reverts it.
-    QTest::newRow("integer in range") << false << 0.0 << 100.0 << "7" << "42" << "42";
-    QTest::newRow("integer above the maximum") << false << 0.0 << 100.0 << "7" << "150" << "7";
-    QTest::newRow("integer minus not typed") << false << 0.0 << 100.0 << "7" << "-5" << "5";
-    QTest::newRow("integer letters not typed") << false << 0.0 << 100.0 << "7" << "1a2" << "12";
-    QTest::newRow("integer leading zeros") << false << 0.0 << 100.0 << "" << "007" << "7";
-    QTest::newRow("integer emptied") << false << 0.0 << 100.0 << "7" << "" << "";
-    QTest::newRow("integer below a minimum") << false << 10.0 << 100.0 << "50" << "5" << "50";
-    QTest::newRow("decimal shown with two places") << true << 0.0 << 99999999.99 << "" << "12.5" << "12.50";
-    QTest::newRow("decimal third place not typed") << true << 0.0 << 99999999.99 << "" << "12.345" << "12.34";
-    QTest::newRow("decimal above the maximum") << true << 0.0 << 1000.0 << "5.00" << "1500" << "5.00";
-    QTest::newRow("decimal comma not typed") << true << 0.0 << 1000.0 << "" << "1,5" << "15.00";
-    QTest::newRow("decimal negative range") << true << -100.0 << 100.0 << "" << "-2.5" << "-2.50";
+    QTest::newRow("integer in range") << false << 0.0 << 100.0 << "7"
+                                      << "42"
+                                      << "42";
+    QTest::newRow("integer above the maximum") << false << 0.0 << 100.0 << "7"
+                                               << "150"
+                                               << "7";
+    QTest::newRow("integer minus not typed") << false << 0.0 << 100.0 << "7"
+                                             << "-5"
+                                             << "5";
+    QTest::newRow("integer letters not typed") << false << 0.0 << 100.0 << "7"
+                                               << "1a2"
+                                               << "12";
+    QTest::newRow("integer leading zeros") << false << 0.0 << 100.0 << ""
+                                           << "007"
+                                           << "7";
+    QTest::newRow("integer emptied") << false << 0.0 << 100.0 << "7"
+                                     << ""
+                                     << "";
+    QTest::newRow("integer below a minimum") << false << 10.0 << 100.0 << "50"
+                                             << "5"
+                                             << "50";
+    QTest::newRow("decimal shown with two places") << true << 0.0 << 99999999.99 << ""
+                                                   << "12.5"
+                                                   << "12.50";
+    QTest::newRow("decimal third place not typed") << true << 0.0 << 99999999.99 << ""
+                                                   << "12.345"
+                                                   << "12.34";
+    QTest::newRow("decimal above the maximum") << true << 0.0 << 1000.0 << "5.00"
+                                               << "1500"
+                                               << "5.00";
+    QTest::newRow("decimal comma not typed") << true << 0.0 << 1000.0 << ""
+                                             << "1,5"
+                                             << "15.00";
+    QTest::newRow("decimal negative range") << true << -100.0 << 100.0 << ""
+                                            << "-2.5"
+                                            << "-2.50";
 }
 
 void tst_Grid::numberEditorsRefuseWhatIsOutOfRange() {
@@ -328,9 +356,8 @@ void tst_Grid::buttonCellClickReportsItsCell() {
         events << QString("button %1,%2").arg(col).arg(row);
         activeWhenClicked << grid.activeRow();
     });
-    connect(&grid, &Grid::cellChanged, &grid, [&](int col, int row) {
-        events << QString("changed %1,%2").arg(col).arg(row);
-    });
+    connect(&grid, &Grid::cellChanged, &grid,
+            [&](int col, int row) { events << QString("changed %1,%2").arg(col).arg(row); });
 
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centre(grid, 3, 2));
     QCOMPARE(events, QStringList{"button 3,2"});
