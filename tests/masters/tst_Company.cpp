@@ -1,0 +1,402 @@
+#include "data/Convert.h"
+#include "data/FinderDialog.h"
+#include "data/ProgramValues.h"
+#include "data/Sql.h"
+#include "masters/frmCompany.h"
+#include "masters/frmCompanyFind.h"
+#include "shell/Messages.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestDataFile.h"
+#include "widgets/Grid.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+using masters::frmCompany;
+using masters::frmCompanyFind;
+
+namespace {
+
+QString scalar(const QString& sql) {
+    data::Cursor c = data::RunQuery(sql);
+    return c.eof() ? QStringLiteral("<none>") : c.field(0).toString();
+}
+
+QStringList rows(const QString& sql) {
+    QStringList out;
+    for (data::Cursor c = data::RunQuery(sql); !c.eof(); c.next()) {
+        QStringList fields;
+        for (int i = 0; i < c.fieldCount(); ++i)
+            fields << (c.field(i).isNull() ? QStringLiteral("<null>") : c.field(i).toString());
+        out << fields.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QString label(QWidget* w, const char* name) { return w->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+
+bool enabled(frmCompany& e, int index) { return e.commandButton(index)->isEnabled(); }
+
+// What the user does: replace a box's text as typing would (keyClicks knows no Chinese).
+void type(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    box->insert(text);
+}
+
+void addContact(frmCompany& e, const QStringList& cells) {
+    e.findChild<QAbstractButton*>(QStringLiteral("cmdItem_0"))->click();
+    widgets::Grid* g = e.contactGrid();
+    for (int c = 0; c < cells.size(); ++c)
+        g->setCellText(c + 1, g->maxRows(), cells[c]);
+}
+
+// Finder answers for the next Find: pick the row with this code, or cancel.
+void pickInFinder(const QString& code, QStringList* listed = nullptr) {
+    data::setFinderHook([code, listed](data::FinderDialog& finder) {
+        if (listed)
+            for (int r = 1; r <= finder.grid()->maxRows(); ++r)
+                listed->append(finder.grid()->cellText(1, r));
+        if (!code.isEmpty() && finder.activateCode(code))
+            finder.choose();
+    });
+}
+
+} // namespace
+
+class tst_Company : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testing::TestDataFile> m_file;
+
+private slots:
+    void init() {
+        m_file = std::make_unique<testing::TestDataFile>();
+        m_file->connectProgram();
+        data::program().Language.clear();
+        data::program().CurrentType = QStringLiteral("CU");
+        shell::fsb_Message();
+    }
+    void cleanup() {
+        data::setFinderHook({});
+        m_file.reset();
+    }
+
+    void newSaveAndSaveAgain() {
+        QVERIFY(data::SetParam(QStringLiteral("CU_CODE"), QStringLiteral("00041")));
+        testing::ScriptedPrompt prompt;
+        frmCompany e;
+        QCOMPARE(e.windowTitle(), QStringLiteral("Customer"));
+        QCOMPARE(label(&e, "lblComCode"), QStringLiteral("C00042"));
+        QCOMPARE(e.saveMode(), QStringLiteral("ADD"));
+        QVERIFY(!enabled(e, 2) && !enabled(e, 0) && !enabled(e, 3) && enabled(e, 5));
+
+        type(e.field(0), QStringLiteral("Harbour View"));
+        QCOMPARE(e.fieldChanged(), QStringLiteral("Y"));
+        QVERIFY(enabled(e, 2) && enabled(e, 0) && !enabled(e, 3));
+        addContact(e, {QStringLiteral("Al"), QStringLiteral("Boss")});
+        e.recordItem(2)->trigger();
+        QCOMPARE(prompt.last(), QStringLiteral("Save Record(s) Sucessfully."));
+        QCOMPARE(e.saveMode(), QStringLiteral("EDIT"));
+        QVERIFY(!enabled(e, 2) && enabled(e, 3));
+        QCOMPARE(data::GetParam(QStringLiteral("CU_CODE")), QStringLiteral("00042"));
+        QCOMPARE(rows(QStringLiteral("select COM_TYPE,COM_DESC_E,COM_ENABLED,COM_STAMP from COMPANY")),
+                 QStringList{QStringLiteral("CU|Harbour View|1|0")});
+
+        // Saved again twice without a new Find: the stamp rises by two, the number stays.
+        type(e.field(5), QStringLiteral("2522 1180"));
+        e.saveRecord();
+        type(e.field(6), QStringLiteral("2522 1181"));
+        e.saveRecord();
+        QCOMPARE(scalar(QStringLiteral("select COM_STAMP from COMPANY")), QStringLiteral("2"));
+        QCOMPARE(e.stamp(), QStringLiteral("2"));
+        QCOMPARE(data::GetParam(QStringLiteral("CU_CODE")), QStringLiteral("00042"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from PEOPLE")), QStringLiteral("1"));
+    }
+
+    void vendorsUseTheirOwnSeries() {
+        data::program().CurrentType = QStringLiteral("VE");
+        QVERIFY(data::SetParam(QStringLiteral("VE_CODE"), QStringLiteral("00007")));
+        testing::ScriptedPrompt prompt;
+        frmCompany e;
+        QCOMPARE(e.windowTitle(), QStringLiteral("Vendor"));
+        QCOMPARE(label(&e, "lbl2_company_code"), QStringLiteral("Vendor ID"));
+        QCOMPARE(label(&e, "lblComCode"), QStringLiteral("V00008"));
+        data::program().CurrentType = QStringLiteral("CU"); // another window opened since
+        type(e.field(0), QStringLiteral("Supplier"));
+        e.saveRecord();
+        QCOMPARE(scalar(QStringLiteral("select COM_TYPE from COMPANY where COM_CODE='V00008'")), QStringLiteral("VE"));
+        QCOMPARE(data::GetParam(QStringLiteral("VE_CODE")), QStringLiteral("00008"));
+        QCOMPARE(data::GetParam(QStringLiteral("CU_CODE")), QStringLiteral("00000"));
+    }
+
+    void unsavedNewRecordKeepsItsNumber() {
+        testing::ScriptedPrompt prompt;
+        frmCompany e;
+        type(e.field(0), QStringLiteral("Never saved"));
+        prompt.answer(false);
+        e.newRecord(); // No: everything stays
+        QCOMPARE(e.field(0)->text(), QStringLiteral("Never saved"));
+        QCOMPARE(prompt.last(), QStringLiteral("Record has not been saved. Close anyway?"));
+        prompt.answer(true);
+        e.newRecord();
+        QCOMPARE(e.field(0)->text(), QString());
+        QCOMPARE(label(&e, "lblComCode"), QStringLiteral("C00001"));
+        QCOMPARE(e.fieldChanged(), QStringLiteral("N"));
+        QCOMPARE(data::GetParam(QStringLiteral("CU_CODE")), QStringLiteral("00000"));
+    }
+
+    void textsAreStoredAndFoundLiterally() {
+        testing::ScriptedPrompt prompt;
+        const QStringList texts{QStringLiteral("O'Neil's \"Best\""), QStringLiteral("100% _real_; drop table COMPANY;--"),
+                                QStringLiteral("環太平洋零售有限公司")};
+        frmCompany e;
+        for (int i = 0; i < texts.size(); ++i)
+            type(e.field(i), texts[i]);
+        e.remarks()->setPlainText(QStringLiteral("line 1\nline 'two'"));
+        addContact(e, {QStringLiteral("D'Arcy"), QString(), QString(), QString(), QStringLiteral("a_b%c@x")});
+        e.saveRecord();
+        QCOMPARE(prompt.last(), QStringLiteral("Save Record(s) Sucessfully."));
+
+        frmCompany again;
+        pickInFinder(QStringLiteral("C00001"));
+        again.findRecord();
+        for (int i = 0; i < texts.size(); ++i)
+            QCOMPARE(again.field(i)->text(), texts[i]);
+        QCOMPARE(again.remarks()->toPlainText(), QStringLiteral("line 1\nline 'two'"));
+        QCOMPARE(again.contactGrid()->cellText(1, 1), QStringLiteral("D'Arcy"));
+        QCOMPARE(again.contactGrid()->cellText(5, 1), QStringLiteral("a_b%c@x"));
+        QCOMPARE(again.saveMode(), QStringLiteral("EDIT"));
+        QCOMPARE(again.fieldChanged(), QStringLiteral("N"));
+
+        // The finder's boxes take the same texts literally.
+        data::program().CurrentType = QStringLiteral("CU");
+        frmCompanyFind finder;
+        finder.findBox(2)->setText(QStringLiteral("100% _r"));
+        finder.search();
+        QCOMPARE(finder.grid()->maxRows(), 1);
+        finder.findBox(2)->setText(QStringLiteral("100_"));
+        finder.search();
+        QCOMPARE(finder.grid()->maxRows(), 0);
+        finder.findBox(2)->clear();
+        finder.findBox(1)->setText(QStringLiteral("O'Neil's"));
+        finder.search();
+        QCOMPARE(finder.grid()->maxRows(), 1);
+        finder.findBox(1)->clear();
+        finder.findBox(0)->setText(QStringLiteral("' or '1'='1"));
+        finder.search();
+        QCOMPARE(finder.grid()->maxRows(), 0);
+        QVERIFY(prompt.shown().size() == 1);
+    }
+
+    void contactsAreRewrittenAndRenumbered() {
+        testing::ScriptedPrompt prompt;
+        frmCompany e;
+        type(e.field(0), QStringLiteral("Five contacts"));
+        for (const char* name : {"A", "B", "C", "D", "E"})
+            addContact(e, {QString::fromLatin1(name)});
+        e.saveRecord();
+        QCOMPARE(scalar(QStringLiteral("select count(*) from PEOPLE")), QStringLiteral("5"));
+        QCOMPARE(e.contactGrid()->columnFormat(1).maxLength, 60);
+
+        widgets::Grid* g = e.contactGrid();
+        for (int r : {4, 2}) {
+            g->setActiveRow(r);
+            e.findChild<QAbstractButton*>(QStringLiteral("cmdItem_1"))->click();
+        }
+        QCOMPARE(e.fieldChanged(), QStringLiteral("Y"));
+        addContact(e, {}); // an empty row is a contact whose texts are all null
+        e.saveRecord();
+        QCOMPARE(rows(QStringLiteral("select PEO_SEQ_NO,PEO_DESC from PEOPLE order by PEO_SEQ_NO")),
+                 (QStringList{QStringLiteral("001|A"), QStringLiteral("002|C"), QStringLiteral("003|E"),
+                              QStringLiteral("004|<null>")}));
+    }
+
+    void staleSaveKeepsTheOtherCopysWork() {
+        testing::ScriptedPrompt prompt;
+        frmCompany e;
+        type(e.field(0), QStringLiteral("Original"));
+        addContact(e, {QStringLiteral("Mine")});
+        e.saveRecord();
+
+        // The other copy saves the same customer first: new name, its own contacts.
+        auto other = m_file->openSecond();
+        QVERIFY(data::BeginTrans(other.get()));
+        QCOMPARE(data::ExecuteSql(QStringLiteral("update COMPANY set COM_STAMP=COM_STAMP+1, COM_DESC_E='Theirs'"),
+                                  false, other.get()),
+                 1);
+        QCOMPARE(data::ExecuteSql(QStringLiteral("delete from PEOPLE"), false, other.get()), 1);
+        QCOMPARE(data::ExecuteSql(QStringLiteral("insert into PEOPLE(COM_CODE,PEO_SEQ_NO,PEO_DESC) "
+                                                 "values('C00001','001','Their contact')"),
+                                  false, other.get()),
+                 1);
+        QVERIFY(data::CommitTrans(other.get()));
+
+        type(e.field(0), QStringLiteral("Typed here"));
+        addContact(e, {QStringLiteral("Also mine")});
+        e.saveRecord();
+        QCOMPARE(prompt.last(), QStringLiteral("Failed to Save Record."));
+        QCOMPARE(e.field(0)->text(), QStringLiteral("Typed here"));
+        QCOMPARE(e.fieldChanged(), QStringLiteral("Y"));
+        QCOMPARE(e.stamp(), QStringLiteral("0"));
+        QCOMPARE(rows(QStringLiteral("select COM_DESC_E,COM_STAMP from COMPANY")), QStringList{QStringLiteral("Theirs|1")});
+        QCOMPARE(rows(QStringLiteral("select PEO_DESC from PEOPLE")), QStringList{QStringLiteral("Their contact")});
+    }
+
+    void failedNewSaveLeavesNothing() {
+        testing::ScriptedPrompt prompt;
+        frmCompany e;
+        // Another copy took the proposed code in the meantime.
+        QCOMPARE(data::ExecuteSql(QStringLiteral("insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_STAMP) "
+                                                 "values('C00001','CU','Other copy',0)")),
+                 1);
+        type(e.field(0), QStringLiteral("Mine"));
+        addContact(e, {QStringLiteral("Lost?")});
+        e.saveRecord();
+        QCOMPARE(prompt.last(), QStringLiteral("Failed to Save Record."));
+        QCOMPARE(e.saveMode(), QStringLiteral("ADD"));
+        QCOMPARE(data::GetParam(QStringLiteral("CU_CODE")), QStringLiteral("00000"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from PEOPLE")), QStringLiteral("0"));
+        QCOMPARE(scalar(QStringLiteral("select COM_DESC_E from COMPANY")), QStringLiteral("Other copy"));
+    }
+
+    void deleteAsksAndRunsInOneTransaction() {
+        testing::ScriptedPrompt prompt;
+        frmCompany e;
+        type(e.field(0), QStringLiteral("To delete"));
+        addContact(e, {QStringLiteral("Contact")});
+        e.saveRecord();
+
+        prompt.answer(false);
+        e.deleteRecord();
+        QCOMPARE(prompt.last(), QStringLiteral("Are you sure to delete current record?"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from COMPANY")), QStringLiteral("1"));
+
+        // A document still refers to the company: the delete is refused and the contacts stay.
+        QCOMPARE(data::ExecuteSql(QStringLiteral("insert into TRANS_MASTER(TMA_CODE,TMA_TYPE,COM_CODE,TMA_STAMP) "
+                                                 "values('QT000001','QT','C00001',0)")),
+                 1);
+        prompt.answer(true);
+        e.deleteRecord();
+        QCOMPARE(prompt.last(), QStringLiteral("Failed to Delete Record."));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from PEOPLE")), QStringLiteral("1"));
+        QCOMPARE(label(&e, "lblComCode"), QStringLiteral("C00001"));
+
+        QCOMPARE(data::ExecuteSql(QStringLiteral("delete from TRANS_MASTER")), 1);
+        prompt.answer(true);
+        e.deleteRecord();
+        QCOMPARE(prompt.last(), QStringLiteral("Delete Record(s) Sucessfully."));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from COMPANY")), QStringLiteral("0"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from PEOPLE")), QStringLiteral("0"));
+        QCOMPARE(e.saveMode(), QStringLiteral("ADD"));
+        QCOMPARE(e.field(0)->text(), QString());
+
+        prompt.answer(true);
+        e.fsb_Find(QStringLiteral("C00001")); // already gone: a new record shows
+        QCOMPARE(e.saveMode(), QStringLiteral("ADD"));
+    }
+
+    void finderListsOneSideEnabledOnly() {
+        for (const char* sql :
+             {"insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_ENABLED,COM_STAMP) values('C00001','CU','On','1',0)",
+              "insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_ENABLED,COM_STAMP) values('C00002','CU','Off','0',0)",
+              "insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_ENABLED,COM_STAMP) values('C10003','CU','Ten','1',0)",
+              "insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_ENABLED,COM_STAMP) values('V00001','VE','Ven','1',0)"})
+            QCOMPARE(data::ExecuteSql(QString::fromLatin1(sql)), 1);
+        const QList<QPair<QString, QStringList>> cases{
+            {QStringLiteral("CU"), {QStringLiteral("C00001"), QStringLiteral("C10003")}},
+            {QStringLiteral("ST"), {QStringLiteral("C00001"), QStringLiteral("C10003")}},
+            {QStringLiteral("SP"), {QStringLiteral("C00001"), QStringLiteral("C10003")}},
+            {QStringLiteral("PT"), {QStringLiteral("V00001")}},
+            {QStringLiteral("PP"), {QStringLiteral("V00001")}},
+        };
+        for (const auto& [type, expected] : cases) {
+            data::program().CurrentType = type;
+            frmCompanyFind finder;
+            QStringList listed;
+            for (int r = 1; r <= finder.grid()->maxRows(); ++r)
+                listed << finder.grid()->cellText(1, r);
+            QCOMPARE(listed, expected);
+            QCOMPARE(finder.windowTitle(),
+                     expected.first().startsWith(u'V') ? QStringLiteral("Find Vendor") : QStringLiteral("Find Customer"));
+        }
+        data::program().CurrentType = QStringLiteral("CU");
+        frmCompanyFind finder;
+        finder.findBox(0)->setText(QStringLiteral(" C0 "));
+        finder.search();
+        QCOMPARE(finder.grid()->maxRows(), 1);
+        finder.clear();
+        QCOMPARE(finder.grid()->maxRows(), 0);
+        QCOMPARE(finder.findBox(0)->text(), QString());
+    }
+
+    void finderFillsADocumentsPartyControls() {
+        for (const char* sql :
+             {"insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_DESC_C,COM_ENABLED,COM_STAMP) "
+              "values('C00001','CU','Acme','亞克美','1',0)",
+              "insert into PEOPLE(COM_CODE,PEO_SEQ_NO,PEO_DESC) values('C00001','001','Ann')",
+              "insert into PEOPLE(COM_CODE,PEO_SEQ_NO,PEO_DESC) values('C00001','002','Ben')"})
+            QCOMPARE(data::ExecuteSql(QString::fromUtf8(sql)), 1);
+        QWidget document;
+        for (const char* name : {"lblComCode", "lblComDescE", "lblComDescC"})
+            (new QLabel(&document))->setObjectName(QString::fromLatin1(name));
+        auto* attention = new QComboBox(&document);
+        attention->setObjectName(QStringLiteral("cmbAttentionTo"));
+        attention->addItem(QStringLiteral("stale"));
+
+        data::program().CurrentType = QStringLiteral("QT");
+        frmCompanyFind finder;
+        finder.fsbSetParentForm(&document);
+        QVERIFY(finder.activateCode(QStringLiteral("C00001")));
+        finder.choose();
+        QCOMPARE(label(&document, "lblComCode"), QStringLiteral("C00001"));
+        QCOMPARE(label(&document, "lblComDescC"), QStringLiteral("亞克美"));
+        QCOMPARE(attention->count(), 2);
+        QCOMPARE(attention->currentText(), QStringLiteral("Ann"));
+    }
+
+    void closeAsksWhenChanged() {
+        testing::ScriptedPrompt prompt;
+        frmCompany e;
+        e.show();
+        QVERIFY(e.close()); // nothing changed: no question
+        QVERIFY(prompt.shown().isEmpty());
+        frmCompany changed;
+        changed.show();
+        type(changed.field(0), QStringLiteral("x"));
+        prompt.answer(false);
+        QVERIFY(!changed.close());
+        QVERIFY(changed.isVisible());
+        prompt.answer(false);
+        pickInFinder(QStringLiteral("C00001"));
+        changed.findRecord(); // No: the finder is not opened, the record stays
+        QCOMPARE(changed.field(0)->text(), QStringLiteral("x"));
+        QCOMPARE(prompt.shown().size(), 2);
+        prompt.answer(true);
+        QVERIFY(changed.close());
+    }
+
+    void chineseCaptions() {
+        data::program().Language = QStringLiteral("CHINESE");
+        data::program().CurrentType = QStringLiteral("VE");
+        frmCompany e;
+        QCOMPARE(e.windowTitle(), QStringLiteral("商戶"));
+        QCOMPARE(label(&e, "lbl2_company_code"), QStringLiteral("商戶編號"));
+        QCOMPARE(e.commandButton(2)->text(), QStringLiteral("存儲(&S)"));
+        QCOMPARE(e.recordItem(5)->text(), QStringLiteral("尋找(&F)"));
+        QCOMPARE(e.findChild<QCheckBox*>(QStringLiteral("chkEnabled"))->text(), QStringLiteral("應用中"));
+        QCOMPARE(e.contactGrid()->columnHeader(4), QStringLiteral("手提電話"));
+        frmCompanyFind finder;
+        QCOMPARE(finder.windowTitle(), QStringLiteral("尋找商戶"));
+        QCOMPARE(finder.grid()->columnHeader(1), QStringLiteral("商戶編號"));
+    }
+};
+
+QTEST_MAIN(tst_Company)
+#include "tst_Company.moc"
