@@ -3,6 +3,8 @@
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "masters/frmCompany.h"
+#include "security/frmPassword.h"
+#include "security/frmUser.h"
 #include "shell/BusyCursor.h"
 #include "shell/ChildWindow.h"
 #include "shell/MenuCaptions.h"
@@ -38,6 +40,10 @@ QString appTitleFor(bool chinese) {
 ChildWindow* createWindow(const QString& key) {
     if (key == QLatin1String("COMPANY"))
         return new masters::frmCompany;
+    if (key == QLatin1String("USER"))
+        return security::frmUser::open(); // nullptr without the System right
+    if (key == QLatin1String("PASSWORD"))
+        return new security::frmPassword;
     return nullptr;
 }
 

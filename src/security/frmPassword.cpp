@@ -1,0 +1,202 @@
+#include "security/frmPassword.h"
+
+#include "data/Convert.h"
+#include "data/ProgramValues.h"
+#include "data/Sql.h"
+#include "security/PasswordHash.h"
+#include "shell/Messages.h"
+#include "shell/Prompt.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <new>
+
+namespace security {
+
+namespace {
+
+QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QLineEdit* passwordBox(QWidget* parent, const QString& name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(8);
+    box->setEchoMode(QLineEdit::Password);
+    return box;
+}
+
+// Stores the new password's hash for the user, if the stored hash is still one of the old
+// password. The update runs only while the row still holds the hash and stamp just read, so a
+// change someone made in between wins and this one fails.
+bool storeNewPassword(const QString& user, const QString& oldPassword, const QString& newPassword) {
+    data::Cursor row = data::RunQuery(QStringLiteral("select USR_PASSWORD, USR_STAMP from USER_MASTER where USR_CODE = ") +
+                                      data::SqlText(user));
+    if (row.eof())
+        return false;
+    const data::SqlField stored = row.field(0);
+    const qint64 stamp = row.field(1).toInteger();
+    const bool stampKnown = !row.field(1).isNull();
+    row.close();
+    if (!stampKnown || stored.isNull() || !VerifyPassword(stored.toString(), oldPassword))
+        return false;
+    const QString sql = QStringLiteral("update USER_MASTER set USR_PASSWORD = %1, USR_STAMP = USR_STAMP + 1 "
+                                       "where USR_CODE = %2 and USR_PASSWORD = %3 and USR_STAMP = %4")
+                            .arg(data::SqlText(HashPassword(newPassword), false), data::SqlText(user),
+                                 data::SqlText(stored.toString(), false), QString::number(stamp));
+    return data::ExecuteSql(sql) > 0;
+}
+
+} // namespace
+
+frmPassword::frmPassword(QWidget* parent) : shell::ChildWindow(parent) {
+    setObjectName(QStringLiteral("frmPassword"));
+    setDesign(QStringLiteral("LEFT_TOP"), DesignWidth, DesignHeight);
+    setWindowTitle(QStringLiteral("Change Password"));
+
+    m_fileMenu = new QMenu(QStringLiteral("&File"), this);
+    m_fileMenu->setObjectName(QStringLiteral("mnu_file"));
+    m_quit = m_fileMenu->addAction(QStringLiteral("&Quit"));
+    m_quit->setObjectName(QStringLiteral("itm_file_0"));
+    m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_quit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(m_quit);
+    connect(m_quit, &QAction::triggered, this, &frmPassword::closeWindow);
+
+    m_currentUser = new QLabel(data::program().CurrentUser, this);
+    m_currentUser->setObjectName(QStringLiteral("lbl_current_user"));
+    m_currentUser->setFrameShape(QFrame::Panel);
+    m_currentUser->setFrameShadow(QFrame::Sunken);
+    m_old = passwordBox(this, QStringLiteral("txt_old_pwd"));
+    m_new = passwordBox(this, QStringLiteral("txt_new_pwd"));
+    m_confirm = passwordBox(this, QStringLiteral("txt_confirm"));
+
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok->setObjectName(QStringLiteral("cmd_ok"));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cmd_cancel"));
+    connect(m_ok, &QPushButton::clicked, this, [this] { changePassword(); });
+    connect(m_cancel, &QPushButton::clicked, this, &frmPassword::closeWindow);
+    // Not a dialog, so Enter in a box has to reach the default button itself.
+    for (QLineEdit* box : {m_old, m_new, m_confirm})
+        connect(box, &QLineEdit::returnPressed, m_ok, &QPushButton::click);
+
+    auto* form = new QGridLayout;
+    form->addWidget(caption(this, QStringLiteral("lbl2_current_user"), QStringLiteral("Current User")), 0, 0);
+    form->addWidget(m_currentUser, 0, 1);
+    form->addWidget(caption(this, QStringLiteral("lbl2_old_password"), QStringLiteral("Old Password")), 1, 0);
+    form->addWidget(m_old, 1, 1);
+    form->addWidget(caption(this, QStringLiteral("lbl2_new_password"), QStringLiteral("New Password")), 2, 0);
+    form->addWidget(m_new, 2, 1);
+    form->addWidget(caption(this, QStringLiteral("lbl2_confirm"), QStringLiteral("Confirm")), 3, 0);
+    form->addWidget(m_confirm, 3, 1);
+    form->setColumnStretch(1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    if (data::program().isChinese())
+        applyChineseCaptions();
+    setFocusProxy(m_old);
+}
+
+void frmPassword::applyChineseCaptions() {
+    setWindowTitle(QStringLiteral("更改密碼"));
+    m_fileMenu->setTitle(QStringLiteral("檔案(&F)"));
+    m_quit->setText(QStringLiteral("離開"));
+    const QList<QPair<const char*, QString>> labels{{"lbl2_current_user", QStringLiteral("使用者")},
+                                                    {"lbl2_old_password", QStringLiteral("舊密碼")},
+                                                    {"lbl2_new_password", QStringLiteral("新密碼")},
+                                                    {"lbl2_confirm", QStringLiteral("確認")}};
+    for (const auto& [name, text] : labels) {
+        auto* label = findChild<QLabel*>(QString::fromLatin1(name));
+        label->setText(text);
+        QFont f = label->font();
+        f.setBold(false);
+        label->setFont(f);
+    }
+    const QFont font(QStringLiteral("新細明體"), 9);
+    m_ok->setText(QStringLiteral("確定"));
+    m_ok->setFont(font);
+    m_cancel->setText(QStringLiteral("取消"));
+    m_cancel->setFont(font);
+}
+
+bool frmPassword::event(QEvent* event) {
+    // A fixed dialog border in the main window: no minimise, maximise or resizing.
+    if (event->type() == QEvent::ParentChange) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                Qt::MSWindowsFixedSizeDialogHint);
+    } else if (event->type() == QEvent::Show) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->setFixedSize(sub->size());
+    }
+    return shell::ChildWindow::event(event);
+}
+
+void frmPassword::closeWindow() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+frmPassword::Outcome frmPassword::changePassword() {
+    data::ProgramValues& p = data::program();
+    const shell::MessageTexts& m = shell::messages();
+    const QString oldPassword = m_old->text().trimmed().toUpper();
+    const QString newPassword = m_new->text().trimmed().toUpper();
+    const QString confirmation = m_confirm->text().trimmed().toUpper();
+    auto refuse = [](const QString& message, QLineEdit* focus, Outcome outcome) {
+        shell::prompt().ok(message);
+        focus->setFocus();
+        return outcome;
+    };
+    if (oldPassword.isEmpty())
+        return refuse(m.MsgEnterOldPassword, m_old, Outcome::EmptyOld);
+    if (newPassword.isEmpty())
+        return refuse(m.MsgEnterNewPassword, m_new, Outcome::EmptyNew);
+    if (confirmation != newPassword)
+        return refuse(m.MsgConfirmNewPasswordFailed, m_confirm, Outcome::NotConfirmed);
+    if (oldPassword != p.CurrentPassword)
+        return refuse(m.MsgOldPasswordWrong, m_old, Outcome::OldWrong);
+    if (newPassword == oldPassword)
+        return refuse(m.MsgPasswordSame, m_old, Outcome::Same);
+
+    bool stored = false;
+    try {
+        stored = storeNewPassword(p.CurrentUser, oldPassword, newPassword);
+    } catch (const std::bad_alloc&) {
+        stored = false; // no memory to hash with: nothing was written
+    }
+    if (!stored) {
+        m_old->setFocus();
+        shell::prompt().ok(m.MsgPasswordChangeFailed);
+        return Outcome::Failed;
+    }
+    p.CurrentPassword = newPassword;
+    shell::prompt().ok(m.MsgPasswordChanged);
+    closeWindow();
+    return Outcome::Changed;
+}
+
+} // namespace security

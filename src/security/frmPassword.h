@@ -1,0 +1,51 @@
+#pragma once
+
+#include "shell/ChildWindow.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace security {
+
+// The logged-in user changes their own password. The old one is checked against the password
+// typed at login and against the stored hash; the new one is stored as a hash and becomes
+// CurrentPassword.
+class frmPassword : public shell::ChildWindow {
+    Q_OBJECT
+public:
+    explicit frmPassword(QWidget* parent = nullptr);
+
+    static constexpr int DesignWidth = 5985; // twips
+    static constexpr int DesignHeight = 3600;
+
+    enum class Outcome { EmptyOld, EmptyNew, NotConfirmed, OldWrong, Same, Failed, Changed };
+
+    // What OK does.
+    Outcome changePassword();
+
+    QLineEdit* oldBox() const { return m_old; }
+    QLineEdit* newBox() const { return m_new; }
+    QLineEdit* confirmBox() const { return m_confirm; }
+    QList<QMenu*> ownMenus() const override { return {m_fileMenu}; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void applyChineseCaptions();
+    void closeWindow();
+
+    QLabel* m_currentUser;
+    QLineEdit* m_old;
+    QLineEdit* m_new;
+    QLineEdit* m_confirm;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+    QMenu* m_fileMenu;
+    QAction* m_quit;
+};
+
+} // namespace security
