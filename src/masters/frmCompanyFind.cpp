@@ -4,6 +4,7 @@
 #include "data/ProgramValues.h"
 #include "data/RecordEditor.h"
 #include "data/Sql.h"
+#include "shell/BusyCursor.h"
 #include "widgets/Grid.h"
 
 #include <QComboBox>
@@ -109,6 +110,7 @@ QString frmCompanyFind::searchSql(bool vendorSide, const QString& code, const QS
 }
 
 void frmCompanyFind::search() {
+    shell::BusyCursor busy;
     data::Cursor rows =
         data::RunQuery(searchSql(isVendorSide(), m_boxes[0]->text(), m_boxes[1]->text(), m_boxes[2]->text()));
     QVector<QStringList> texts;
