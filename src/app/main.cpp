@@ -20,16 +20,25 @@ void printUsage() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    QCoreApplication::setApplicationName(QStringLiteral("quel"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Quelmara"));
+    {
+        // Making a data file needs no display.
+        QStringList args;
+        for (int i = 1; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        if (app::isDataFileToolCommand(args)) {
+            QCoreApplication tool(argc, argv);
+            return app::runDataFileTool(args);
+        }
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("quel"));
-    QApplication::setOrganizationName(QStringLiteral("Quelmara"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quelmara"));
     // The Chinese captions name a Windows face; a Ming face of the system stands in for it.
     QFont::insertSubstitution(QStringLiteral("新細明體"), QStringLiteral("AR PL UMing TW"));
 
     const QStringList args = QApplication::arguments().mid(1);
-    if (app::isDataFileToolCommand(args))
-        return app::runDataFileTool(args);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--data") && i + 1 < args.size()) {
             data::program().DataFilePath = QFileInfo(args[++i]).absoluteFilePath();

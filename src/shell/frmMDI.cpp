@@ -20,6 +20,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
+#include <QGuiApplication>
 
 namespace shell {
 
@@ -126,6 +128,9 @@ bool frmMDI::startUp() {
         menu(QString::fromLatin1(mr[0]))->setEnabled(false);
     item(QStringLiteral("mnu_file"), 0)->setEnabled(false);
     refreshTitle();
+    // The whole screen, also where no window manager maximises it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     if (p.isChinese())
         fsb_Chinese();
 
@@ -211,7 +216,7 @@ void frmMDI::showPanel() {
 void frmMDI::hidePanel() { m_panelWindow->hide(); }
 
 bool frmMDI::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_mdi->viewport() && event->type() == QEvent::Resize && m_panelWindow->isVisible())
+    if (watched == m_mdi->viewport() && event->type() == QEvent::Resize && !m_panelWindow->isHidden())
         m_panel->place();
     return QMainWindow::eventFilter(watched, event);
 }

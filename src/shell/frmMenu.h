@@ -16,8 +16,8 @@ class frmMenu : public QWidget {
 public:
     explicit frmMenu(frmMDI* mainWindow);
 
-    static constexpr int DesignWidth = 10200; // twips
-    static constexpr int DesignHeight = 6900;
+    static constexpr int DesignWidth = 11400; // twips
+    static constexpr int DesignHeight = 8100;
 
     void startUp();
     void applyRights();
