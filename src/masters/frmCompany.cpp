@@ -86,6 +86,7 @@ void frmCompany::buildForm() {
     toolBar()->addWidget(m_enabled);
 
     auto* form = new QGridLayout;
+    form->setHorizontalSpacing(10);
     form->addWidget(caption(this, QStringLiteral("lbl2_company_code"), QStringLiteral("Customer ID")), 0, 0);
     form->addWidget(m_code, 0, 1, Qt::AlignLeft);
     form->addWidget(caption(this, QStringLiteral("lbl2_company_name_e"), QStringLiteral("Name of Company")), 1, 0);
