@@ -1,5 +1,6 @@
 #include "shell/frmMDI.h"
 
+#include "config/frmConfig.h"
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "masters/frmCompany.h"
@@ -42,6 +43,8 @@ QString appTitleFor(bool chinese) {
 ChildWindow* createWindow(const QString& key) {
     if (key == QLatin1String("COMPANY"))
         return new masters::frmCompany;
+    if (key == QLatin1String("CONFIG"))
+        return new config::frmConfig;
     if (key == QLatin1String("USER"))
         return security::frmUser::open(); // nullptr without the System right
     if (key == QLatin1String("PASSWORD"))

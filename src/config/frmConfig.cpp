@@ -1,0 +1,312 @@
+#include "config/frmConfig.h"
+
+#include "data/CodeNumbering.h"
+#include "data/ProgramValues.h"
+#include "data/Sql.h"
+#include "shell/Messages.h"
+#include "shell/Prompt.h"
+#include "shell/frmMDI.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace config {
+
+namespace {
+
+// One row of the Code Settings tab. The V.I.P. box lets six characters be typed although
+// five are required: Save catches it.
+struct SeriesRow {
+    const char* box;
+    const char* english;
+    const char* chinese;
+    const char* prefix;
+    int maxLength;
+    int requiredLength;
+    const char* sysId;
+};
+
+const SeriesRow SeriesRows[frmConfig::SeriesCount] = {
+    {"txtCustomer", "Customer", "客戶", "C", 5, 5, "CU_CODE"},
+    {"txtQuotation", "Quotation", "報價單", "QT", 6, 6, "QT_CODE"},
+    {"txtSalesContract", "Sales Contract", "銷售合約", "SC", 6, 6, "SC_CODE"},
+    {"txtSalesTransaction", "Sales Transaction", "銷售交易", "ST", 6, 6, "ST_CODE"},
+    {"txtSalesPayment", "Sales Payment", "銷售帳目", "SP", 6, 6, "SP_CODE"},
+    {"txtVendor", "Vendor", "商戶", "V", 5, 5, "VE_CODE"},
+    {"txtPurchaseList", "Purchase List", "採購單", "PL", 6, 6, "PO_CODE"},
+    {"txtPurchaseTransaction", "Purchase Transaction", "採購交易", "PT", 6, 6, "PT_CODE"},
+    {"txtPurchasePayment", "Purchase Payment", "採購帳目", "PP", 6, 6, "PP_CODE"},
+    {"txtProduct", "Product ", "貨品", "", 6, 6, "PRODUCT_CODE"},
+    {"txtVip", "V.I.P.", "貴賓會員", "", 6, 5, "VIP_CODE"},
+};
+
+const char* const CompanyParams[] = {"CORP_NAME",  "CORP_ADDR1", "CORP_ADDR2",
+                                     "CORP_ADDR3", "CORP_TEL",   "CORP_FAX"};
+
+QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QLineEdit* textBox(QWidget* parent, const QString& name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+void setBold(QWidget* widget, bool bold) {
+    QFont font = widget->font();
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+} // namespace
+
+frmConfig::frmConfig(QWidget* parent) : shell::ChildWindow(parent) {
+    setObjectName(QStringLiteral("frmConfig"));
+    setWindowTitle(QStringLiteral("System Configuration"));
+    setDesign(QStringLiteral("LEFT_TOP"), DesignWidth, DesignHeight);
+    m_main = qobject_cast<shell::frmMDI*>(data::program().MainWindow);
+    buildForm();
+    if (data::program().isChinese())
+        applyChineseCaptions();
+    m_tabs->setCurrentIndex(0);
+    loadValues();
+}
+
+void frmConfig::buildForm() {
+    m_fileMenu = new QMenu(QStringLiteral("&File"), this);
+    m_fileMenu->setObjectName(QStringLiteral("mnu_file"));
+    m_closeItem = m_fileMenu->addAction(QStringLiteral("Close"));
+    m_closeItem->setObjectName(QStringLiteral("itm_file_0"));
+    m_closeItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // The shortcut works while the window has the focus, whichever menu bar is showing.
+    m_closeItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(m_closeItem);
+    connect(m_closeItem, &QAction::triggered, this, &frmConfig::closeWindow);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabMain"));
+    // Three tabs side by side in the designed width, never behind scroll arrows.
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setDocumentMode(true);
+    m_tabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 7px; }"));
+
+    // Company Information
+    auto* company = new QWidget;
+    company->setObjectName(QStringLiteral("tab_company"));
+    m_corpName = textBox(company, QStringLiteral("txtCorpName"));
+    for (int i = 0; i < 3; ++i)
+        m_addr[i] = textBox(company, QStringLiteral("txtAddr%1").arg(i + 1));
+    m_tel = textBox(company, QStringLiteral("txtTel"));
+    m_fax = textBox(company, QStringLiteral("txtFax"));
+    m_companyLabels[0] = caption(company, QStringLiteral("lbl2_corp_name"), QStringLiteral("Company Name"));
+    m_companyLabels[1] = caption(company, QStringLiteral("lbl2_address"), QStringLiteral("Address"));
+    m_companyLabels[2] = caption(company, QStringLiteral("lbl2_tel"), QStringLiteral("Telephone"));
+    m_companyLabels[3] = caption(company, QStringLiteral("lbl2_fax"), QStringLiteral("Fax"));
+    for (QLabel* label : m_companyLabels)
+        setBold(label, true);
+    auto* companyGrid = new QGridLayout(company);
+    companyGrid->addWidget(m_companyLabels[0], 0, 0);
+    companyGrid->addWidget(m_corpName, 0, 1);
+    companyGrid->addWidget(m_companyLabels[1], 1, 0);
+    for (int i = 0; i < 3; ++i)
+        companyGrid->addWidget(m_addr[i], 1 + i, 1);
+    companyGrid->addWidget(m_companyLabels[2], 4, 0);
+    companyGrid->addWidget(m_tel, 4, 1);
+    companyGrid->addWidget(m_companyLabels[3], 5, 0);
+    companyGrid->addWidget(m_fax, 5, 1);
+    companyGrid->setRowStretch(6, 1);
+    m_tabs->addTab(company, QStringLiteral("Company Information"));
+
+    // Code Settings
+    auto* codes = new QWidget;
+    codes->setObjectName(QStringLiteral("tab_codes"));
+    m_lastCodes = new QGroupBox(QStringLiteral("Last Codes"), codes);
+    m_lastCodes->setObjectName(QStringLiteral("fra2_last_codes"));
+    auto* codeGrid = new QGridLayout(m_lastCodes);
+    codeGrid->setVerticalSpacing(2);
+    for (int i = 0; i < SeriesCount; ++i) {
+        const SeriesRow& row = SeriesRows[i];
+        m_seriesLabels[i] =
+            caption(m_lastCodes, QStringLiteral("lbl2_code_%1").arg(i), QString::fromUtf8(row.english));
+        QLabel* prefix =
+            caption(m_lastCodes, QStringLiteral("lbl2_prefix_%1").arg(i), QString::fromLatin1(row.prefix));
+        m_series[i] = textBox(m_lastCodes, QString::fromLatin1(row.box));
+        m_series[i]->setMaxLength(row.maxLength);
+        m_series[i]->setMaximumWidth(90);
+        m_repair[i] = new QPushButton(QStringLiteral("Correct"), m_lastCodes);
+        m_repair[i]->setObjectName(QStringLiteral("cmdRepair_%1").arg(i));
+        connect(m_repair[i], &QPushButton::clicked, this, [this, i] { repair(i); });
+        codeGrid->addWidget(m_seriesLabels[i], i, 0);
+        codeGrid->addWidget(prefix, i, 1, Qt::AlignRight);
+        codeGrid->addWidget(m_series[i], i, 2);
+        codeGrid->addWidget(m_repair[i], i, 3);
+    }
+    codeGrid->setColumnStretch(0, 1);
+    auto* codesLayout = new QVBoxLayout(codes);
+    codesLayout->addWidget(m_lastCodes);
+    codesLayout->addStretch();
+    m_tabs->addTab(codes, QStringLiteral("Code Settings"));
+
+    // Advanced Settings
+    auto* advanced = new QWidget;
+    advanced->setObjectName(QStringLiteral("tab_advanced"));
+    m_language = new QGroupBox(QStringLiteral("Language"), advanced);
+    m_language->setObjectName(QStringLiteral("fra2_language"));
+    auto* languageLayout = new QVBoxLayout(m_language);
+    static const char* const languages[] = {"English", "Chinese"};
+    for (int i = 0; i < 2; ++i) {
+        m_optLang[i] = new QRadioButton(QString::fromLatin1(languages[i]), m_language);
+        m_optLang[i]->setObjectName(QStringLiteral("optLang_%1").arg(i));
+        languageLayout->addWidget(m_optLang[i]);
+    }
+    auto* advancedLayout = new QVBoxLayout(advanced);
+    advancedLayout->addWidget(m_language);
+    advancedLayout->addStretch();
+    m_tabs->addTab(advanced, QStringLiteral("Advanced Settings"));
+
+    m_save = new QPushButton(QStringLiteral("&Save"), this);
+    m_save->setObjectName(QStringLiteral("cmdSave"));
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    m_close = new QPushButton(QStringLiteral("&Close"), this);
+    m_close->setObjectName(QStringLiteral("cmdClose"));
+    connect(m_close, &QPushButton::clicked, this, &frmConfig::closeWindow);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_close);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 6);
+    layout->addWidget(m_tabs, 1);
+    layout->addLayout(buttons);
+}
+
+void frmConfig::applyChineseCaptions() {
+    setWindowTitle(QStringLiteral("系統設定"));
+    m_tabs->setTabText(0, QStringLiteral("公司資料"));
+    m_tabs->setTabText(1, QStringLiteral("編號設定"));
+    m_tabs->setTabText(2, QStringLiteral("進階設定"));
+    static const char* const companyCaptions[] = {"公司名稱", "地址", "電話", "傳真"};
+    for (int i = 0; i < 4; ++i) {
+        m_companyLabels[i]->setText(QString::fromUtf8(companyCaptions[i]));
+        setBold(m_companyLabels[i], false);
+    }
+    m_lastCodes->setTitle(QStringLiteral("最後編號"));
+    for (int i = 0; i < SeriesCount; ++i) {
+        m_seriesLabels[i]->setText(QString::fromUtf8(SeriesRows[i].chinese));
+        m_repair[i]->setText(QStringLiteral("修正"));
+    }
+    m_language->setTitle(QStringLiteral("語言"));
+    m_optLang[0]->setText(QStringLiteral("英文"));
+    m_optLang[1]->setText(QStringLiteral("中文"));
+    m_save->setText(QStringLiteral("儲存"));
+    m_close->setText(QStringLiteral("關閉"));
+    m_fileMenu->setTitle(QStringLiteral("檔案(&F)"));
+    m_closeItem->setText(QStringLiteral("離開"));
+}
+
+void frmConfig::loadValues() {
+    QLineEdit* const company[] = {m_corpName, m_addr[0], m_addr[1], m_addr[2], m_tel, m_fax};
+    for (int i = 0; i < 6; ++i)
+        company[i]->setText(data::GetParam(QString::fromLatin1(CompanyParams[i])));
+    for (int i = 0; i < SeriesCount; ++i) {
+        const QString stored = data::GetParam(QString::fromLatin1(SeriesRows[i].sysId));
+        // A value longer than the box allows is shown whole rather than cut: Save then refuses
+        // its length instead of storing a shortened number.
+        if (stored.size() > m_series[i]->maxLength())
+            m_series[i]->setMaxLength(int(stored.size()));
+        m_series[i]->setText(stored);
+    }
+    // Only "ENGLISH" selects English here, even though the program treats every value other
+    // than "CHINESE" as English.
+    const bool english = data::GetParam(QStringLiteral("LANGUAGE")) == QLatin1String("ENGLISH");
+    m_optLang[english ? 0 : 1]->setChecked(true);
+}
+
+QList<QMenu*> frmConfig::ownMenus() const {
+    return {m_fileMenu};
+}
+
+QLineEdit* frmConfig::seriesBox(int index) const {
+    return index >= 0 && index < SeriesCount ? m_series[index] : nullptr;
+}
+
+void frmConfig::repair(int index) {
+    if (index < 0 || index >= SeriesCount)
+        return;
+    const std::optional<data::CodeSeries> series =
+        data::seriesFor(QString::fromLatin1(SeriesRows[index].sysId));
+    if (!series)
+        return;
+    m_series[index]->setText(data::RecomputeSeries(*series));
+    QPalette palette = m_series[index]->palette();
+    palette.setColor(QPalette::Base, Qt::red);
+    m_series[index]->setPalette(palette);
+}
+
+bool frmConfig::save() {
+    for (int i = 0; i < SeriesCount; ++i) {
+        if (m_series[i]->text().trimmed().size() != SeriesRows[i].requiredLength) {
+            shell::prompt().ok(shell::messages().MsgWrongCodeLength);
+            m_tabs->setCurrentIndex(1);
+            return false;
+        }
+    }
+
+    QList<QPair<QString, QString>> values;
+    const QLineEdit* const company[] = {m_corpName, m_addr[0], m_addr[1], m_addr[2], m_tel, m_fax};
+    for (int i = 0; i < 6; ++i)
+        values.append({QString::fromLatin1(CompanyParams[i]), company[i]->text().trimmed()});
+    for (int i = 0; i < SeriesCount; ++i)
+        values.append({QString::fromLatin1(SeriesRows[i].sysId), m_series[i]->text().trimmed()});
+    const QString language =
+        m_optLang[0]->isChecked() ? QStringLiteral("ENGLISH") : QStringLiteral("CHINESE");
+    values.append({QStringLiteral("LANGUAGE"), language});
+
+    // All or nothing: a value that cannot be stored (a refused statement, a missing row) must
+    // not leave the others half-saved behind a success message.
+    bool ok = data::BeginTrans();
+    if (ok) {
+        for (int i = 0; ok && i < values.size(); ++i)
+            ok = data::SetParam(values[i].first, values[i].second);
+        if (ok)
+            ok = data::CommitTrans();
+        if (!ok)
+            data::RollbackTrans();
+    }
+    if (!ok) {
+        shell::prompt().ok(shell::messages().MsgSaveFailed);
+        return false;
+    }
+
+    // The main window and the panel switch at once; this window keeps its captions until it
+    // is opened again.
+    data::program().Language = language;
+    if (m_main)
+        m_main->applyLanguage();
+    shell::fsb_Message();
+    shell::prompt().ok(shell::messages().MsgSaveOk);
+    return true;
+}
+
+void frmConfig::closeWindow() {
+    if (parentWidget())
+        parentWidget()->close();
+    else
+        close();
+}
+
+} // namespace config
