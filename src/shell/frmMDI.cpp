@@ -4,6 +4,7 @@
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "masters/frmCompany.h"
+#include "masters/frmProduct.h"
 #include "security/frmPassword.h"
 #include "security/frmUser.h"
 #include "shell/BusyCursor.h"
@@ -43,6 +44,8 @@ QString appTitleFor(bool chinese) {
 ChildWindow* createWindow(const QString& key) {
     if (key == QLatin1String("COMPANY"))
         return new masters::frmCompany;
+    if (key == QLatin1String("PRODUCT"))
+        return new masters::frmProduct;
     if (key == QLatin1String("CONFIG"))
         return new config::frmConfig;
     if (key == QLatin1String("USER"))

@@ -1,0 +1,111 @@
+#include "masters/frmMasterFind.h"
+
+#include "data/Convert.h"
+#include "data/GridBinding.h"
+#include "data/ProgramValues.h"
+#include "widgets/Grid.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace masters {
+
+namespace {
+
+QStringList specsFor(const QString& codeColumn, const QString& descColumn) {
+    return {QStringLiteral("01s") + codeColumn, QStringLiteral("02s") + descColumn};
+}
+
+} // namespace
+
+frmMasterFind::frmMasterFind() : data::FinderDialog(DesignWidth, DesignHeight) {
+    setObjectName(QStringLiteral("frmMasterFind"));
+    if (context() == QLatin1String("CATEGORY")) {
+        m_table = QStringLiteral("CATEGORY");
+        m_codeColumn = QStringLiteral("CAT_CODE");
+        m_descColumn = QStringLiteral("CAT_DESC");
+    }
+    setWindowTitle(QStringLiteral("Find Category"));
+
+    static const char* const captions[] = {"Code", "Description"};
+    for (int i = 0; i < 2; ++i) {
+        m_labels[i] = new QLabel(QString::fromLatin1(captions[i]), this);
+        m_labels[i]->setObjectName(QStringLiteral("lblTmp_%1").arg(i));
+        m_boxes[i] = new QLineEdit(this);
+        m_boxes[i]->setObjectName(QStringLiteral("txt_find_%1").arg(i));
+        m_labels[i]->setBuddy(m_boxes[i]);
+    }
+
+    widgets::Grid* g = grid();
+    g->setMaxCols(2);
+    g->setColumnHeader(1, QStringLiteral("Code"));
+    g->setColumnHeader(2, QStringLiteral("Description"));
+    g->setColumnWidthChars(1, 8);
+    g->setColumnWidthChars(2, 40);
+    connect(g, &widgets::Grid::enterPressed, this, [this] { choose(); });
+
+    auto* boxes = new QGridLayout;
+    for (int i = 0; i < 2; ++i) {
+        boxes->addWidget(m_labels[i], i, 0);
+        boxes->addWidget(m_boxes[i], i, 1);
+    }
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(findButton());
+    buttons->addWidget(cancelButton());
+    buttons->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addLayout(boxes, 1);
+    top->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(g, 1);
+
+    if (data::program().isChinese()) {
+        setWindowTitle(QStringLiteral("尋找類別"));
+        m_labels[0]->setText(QStringLiteral("編號"));
+        m_labels[1]->setText(QStringLiteral("描述"));
+        for (QLabel* l : m_labels) {
+            QFont f = l->font();
+            f.setBold(false);
+            l->setFont(f);
+        }
+        g->setColumnHeader(1, QStringLiteral("編號"));
+        g->setColumnHeader(2, QStringLiteral("描述"));
+        applyChineseButtonCaptions();
+    }
+    // The grid stays empty until the first search.
+    placeAndShow();
+}
+
+void frmMasterFind::search() {
+    widgets::Grid* g = grid();
+    g->setMaxRows(0);
+    if (m_table.isEmpty())
+        return; // a context this finder does not serve lists nothing
+    // The boxes are used as typed: a leading blank is part of what is looked for.
+    data::LoadGrid(
+        g, m_table, specsFor(m_codeColumn, m_descColumn), {m_codeColumn, m_descColumn},
+        {data::SqlLike(m_boxes[0]->text(), false, true), data::SqlLike(m_boxes[1]->text(), false, true)},
+        m_codeColumn);
+    g->setFocus();
+}
+
+void frmMasterFind::choose() {
+    widgets::Grid* g = grid();
+    const int row = g->activeRow();
+    QWidget* parent = parentForm();
+    if (row > 0 && parent) {
+        // The description first: the caller reacts to the change of the code.
+        if (auto* desc = parent->findChild<QLabel*>(QStringLiteral("lblCatDesc")))
+            desc->setText(data::GetCell(g, 2, row));
+        if (auto* code = parent->findChild<QLabel*>(QStringLiteral("lblCatCode")))
+            code->setText(data::GetCell(g, 1, row));
+    }
+    accept();
+}
+
+} // namespace masters

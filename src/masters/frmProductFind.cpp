@@ -1,0 +1,188 @@
+#include "masters/frmProductFind.h"
+
+#include "data/Convert.h"
+#include "data/GridBinding.h"
+#include "data/ProgramValues.h"
+#include "data/RecordEditor.h"
+#include "shell/Messages.h"
+#include "shell/Prompt.h"
+#include "widgets/Grid.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace masters {
+
+namespace {
+
+const QStringList SalesTypes{QStringLiteral("QT"), QStringLiteral("SC"), QStringLiteral("ST"),
+                             QStringLiteral("SR")};
+const QStringList ItemTypes{QStringLiteral("QT"), QStringLiteral("SC"), QStringLiteral("ST"),
+                            QStringLiteral("SR"), QStringLiteral("PO"), QStringLiteral("PT"),
+                            QStringLiteral("PR"), QStringLiteral("AD")};
+
+const QStringList Specs{QStringLiteral("01sa.PRO_CODE"),  QStringLiteral("02sa.PRO_DESC"),
+                        QStringLiteral("03sa.PRO_BRAND"), QStringLiteral("04sa.PRO_MODEL"),
+                        QStringLiteral("05nb.CBA_QTY"),   QStringLiteral("06na.PRO_UNIT_PRICE")};
+
+} // namespace
+
+frmProductFind::frmProductFind() : data::FinderDialog(DesignWidth, DesignHeight) {
+    setObjectName(QStringLiteral("frmProductFind"));
+    setWindowTitle(QStringLiteral("Find Product"));
+
+    static const char* const names[] = {"lbl2_product_code", "lbl2_description", "lbl2_warehouse"};
+    static const char* const captions[] = {"Product Code", "Decription", "Warehouse"};
+    for (int i = 0; i < 3; ++i) {
+        m_labels[i] = new QLabel(QString::fromLatin1(captions[i]), this);
+        m_labels[i]->setObjectName(QString::fromLatin1(names[i]));
+    }
+    for (int i = 0; i < 2; ++i) {
+        m_boxes[i] = new QLineEdit(this);
+        m_boxes[i]->setObjectName(QStringLiteral("txt_find_%1").arg(i));
+        m_labels[i]->setBuddy(m_boxes[i]);
+    }
+    m_warDesc = new QComboBox(this);
+    m_warDesc->setObjectName(QStringLiteral("cmbWarDesc"));
+    m_labels[2]->setBuddy(m_warDesc);
+    m_warCode = new QListWidget(this);
+    m_warCode->setObjectName(QStringLiteral("lstWarCode"));
+    m_warCode->setVisible(false);
+    findButton()->setDefault(true);
+
+    widgets::Grid* g = grid();
+    g->setMaxCols(6);
+    static const char* const headers[] = {"Product Code", "Description",   "Brand",
+                                          "Model",        "Current Stock", "Unit Price"};
+    static const double widths[] = {9, 30, 12, 12, 10, 10};
+    for (int c = 1; c <= 6; ++c) {
+        g->setColumnHeader(c, QString::fromLatin1(headers[c - 1]));
+        g->setColumnWidthChars(c, widths[c - 1]);
+    }
+    g->setColumnAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+    g->setColumnAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* boxes = new QGridLayout;
+    boxes->addWidget(m_labels[0], 0, 0);
+    boxes->addWidget(m_boxes[0], 0, 1);
+    boxes->addWidget(m_labels[1], 1, 0);
+    boxes->addWidget(m_boxes[1], 1, 1);
+    boxes->addWidget(m_labels[2], 2, 0);
+    boxes->addWidget(m_warDesc, 2, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(findButton());
+    buttons->addWidget(cancelButton());
+    buttons->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addLayout(boxes, 1);
+    top->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(g, 1);
+
+    if (data::program().isChinese()) {
+        setWindowTitle(QStringLiteral("尋找貨品"));
+        const QString chinese[] = {QStringLiteral("貨品編號"), QStringLiteral("描述"),
+                                   QStringLiteral("貨倉")};
+        for (int i = 0; i < 3; ++i) {
+            m_labels[i]->setText(chinese[i]);
+            QFont f = m_labels[i]->font();
+            f.setBold(false);
+            m_labels[i]->setFont(f);
+        }
+        static const char* const chineseHeaders[] = {"貨品編號", "描述", "牌子", "型號", "存量", "單價"};
+        for (int c = 1; c <= 6; ++c)
+            g->setColumnHeader(c, QString::fromUtf8(chineseHeaders[c - 1]));
+        applyChineseButtonCaptions();
+    }
+    placeAndShow();
+
+    // Item i of the visible list and of the hidden one are the same warehouse: both are filled
+    // in code order. The search runs once both are complete.
+    m_warDesc->blockSignals(true);
+    data::FillList(m_warDesc, QStringLiteral("WAREHOUSE"), QStringLiteral("WAR_DESC"),
+                   QStringLiteral("WAR_CODE"));
+    data::FillList(m_warCode, QStringLiteral("WAREHOUSE"), QStringLiteral("WAR_CODE"),
+                   QStringLiteral("WAR_CODE"));
+    m_warDesc->setCurrentIndex(-1);
+    m_warDesc->blockSignals(false);
+    connect(m_warDesc, &QComboBox::currentIndexChanged, this, [this] { search(); });
+    if (m_warDesc->count() > 0)
+        m_warDesc->setCurrentIndex(0);
+}
+
+QString frmProductFind::warehouseCode() const {
+    const QListWidgetItem* item = m_warCode->item(m_warDesc->currentIndex());
+    return item ? item->text() : QString();
+}
+
+void frmProductFind::search() {
+    widgets::Grid* g = grid();
+    g->setMaxRows(0);
+    // The warehouse is matched exactly: a pattern round its code would also take in the stock
+    // of every warehouse whose code merely contains it.
+    data::LoadGridJoin(
+        g, QStringLiteral("PRODUCT"), QStringLiteral("CURRENT_BALANCE"), Specs,
+        {QStringLiteral("a.PRO_CODE"), QStringLiteral("a.PRO_DESC"), QStringLiteral("b.WAR_CODE")},
+        {data::SqlLike(m_boxes[0]->text().trimmed(), true, true),
+         data::SqlLike(m_boxes[1]->text().trimmed(), true, true),
+         data::SqlLike(warehouseCode(), false, warehouseCode().isEmpty())},
+        QStringLiteral("a.PRO_CODE"), QStringLiteral("b.PRO_CODE"), QStringLiteral("a.PRO_CODE"));
+}
+
+void frmProductFind::choose() {
+    if (grid()->activeRow() <= 0)
+        return;
+    const QString type = context();
+    if (type == QLatin1String("PRODUCT")) {
+        const QString code = activeCode();
+        if (!code.isEmpty())
+            if (auto* editor = qobject_cast<data::RecordEditor*>(parentForm()))
+                editor->fsb_Find(code);
+        accept();
+    } else if (ItemTypes.contains(type)) {
+        fsb_Put_Item();
+    }
+    // Any other context hands nothing back and the finder stays open.
+}
+
+void frmProductFind::fsb_Put_Item() {
+    widgets::Grid* g = grid();
+    const int row = g->activeRow();
+    QWidget* parent = parentForm();
+    auto* items = parent ? parent->findChild<widgets::Grid*>(QStringLiteral("grdItem")) : nullptr;
+    if (row <= 0 || !items)
+        return;
+    const QString code = data::GetCell(g, 1, row);
+    for (int r = 1; r <= items->maxRows(); ++r) {
+        if (data::GetCell(items, 1, r) == code) {
+            shell::prompt().ok(shell::messages().MsgProductAlreadyAdded);
+            return;
+        }
+    }
+    // Without an active row there is no line to fill; row 0 is the header.
+    const int target = items->activeRow();
+    if (target <= 0)
+        return;
+    items->setRow(target);
+    data::SetCell(items, 1, target, code);
+    data::SetCell(items, 2, target, data::GetCell(g, 2, row));
+    data::SetCell(items, 3, target, data::GetCell(g, 3, row));
+    data::SetCell(items, 4, target, data::GetCell(g, 4, row));
+    data::SetCell(items, 11, target, data::GetCell(g, 5, row));
+    // Sales documents take the selling price; purchases and adjustments keep their own.
+    if (SalesTypes.contains(context()))
+        data::SetCell(items, 8, target, data::NumericText(data::GetCell(g, 6, row)));
+    data::SetCell(items, 5, target, warehouseCode());
+    data::SetCell(items, 7, target, QString());
+    data::SetCell(items, 9, target, QString());
+    accept();
+}
+
+} // namespace masters
