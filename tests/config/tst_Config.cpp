@@ -319,6 +319,18 @@ private slots:
         QCOMPARE(s.main->menu(QStringLiteral("mnu_rpt"))->title(), menuBefore);
     }
 
+    // A number that outgrew its width is shown whole, so Save refuses it rather than storing
+    // a cut, smaller number.
+    void anOverlongStoredNumberIsNotCut() {
+        Session s(QStringLiteral("ENGLISH"));
+        QVERIFY(data::SetParam(QStringLiteral("QT_CODE"), QStringLiteral("1000000")));
+        frmConfig* w = s.open();
+        QCOMPARE(box(w, QStringLiteral("txtQuotation"))->text(), QStringLiteral("1000000"));
+        QVERIFY(!w->save());
+        QCOMPARE(s.prompt.last(), QStringLiteral("Wrong Code Length. Please Enter Again."));
+        QCOMPARE(data::GetParam(QStringLiteral("QT_CODE")), QStringLiteral("1000000"));
+    }
+
     void correctRecomputesFromTheData_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("sysId");
