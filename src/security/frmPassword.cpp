@@ -41,8 +41,9 @@ QLineEdit* passwordBox(QWidget* parent, const QString& name) {
 // password. The update runs only while the row still holds the hash and stamp just read, so a
 // change someone made in between wins and this one fails.
 bool storeNewPassword(const QString& user, const QString& oldPassword, const QString& newPassword) {
-    data::Cursor row = data::RunQuery(QStringLiteral("select USR_PASSWORD, USR_STAMP from USER_MASTER where USR_CODE = ") +
-                                      data::SqlText(user));
+    data::Cursor row =
+        data::RunQuery(QStringLiteral("select USR_PASSWORD, USR_STAMP from USER_MASTER where USR_CODE = ") +
+                       data::SqlText(user));
     if (row.eof())
         return false;
     const data::SqlField stored = row.field(0);

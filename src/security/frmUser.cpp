@@ -36,8 +36,8 @@ struct RightCaption {
 };
 
 const RightCaption RightCaptions[frmUser::RightCount] = {
-    {"Sales", "銷售"},     {"Purchase", "採購"},          {"Inventory", "倉務"},
-    {"Reports", "報表"},   {"Master Data", "基本資料"},   {"System", "系統"},
+    {"Sales", "銷售"},   {"Purchase", "採購"},        {"Inventory", "倉務"},
+    {"Reports", "報表"}, {"Master Data", "基本資料"}, {"System", "系統"},
 };
 
 void setRegular(QWidget* widget, int pointSize = 0) {
@@ -149,9 +149,13 @@ void frmUser::applyChineseCaptions() {
     }
 }
 
-void frmUser::syncCodeEditable() { m_fields[0]->setReadOnly(saveMode() != QLatin1String("ADD")); }
+void frmUser::syncCodeEditable() {
+    m_fields[0]->setReadOnly(saveMode() != QLatin1String("ADD"));
+}
 
-data::ControlList frmUser::keyControls() const { return {m_fields[0]}; }
+data::ControlList frmUser::keyControls() const {
+    return {m_fields[0]};
+}
 
 data::ControlList frmUser::fieldControls() const {
     data::ControlList fields{m_fields[1], m_passwordHash};

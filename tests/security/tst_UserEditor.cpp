@@ -61,7 +61,9 @@ StoredUser stored(const QString& code, data::Database* db = nullptr) {
     StoredUser u;
     if (c.eof())
         return u;
-    auto text = [&c](int i) { return c.field(i).isNull() ? QStringLiteral("<null>") : c.field(i).toString(); };
+    auto text = [&c](int i) {
+        return c.field(i).isNull() ? QStringLiteral("<null>") : c.field(i).toString();
+    };
     u.found = true;
     u.name = text(0);
     u.password = text(1);
@@ -79,10 +81,11 @@ int userCount() {
 // Rights 7 to 12 hold a mix the editor must leave alone.
 void insertClerk(const QString& password = QStringLiteral("CLERKPW")) {
     const QString sql =
-        QStringLiteral("insert into USER_MASTER(USR_CODE,USR_NAME,USR_PASSWORD,USR_RIGHT01,USR_RIGHT02,USR_RIGHT03,"
-                       "USR_RIGHT04,USR_RIGHT05,USR_RIGHT06,USR_RIGHT07,USR_RIGHT08,USR_RIGHT09,USR_RIGHT10,"
-                       "USR_RIGHT11,USR_RIGHT12,USR_STAMP) values('CLERK','Clerk',%1,'1','0','1','0','0','0',"
-                       "'1',null,'Y','0','1',null,0)")
+        QStringLiteral(
+            "insert into USER_MASTER(USR_CODE,USR_NAME,USR_PASSWORD,USR_RIGHT01,USR_RIGHT02,USR_RIGHT03,"
+            "USR_RIGHT04,USR_RIGHT05,USR_RIGHT06,USR_RIGHT07,USR_RIGHT08,USR_RIGHT09,USR_RIGHT10,"
+            "USR_RIGHT11,USR_RIGHT12,USR_STAMP) values('CLERK','Clerk',%1,'1','0','1','0','0','0',"
+            "'1',null,'Y','0','1',null,0)")
             .arg(data::SqlText(security::HashPassword(password)));
     QCOMPARE(data::ExecuteSql(sql), 1);
 }
@@ -217,16 +220,51 @@ private slots:
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("message"); // the one message shown; empty: saved
         QTest::addColumn<QString>("focus");
-        QTest::newRow("blank ID") << "   " << "pw" << "pw" << "MsgEnterUserId" << "txt_fd_0";
-        QTest::newRow("empty ID before empty password") << "" << "" << "x" << "MsgEnterUserId" << "txt_fd_0";
-        QTest::newRow("blank password") << "NEW" << "   " << "   " << "MsgEnterPassword" << "txt_fd_2";
-        QTest::newRow("empty password before confirmation") << "NEW" << "" << "x" << "MsgEnterPassword"
+        QTest::newRow("blank ID") << "   "
+                                  << "pw"
+                                  << "pw"
+                                  << "MsgEnterUserId"
+                                  << "txt_fd_0";
+        QTest::newRow("empty ID before empty password") << ""
+                                                        << ""
+                                                        << "x"
+                                                        << "MsgEnterUserId"
+                                                        << "txt_fd_0";
+        QTest::newRow("blank password") << "NEW"
+                                        << "   "
+                                        << "   "
+                                        << "MsgEnterPassword"
+                                        << "txt_fd_2";
+        QTest::newRow("empty password before confirmation") << "NEW"
+                                                            << ""
+                                                            << "x"
+                                                            << "MsgEnterPassword"
                                                             << "txt_fd_2";
-        QTest::newRow("confirmation differs") << "NEW" << "abc" << "abd" << "MsgConfirmPassword" << "txt_fd_2";
-        QTest::newRow("confirmation empty") << "NEW" << "abc" << "" << "MsgConfirmPassword" << "txt_fd_2";
-        QTest::newRow("case differs only") << "NEW" << "abc" << "ABC" << "" << "";
-        QTest::newRow("quotes stored literally") << "O'HARA" << "it's" << "IT'S" << "" << "";
-        QTest::newRow("statement in the ID") << "x');--" << "p%_'" << "P%_'" << "" << "";
+        QTest::newRow("confirmation differs") << "NEW"
+                                              << "abc"
+                                              << "abd"
+                                              << "MsgConfirmPassword"
+                                              << "txt_fd_2";
+        QTest::newRow("confirmation empty") << "NEW"
+                                            << "abc"
+                                            << ""
+                                            << "MsgConfirmPassword"
+                                            << "txt_fd_2";
+        QTest::newRow("case differs only") << "NEW"
+                                           << "abc"
+                                           << "ABC"
+                                           << ""
+                                           << "";
+        QTest::newRow("quotes stored literally") << "O'HARA"
+                                                 << "it's"
+                                                 << "IT'S"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("statement in the ID") << "x');--"
+                                             << "p%_'"
+                                             << "P%_'"
+                                             << ""
+                                             << "";
     }
 
     void saveChecks() {
@@ -298,7 +336,8 @@ private slots:
         const StoredUser u = stored(QStringLiteral("CLERK"));
         QCOMPARE(u.name, QStringLiteral("Head Clerk"));
         QVERIFY(security::VerifyPassword(u.password, QStringLiteral("SECRET")));
-        QCOMPARE(u.rights, (QStringList{"1", "0", "1", "0", "0", "1", "1", "<null>", "Y", "0", "1", "<null>"}));
+        QCOMPARE(u.rights,
+                 (QStringList{"1", "0", "1", "0", "0", "1", "1", "<null>", "Y", "0", "1", "<null>"}));
         QCOMPARE(u.stamp, QStringLiteral("2"));
         QCOMPARE(editor->stamp(), QStringLiteral("2"));
 
@@ -361,7 +400,8 @@ private slots:
     void finderMatchesTheStartLiterally_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("empty lists all") << "" << QStringList{"A%D", "A'B", "A_C", "AB", "ABC", "ADMIN", "XA"};
+        QTest::newRow("empty lists all")
+            << "" << QStringList{"A%D", "A'B", "A_C", "AB", "ABC", "ADMIN", "XA"};
         QTest::newRow("start, any case") << " ab " << QStringList{"AB", "ABC"};
         QTest::newRow("apostrophe") << "a'" << QStringList{"A'B"};
         QTest::newRow("underscore is no wildcard") << "A_" << QStringList{"A_C"};
@@ -415,13 +455,17 @@ private slots:
         QTest::addColumn<QString>("findItem");
         QTest::addColumn<QString>("recordMenu");
         QTest::addColumn<QStringList>("finderHeaders");
-        QTest::newRow("English") << "ENGLISH" << "User Maintenance"
-                                 << QStringList{"Sales", "Purchase", "Inventory", "Reports", "Master Data", "System"}
-                                 << "Confirm Password " << "&Find Record" << "&Record"
-                                 << QStringList{"User Code", "User Name"};
-        QTest::newRow("Chinese") << "CHINESE" << "使用者"
+        QTest::newRow("English") << "ENGLISH"
+                                 << "User Maintenance" << QStringList{"Sales",   "Purchase",    "Inventory",
+                                                                      "Reports", "Master Data", "System"}
+                                 << "Confirm Password "
+                                 << "&Find Record"
+                                 << "&Record" << QStringList{"User Code", "User Name"};
+        QTest::newRow("Chinese") << "CHINESE"
+                                 << "使用者"
                                  << QStringList{"銷售", "採購", "倉務", "報表", "基本資料", "系統"} << "確認"
-                                 << "尋找(&F)" << "記錄(&Q)" << QStringList{"使用者編號", "使用者名稱"};
+                                 << "尋找(&F)"
+                                 << "記錄(&Q)" << QStringList{"使用者編號", "使用者名稱"};
     }
 
     void namesAndCaptions() {
@@ -443,11 +487,12 @@ private slots:
         QCOMPARE(editor->findChild<QMenu*>(QStringLiteral("mnu_record"))->title(), recordMenu);
         const int limits[] = {13, 30, 8, 8};
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("txt_fd_%1").arg(i))->maxLength(), limits[i]);
+            QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("txt_fd_%1").arg(i))->maxLength(),
+                     limits[i]);
         QCOMPARE(editor->field(2)->echoMode(), QLineEdit::Password);
         QCOMPARE(editor->field(3)->echoMode(), QLineEdit::Password);
-        for (const char* name : {"lbl_user_id", "lbl_name", "lbl_password", "lbl2_access_right", "lbl_save_mode",
-                                 "lbl_field_changed", "lbl_stamp"})
+        for (const char* name : {"lbl_user_id", "lbl_name", "lbl_password", "lbl2_access_right",
+                                 "lbl_save_mode", "lbl_field_changed", "lbl_stamp"})
             QVERIFY2(editor->findChild<QLabel*>(QString::fromLatin1(name)), name);
         if (language == QLatin1String("CHINESE")) {
             QCOMPARE(confirm->font().pointSize(), 11);
