@@ -4,6 +4,8 @@
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "masters/frmCompany.h"
+#include "masters/frmMAST01.h"
+#include "masters/frmMAST02.h"
 #include "masters/frmProduct.h"
 #include "security/frmPassword.h"
 #include "security/frmUser.h"
@@ -46,6 +48,10 @@ ChildWindow* createWindow(const QString& key) {
         return new masters::frmCompany;
     if (key == QLatin1String("PRODUCT"))
         return new masters::frmProduct;
+    if (key == QLatin1String("CODE_TABLE"))
+        return new masters::frmMAST01;
+    if (key == QLatin1String("CURRENCY"))
+        return new masters::frmMAST02;
     if (key == QLatin1String("CONFIG"))
         return new config::frmConfig;
     if (key == QLatin1String("USER"))
