@@ -4,7 +4,9 @@
 #include "shell/Placement.h"
 #include "widgets/Grid.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace data {
 
@@ -66,6 +68,21 @@ bool FinderDialog::activateCode(const QString& code) {
         }
     }
     return false;
+}
+
+void FinderDialog::arrange(QLayout* searchFields) {
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_find);
+    if (m_clear)
+        buttons->addWidget(m_clear);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addLayout(searchFields, 1);
+    top->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_grid, 1);
 }
 
 void FinderDialog::placeAndShow() {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <functional>
 
+class QLayout;
 class QPushButton;
 
 namespace widgets {
@@ -41,6 +42,8 @@ protected:
     void applyChineseButtonCaptions();
     // The code in column 1 of the active row; empty when there is none.
     QString activeCode() const;
+    // The usual arrangement: the search fields with the buttons beside them, the grid below.
+    void arrange(QLayout* searchFields);
     // Call at the end of the finder's constructor, once its controls exist.
     void placeAndShow();
 

@@ -9,11 +9,9 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace masters {
 
@@ -62,17 +60,7 @@ frmCompanyFind::frmCompanyFind() : data::FinderDialog(DesignWidth, DesignHeight)
     boxes->addWidget(m_boxes[1], 1, 1);
     boxes->addWidget(m_otherNameLabel, 2, 0);
     boxes->addWidget(m_boxes[2], 2, 1);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(findButton());
-    buttons->addWidget(clearButton);
-    buttons->addWidget(cancelButton());
-    buttons->addStretch();
-    auto* top = new QHBoxLayout;
-    top->addLayout(boxes, 1);
-    top->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(g, 1);
+    arrange(boxes);
 
     if (data::program().isChinese()) {
         setWindowTitle(vendor ? QStringLiteral("尋找商戶") : QStringLiteral("尋找客戶"));

@@ -6,11 +6,9 @@
 #include "widgets/Grid.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace masters {
 
@@ -53,16 +51,7 @@ frmMasterFind::frmMasterFind() : data::FinderDialog(DesignWidth, DesignHeight) {
         boxes->addWidget(m_labels[i], i, 0);
         boxes->addWidget(m_boxes[i], i, 1);
     }
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(findButton());
-    buttons->addWidget(cancelButton());
-    buttons->addStretch();
-    auto* top = new QHBoxLayout;
-    top->addLayout(boxes, 1);
-    top->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(g, 1);
+    arrange(boxes);
 
     if (data::program().isChinese()) {
         setWindowTitle(QStringLiteral("尋找類別"));

@@ -10,12 +10,10 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace masters {
 
@@ -75,16 +73,7 @@ frmProductFind::frmProductFind() : data::FinderDialog(DesignWidth, DesignHeight)
     boxes->addWidget(m_boxes[1], 1, 1);
     boxes->addWidget(m_labels[2], 2, 0);
     boxes->addWidget(m_warDesc, 2, 1);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(findButton());
-    buttons->addWidget(cancelButton());
-    buttons->addStretch();
-    auto* top = new QHBoxLayout;
-    top->addLayout(boxes, 1);
-    top->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(g, 1);
+    arrange(boxes);
 
     if (data::program().isChinese()) {
         setWindowTitle(QStringLiteral("尋找貨品"));

@@ -6,6 +6,7 @@
 #include "data/Sql.h"
 #include "shell/Messages.h"
 #include "support/ScriptedPrompt.h"
+#include "support/SqlProbe.h"
 #include "support/TestDataFile.h"
 #include "widgets/Grid.h"
 
@@ -16,6 +17,8 @@
 #include <QtTest>
 
 using namespace data;
+
+using testing::scalar;
 
 namespace {
 
@@ -42,11 +45,6 @@ struct CompanyControls {
     ControlList keys() { return {&code}; }
     ControlList fields() { return {&name, &type, &enabled, &stamp}; }
 };
-
-QString scalar(const QString& sql, Database* db = nullptr) {
-    Cursor c = RunQuery(sql, db);
-    return c.eof() ? QStringLiteral("<none>") : c.field(0).toString();
-}
 
 QStringList column(const QString& sql) {
     QStringList values;

@@ -7,6 +7,7 @@
 #include "shell/frmMDI.h"
 #include "shell/frmMenu.h"
 #include "support/ScriptedPrompt.h"
+#include "support/SqlProbe.h"
 #include "support/TestDataFile.h"
 #include "widgets/Grid.h"
 
@@ -25,18 +26,9 @@ using masters::frmMAST01;
 using masters::frmMAST02;
 using widgets::Grid;
 
-namespace {
+using testing::rows;
 
-QStringList rows(const QString& sql) {
-    QStringList out;
-    for (data::Cursor c = data::RunQuery(sql); !c.eof(); c.next()) {
-        QStringList fields;
-        for (int i = 0; i < c.fieldCount(); ++i)
-            fields << (c.field(i).isNull() ? QStringLiteral("<null>") : c.field(i).toString());
-        out << fields.join(QLatin1Char('|'));
-    }
-    return out;
-}
+namespace {
 
 void exec(const QString& sql) {
     if (data::ExecuteSql(sql) <= 0)

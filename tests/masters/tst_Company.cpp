@@ -6,6 +6,7 @@
 #include "masters/frmCompanyFind.h"
 #include "shell/Messages.h"
 #include "support/ScriptedPrompt.h"
+#include "support/SqlProbe.h"
 #include "support/TestDataFile.h"
 #include "widgets/Grid.h"
 
@@ -21,23 +22,10 @@
 using masters::frmCompany;
 using masters::frmCompanyFind;
 
+using testing::scalar;
+using testing::rows;
+
 namespace {
-
-QString scalar(const QString& sql) {
-    data::Cursor c = data::RunQuery(sql);
-    return c.eof() ? QStringLiteral("<none>") : c.field(0).toString();
-}
-
-QStringList rows(const QString& sql) {
-    QStringList out;
-    for (data::Cursor c = data::RunQuery(sql); !c.eof(); c.next()) {
-        QStringList fields;
-        for (int i = 0; i < c.fieldCount(); ++i)
-            fields << (c.field(i).isNull() ? QStringLiteral("<null>") : c.field(i).toString());
-        out << fields.join(QLatin1Char('|'));
-    }
-    return out;
-}
 
 QString label(QWidget* w, const char* name) { return w->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
 

@@ -7,6 +7,7 @@
 #include "shell/Messages.h"
 #include "shell/frmMDI.h"
 #include "support/ScriptedPrompt.h"
+#include "support/SqlProbe.h"
 #include "support/TestDataFile.h"
 #include "widgets/Grid.h"
 
@@ -22,23 +23,10 @@
 
 using masters::frmProduct;
 
+using testing::scalar;
+using testing::rows;
+
 namespace {
-
-QString scalar(const QString& sql) {
-    data::Cursor c = data::RunQuery(sql);
-    return c.eof() ? QStringLiteral("<none>") : c.field(0).toString();
-}
-
-QStringList rows(const QString& sql) {
-    QStringList out;
-    for (data::Cursor c = data::RunQuery(sql); !c.eof(); c.next()) {
-        QStringList fields;
-        for (int i = 0; i < c.fieldCount(); ++i)
-            fields << (c.field(i).isNull() ? QStringLiteral("<null>") : c.field(i).toString());
-        out << fields.join(QLatin1Char('|'));
-    }
-    return out;
-}
 
 void exec(const QString& sql) {
     if (data::ExecuteSql(sql, true) <= 0)

@@ -1,0 +1,25 @@
+#include "support/SqlProbe.h"
+
+#include "data/Sql.h"
+
+namespace testing {
+
+QString scalar(const QString& sql, data::Database* db) {
+    data::Cursor c = data::RunQuery(sql, db);
+    if (c.eof())
+        return QStringLiteral("<none>");
+    return c.field(0).isNull() ? QStringLiteral("<null>") : c.field(0).toString();
+}
+
+QStringList rows(const QString& sql, data::Database* db) {
+    QStringList out;
+    for (data::Cursor c = data::RunQuery(sql, db); !c.eof(); c.next()) {
+        QStringList fields;
+        for (int i = 0; i < c.fieldCount(); ++i)
+            fields << (c.field(i).isNull() ? QStringLiteral("<null>") : c.field(i).toString());
+        out << fields.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace testing
