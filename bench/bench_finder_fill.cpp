@@ -51,9 +51,10 @@ int main(int argc, char* argv[]) {
     timer.start();
     data::BeginTrans();
     for (int i = 1; i <= rows; ++i)
-        data::ExecuteSql(QStringLiteral("insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_DESC_C,COM_ENABLED,"
-                                        "COM_STAMP) values('C%1','CU','Customer number %1','客戶 %1','1',0)")
-                             .arg(i, 6, 10, QLatin1Char('0')));
+        data::ExecuteSql(
+            QStringLiteral("insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_DESC_C,COM_ENABLED,"
+                           "COM_STAMP) values('C%1','CU','Customer number %1','客戶 %1','1',0)")
+                .arg(i, 6, 10, QLatin1Char('0')));
     data::CommitTrans();
     data::ExecuteSql(QStringLiteral("ANALYZE"));
     const qint64 loadMs = timer.elapsed();

@@ -19,9 +19,13 @@ QChar controlKind(const QWidget* control) {
     return tag.isEmpty() ? QChar() : tag.at(0);
 }
 
-QString controlColumn(const QWidget* control) { return controlTag(control).mid(1); }
+QString controlColumn(const QWidget* control) {
+    return controlTag(control).mid(1);
+}
 
-void setControlTag(QWidget* control, const QString& tag) { control->setProperty("tag", tag); }
+void setControlTag(QWidget* control, const QString& tag) {
+    control->setProperty("tag", tag);
+}
 
 QString controlValue(const QWidget* control) {
     if (auto* w = qobject_cast<const QLineEdit*>(control))

@@ -8,18 +8,30 @@ namespace data {
 
 const QList<CodeSeries>& codeSeries() {
     static const QList<CodeSeries> series = {
-        {QStringLiteral("CU_CODE"), QStringLiteral("C"), 5, QStringLiteral("COMPANY"), QStringLiteral("COM_CODE")},
-        {QStringLiteral("VE_CODE"), QStringLiteral("V"), 5, QStringLiteral("COMPANY"), QStringLiteral("COM_CODE")},
-        {QStringLiteral("QT_CODE"), QStringLiteral("QT"), 6, QStringLiteral("TRANS_MASTER"), QStringLiteral("TMA_CODE")},
-        {QStringLiteral("SC_CODE"), QStringLiteral("SC"), 6, QStringLiteral("TRANS_MASTER"), QStringLiteral("TMA_CODE")},
-        {QStringLiteral("ST_CODE"), QStringLiteral("ST"), 6, QStringLiteral("TRANS_MASTER"), QStringLiteral("TMA_CODE")},
-        {QStringLiteral("SR_CODE"), QStringLiteral("SR"), 6, QStringLiteral("TRANS_MASTER"), QStringLiteral("TMA_CODE")},
-        {QStringLiteral("PO_CODE"), QStringLiteral("PO"), 6, QStringLiteral("TRANS_MASTER"), QStringLiteral("TMA_CODE")},
-        {QStringLiteral("PT_CODE"), QStringLiteral("PT"), 6, QStringLiteral("TRANS_MASTER"), QStringLiteral("TMA_CODE")},
-        {QStringLiteral("PR_CODE"), QStringLiteral("PR"), 6, QStringLiteral("TRANS_MASTER"), QStringLiteral("TMA_CODE")},
-        {QStringLiteral("AD_CODE"), QStringLiteral("AD"), 6, QStringLiteral("TRANS_MASTER"), QStringLiteral("TMA_CODE")},
-        {QStringLiteral("SP_CODE"), QStringLiteral("SP"), 6, QStringLiteral("PAYMENT_MASTER"), QStringLiteral("PMA_CODE")},
-        {QStringLiteral("PP_CODE"), QStringLiteral("PP"), 6, QStringLiteral("PAYMENT_MASTER"), QStringLiteral("PMA_CODE")},
+        {QStringLiteral("CU_CODE"), QStringLiteral("C"), 5, QStringLiteral("COMPANY"),
+         QStringLiteral("COM_CODE")},
+        {QStringLiteral("VE_CODE"), QStringLiteral("V"), 5, QStringLiteral("COMPANY"),
+         QStringLiteral("COM_CODE")},
+        {QStringLiteral("QT_CODE"), QStringLiteral("QT"), 6, QStringLiteral("TRANS_MASTER"),
+         QStringLiteral("TMA_CODE")},
+        {QStringLiteral("SC_CODE"), QStringLiteral("SC"), 6, QStringLiteral("TRANS_MASTER"),
+         QStringLiteral("TMA_CODE")},
+        {QStringLiteral("ST_CODE"), QStringLiteral("ST"), 6, QStringLiteral("TRANS_MASTER"),
+         QStringLiteral("TMA_CODE")},
+        {QStringLiteral("SR_CODE"), QStringLiteral("SR"), 6, QStringLiteral("TRANS_MASTER"),
+         QStringLiteral("TMA_CODE")},
+        {QStringLiteral("PO_CODE"), QStringLiteral("PO"), 6, QStringLiteral("TRANS_MASTER"),
+         QStringLiteral("TMA_CODE")},
+        {QStringLiteral("PT_CODE"), QStringLiteral("PT"), 6, QStringLiteral("TRANS_MASTER"),
+         QStringLiteral("TMA_CODE")},
+        {QStringLiteral("PR_CODE"), QStringLiteral("PR"), 6, QStringLiteral("TRANS_MASTER"),
+         QStringLiteral("TMA_CODE")},
+        {QStringLiteral("AD_CODE"), QStringLiteral("AD"), 6, QStringLiteral("TRANS_MASTER"),
+         QStringLiteral("TMA_CODE")},
+        {QStringLiteral("SP_CODE"), QStringLiteral("SP"), 6, QStringLiteral("PAYMENT_MASTER"),
+         QStringLiteral("PMA_CODE")},
+        {QStringLiteral("PP_CODE"), QStringLiteral("PP"), 6, QStringLiteral("PAYMENT_MASTER"),
+         QStringLiteral("PMA_CODE")},
         {QStringLiteral("PRODUCT_CODE"), QString(), 6, QStringLiteral("PRODUCT"), QStringLiteral("PRO_CODE")},
         {QStringLiteral("VIP_CODE"), QString(), 5, QStringLiteral("VIP"), QStringLiteral("VIP_CODE")},
     };
@@ -38,7 +50,8 @@ std::optional<CodeSeries> seriesForType(const QString& typeCode) {
 }
 
 QString NextCode(const QString& sysId, int width, Database* db) {
-    Cursor row = RunQuery(QStringLiteral("select SYS_VALUE from SYS_PARAM where SYS_ID = ") + SqlText(sysId), db);
+    Cursor row =
+        RunQuery(QStringLiteral("select SYS_VALUE from SYS_PARAM where SYS_ID = ") + SqlText(sysId), db);
     if (!row.ok()) {
         shell::prompt().ok(row.error());
         return {};
@@ -54,7 +67,9 @@ QString NextCode(const QString& sysId, int width, Database* db) {
     return QStringLiteral("%1").arg(qMax<qint64>(last, 0) + 1, width, 10, QLatin1Char('0'));
 }
 
-QString ProposeCode(const CodeSeries& series, Database* db) { return series.prefix + NextCode(series.sysId, series.width, db); }
+QString ProposeCode(const CodeSeries& series, Database* db) {
+    return series.prefix + NextCode(series.sysId, series.width, db);
+}
 
 bool StoreCodeNumber(const CodeSeries& series, const QString& code, Database* db) {
     return SetParam(series.sysId, code.right(series.width), db);
@@ -63,7 +78,8 @@ bool StoreCodeNumber(const CodeSeries& series, const QString& code, Database* db
 QString RecomputeSeries(const CodeSeries& series, Database* db) {
     QString sql = QStringLiteral("select %1 from %2").arg(series.column, series.table);
     if (!series.prefix.isEmpty())
-        sql += QStringLiteral(" where %1 like %2").arg(series.column, SqlText(series.prefix + QLatin1Char('%')));
+        sql +=
+            QStringLiteral(" where %1 like %2").arg(series.column, SqlText(series.prefix + QLatin1Char('%')));
     sql += QStringLiteral(" order by %1 desc limit 1").arg(series.column);
     Cursor row = RunQuery(sql, db);
     if (row.eof())

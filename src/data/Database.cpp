@@ -46,7 +46,9 @@ Cursor& Cursor::operator=(Cursor&& other) noexcept {
     return *this;
 }
 
-Cursor::~Cursor() { close(); }
+Cursor::~Cursor() {
+    close();
+}
 
 void Cursor::step() {
     const int rc = sqlite3_step(m_statement);
@@ -72,7 +74,9 @@ void Cursor::close() {
     m_eof = true;
 }
 
-int Cursor::fieldCount() const { return m_statement ? sqlite3_column_count(m_statement) : 0; }
+int Cursor::fieldCount() const {
+    return m_statement ? sqlite3_column_count(m_statement) : 0;
+}
 
 QString Cursor::fieldName(int position) const {
     if (!m_statement || position < 0 || position >= fieldCount())
@@ -84,15 +88,19 @@ SqlField Cursor::field(int position) const {
     if (m_eof || !m_statement || position < 0 || position >= fieldCount())
         return SqlField::null();
     switch (sqlite3_column_type(m_statement, position)) {
-    case SQLITE_INTEGER: return SqlField::integer(sqlite3_column_int64(m_statement, position));
-    case SQLITE_FLOAT: return SqlField::real(sqlite3_column_double(m_statement, position));
+    case SQLITE_INTEGER:
+        return SqlField::integer(sqlite3_column_int64(m_statement, position));
+    case SQLITE_FLOAT:
+        return SqlField::real(sqlite3_column_double(m_statement, position));
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, position));
         const QString value = QString::fromUtf8(text, sqlite3_column_bytes(m_statement, position));
         return isDateColumn(m_statement, position) ? SqlField::date(value) : SqlField::text(value);
     }
-    case SQLITE_BLOB: return SqlField::null(); // no column of ours holds one
-    default: return SqlField::null();
+    case SQLITE_BLOB:
+        return SqlField::null(); // no column of ours holds one
+    default:
+        return SqlField::null();
     }
 }
 
@@ -205,10 +213,16 @@ bool Database::begin() {
     return execute(QStringLiteral("BEGIN IMMEDIATE")) >= 0;
 }
 
-bool Database::commit() { return inTransaction() && execute(QStringLiteral("COMMIT")) >= 0; }
+bool Database::commit() {
+    return inTransaction() && execute(QStringLiteral("COMMIT")) >= 0;
+}
 
-bool Database::rollback() { return inTransaction() && execute(QStringLiteral("ROLLBACK")) >= 0; }
+bool Database::rollback() {
+    return inTransaction() && execute(QStringLiteral("ROLLBACK")) >= 0;
+}
 
-bool Database::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+bool Database::inTransaction() const {
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
 
 } // namespace data

@@ -19,8 +19,8 @@ FinderHook g_hook;
 FinderDialog::FinderDialog(int designWidth, int designHeight)
     : QDialog(program().MainWindow), m_context(program().CurrentType), m_designWidth(designWidth),
       m_designHeight(designHeight) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     m_grid = new widgets::Grid(this);
     m_grid->setObjectName(QStringLiteral("grd_find"));
     m_grid->setReadOnly(true);
@@ -98,6 +98,8 @@ void ShowFinder(FinderDialog& finder) {
     finder.exec();
 }
 
-void setFinderHook(FinderHook hook) { g_hook = std::move(hook); }
+void setFinderHook(FinderHook hook) {
+    g_hook = std::move(hook);
+}
 
 } // namespace data

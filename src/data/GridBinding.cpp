@@ -103,7 +103,8 @@ GridColumnSpec GridColumnSpec::parse(const QString& spec) {
 
 QString LoadGridSql(const QString& table, const QStringList& specs, const QStringList& likeColumns,
                     const QStringList& likeValues, const QString& orderBy) {
-    QString sql = QStringLiteral("select %1 from %2").arg(expressions(parseAll(specs)).join(QLatin1Char(',')), table);
+    QString sql =
+        QStringLiteral("select %1 from %2").arg(expressions(parseAll(specs)).join(QLatin1Char(',')), table);
     const QStringList conditions = likeConditions(likeColumns, likeValues);
     if (!conditions.isEmpty())
         sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
@@ -113,8 +114,9 @@ QString LoadGridSql(const QString& table, const QStringList& specs, const QStrin
 }
 
 QString LoadGridJoinSql(const QString& tableA, const QString& tableB, const QStringList& specs,
-                        const QStringList& likeColumns, const QStringList& likeValues, const QString& joinLeft,
-                        const QString& joinRight, const QString& orderBy, const QString& joinOperator) {
+                        const QStringList& likeColumns, const QStringList& likeValues,
+                        const QString& joinLeft, const QString& joinRight, const QString& orderBy,
+                        const QString& joinOperator) {
     QString sql = QStringLiteral("select %1 from %2 a,%3 b where %4%5%6")
                       .arg(expressions(parseAll(specs)).join(QLatin1Char(',')), tableA, tableB, joinLeft,
                            joinOperator, joinRight);
@@ -125,8 +127,9 @@ QString LoadGridJoinSql(const QString& tableA, const QString& tableB, const QStr
     return sql;
 }
 
-bool LoadGrid(widgets::Grid* grid, const QString& table, const QStringList& specs, const QStringList& likeColumns,
-              const QStringList& likeValues, const QString& orderBy, Database* db) {
+bool LoadGrid(widgets::Grid* grid, const QString& table, const QStringList& specs,
+              const QStringList& likeColumns, const QStringList& likeValues, const QString& orderBy,
+              Database* db) {
     Cursor rows = RunQuery(LoadGridSql(table, specs, likeColumns, likeValues, orderBy), db);
     fillGrid(grid, rows, parseAll(specs));
     return true;
@@ -134,9 +137,10 @@ bool LoadGrid(widgets::Grid* grid, const QString& table, const QStringList& spec
 
 bool LoadGridJoin(widgets::Grid* grid, const QString& tableA, const QString& tableB, const QStringList& specs,
                   const QStringList& likeColumns, const QStringList& likeValues, const QString& joinLeft,
-                  const QString& joinRight, const QString& orderBy, const QString& joinOperator, Database* db) {
-    Cursor rows = RunQuery(LoadGridJoinSql(tableA, tableB, specs, likeColumns, likeValues, joinLeft, joinRight,
-                                           orderBy, joinOperator),
+                  const QString& joinRight, const QString& orderBy, const QString& joinOperator,
+                  Database* db) {
+    Cursor rows = RunQuery(LoadGridJoinSql(tableA, tableB, specs, likeColumns, likeValues, joinLeft,
+                                           joinRight, orderBy, joinOperator),
                            db);
     fillGrid(grid, rows, parseAll(specs));
     return true;
@@ -149,14 +153,15 @@ QString FormatSequence(int number, const QString& format) {
 }
 
 bool InsertGridRows(widgets::Grid* grid, const QString& table, const QStringList& specs,
-                    const QStringList& keyColumns, const QStringList& keyValues, const QString& sequenceColumn,
-                    const QString& sequenceFormat, Database* db) {
+                    const QStringList& keyColumns, const QStringList& keyValues,
+                    const QString& sequenceColumn, const QString& sequenceFormat, Database* db) {
     const QList<GridColumnSpec> parsed = parseAll(specs);
     QStringList columns;
     if (!sequenceColumn.isEmpty())
         columns << sequenceColumn;
     columns << expressions(parsed) << keyColumns;
-    const QString head = QStringLiteral("insert into %1(%2) values(").arg(table, columns.join(QLatin1Char(',')));
+    const QString head =
+        QStringLiteral("insert into %1(%2) values(").arg(table, columns.join(QLatin1Char(',')));
     for (int r = 1; r <= grid->maxRows(); ++r) {
         QStringList values;
         if (!sequenceColumn.isEmpty())
@@ -179,7 +184,8 @@ void AddRemoveRow(int action, widgets::Grid* grid) {
     }
 }
 
-void FillList(QWidget* list, const QString& table, const QString& column, const QString& orderBy, Database* db) {
+void FillList(QWidget* list, const QString& table, const QString& column, const QString& orderBy,
+              Database* db) {
     fillList(list, table, column, orderBy, u's', db);
 }
 
@@ -189,8 +195,9 @@ void FillListNumbers(QWidget* list, const QString& table, const QString& column,
 }
 
 void FillMonths(QWidget* list) {
-    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
+    static const char* const months[] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
     for (const char* m : months)
         addItem(list, QString::fromLatin1(m));
 }

@@ -24,18 +24,20 @@ struct GridColumnSpec {
 
 // Like conditions pair column expressions with SQL literals prepared by the caller (see
 // SqlLike); a pair whose value is empty is left out.
-bool LoadGrid(widgets::Grid* grid, const QString& table, const QStringList& specs, const QStringList& likeColumns,
-              const QStringList& likeValues, const QString& orderBy, Database* db = nullptr);
+bool LoadGrid(widgets::Grid* grid, const QString& table, const QStringList& specs,
+              const QStringList& likeColumns, const QStringList& likeValues, const QString& orderBy,
+              Database* db = nullptr);
 bool LoadGridJoin(widgets::Grid* grid, const QString& tableA, const QString& tableB, const QStringList& specs,
                   const QStringList& likeColumns, const QStringList& likeValues, const QString& joinLeft,
-                  const QString& joinRight, const QString& orderBy, const QString& joinOperator = QStringLiteral("="),
-                  Database* db = nullptr);
+                  const QString& joinRight, const QString& orderBy,
+                  const QString& joinOperator = QStringLiteral("="), Database* db = nullptr);
 // One insert per grid row, numbered by sequenceFormat ("00#": 001, 002 ...; "#": 1, 2 ...).
 // Stops at the first row the database refuses and returns false, so the caller's save can
 // roll back instead of keeping half the rows.
 bool InsertGridRows(widgets::Grid* grid, const QString& table, const QStringList& specs,
-                    const QStringList& keyColumns, const QStringList& keyValues, const QString& sequenceColumn,
-                    const QString& sequenceFormat = QStringLiteral("00#"), Database* db = nullptr);
+                    const QStringList& keyColumns, const QStringList& keyValues,
+                    const QString& sequenceColumn, const QString& sequenceFormat = QStringLiteral("00#"),
+                    Database* db = nullptr);
 // 0 appends an empty row; 1 deletes the active row (nothing when the grid is empty).
 void AddRemoveRow(int action, widgets::Grid* grid);
 
@@ -55,8 +57,9 @@ void CopyGrid(widgets::Grid* source, widgets::Grid* target);
 QString LoadGridSql(const QString& table, const QStringList& specs, const QStringList& likeColumns,
                     const QStringList& likeValues, const QString& orderBy);
 QString LoadGridJoinSql(const QString& tableA, const QString& tableB, const QStringList& specs,
-                        const QStringList& likeColumns, const QStringList& likeValues, const QString& joinLeft,
-                        const QString& joinRight, const QString& orderBy, const QString& joinOperator);
+                        const QStringList& likeColumns, const QStringList& likeValues,
+                        const QString& joinLeft, const QString& joinRight, const QString& orderBy,
+                        const QString& joinOperator);
 QString FormatSequence(int number, const QString& format);
 
 } // namespace data

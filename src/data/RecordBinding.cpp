@@ -54,9 +54,11 @@ QString LoadRecordSql(const QString& table, const ControlList& controls, const Q
 }
 
 QString LoadRecordJoinSql(const QString& tableA, const QString& tableB, const QString& joinColumnA,
-                          const QString& joinColumnB, const ControlList& controlsA, const ControlList& controlsB,
-                          const QStringList& keyColumns, const QStringList& keyValues) {
-    const QStringList columns = columnsOf(controlsA, QStringLiteral("a.")) + columnsOf(controlsB, QStringLiteral("b."));
+                          const QString& joinColumnB, const ControlList& controlsA,
+                          const ControlList& controlsB, const QStringList& keyColumns,
+                          const QStringList& keyValues) {
+    const QStringList columns =
+        columnsOf(controlsA, QStringLiteral("a.")) + columnsOf(controlsB, QStringLiteral("b."));
     QString where;
     for (const QString& condition : conditions(keyColumns, keyValues))
         where += condition + QStringLiteral(" and ");
@@ -64,18 +66,21 @@ QString LoadRecordJoinSql(const QString& tableA, const QString& tableB, const QS
         .arg(columns.join(QLatin1Char(',')), tableA, tableB, where, joinColumnA, joinColumnB);
 }
 
-QString InsertRecordSql(const QString& table, const ControlList& keyControls, const ControlList& fieldControls) {
+QString InsertRecordSql(const QString& table, const ControlList& keyControls,
+                        const ControlList& fieldControls) {
     const ControlList all = keyControls + fieldControls;
     return QStringLiteral("insert into %1(%2) values(%3)")
         .arg(table, columnsOf(all).join(QLatin1Char(',')), valuesOf(all).join(QLatin1Char(',')));
 }
 
-QString UpdateRecordSql(const QString& table, const ControlList& keyControls, const ControlList& fieldControls,
-                        bool useStamp) {
-    const QString where = conditions(columnsOf(keyControls), valuesOf(keyControls)).join(QStringLiteral(" and "));
+QString UpdateRecordSql(const QString& table, const ControlList& keyControls,
+                        const ControlList& fieldControls, bool useStamp) {
+    const QString where =
+        conditions(columnsOf(keyControls), valuesOf(keyControls)).join(QStringLiteral(" and "));
     if (!useStamp) {
         return QStringLiteral("update %1 set %2 where %3")
-            .arg(table, conditions(columnsOf(fieldControls), valuesOf(fieldControls)).join(QLatin1Char(',')), where);
+            .arg(table, conditions(columnsOf(fieldControls), valuesOf(fieldControls)).join(QLatin1Char(',')),
+                 where);
     }
     if (fieldControls.isEmpty())
         return {};
@@ -87,11 +92,13 @@ QString UpdateRecordSql(const QString& table, const ControlList& keyControls, co
     const ControlList fields = fieldControls.mid(0, fieldControls.size() - 1);
     const QString stamp = controlColumn(stampLabel);
     return QStringLiteral("update %1 set %2=%2+1, %3 where %2=%4 and %5")
-        .arg(table, stamp, conditions(columnsOf(fields), valuesOf(fields)).join(QLatin1Char(',')), stampShown, where);
+        .arg(table, stamp, conditions(columnsOf(fields), valuesOf(fields)).join(QLatin1Char(',')), stampShown,
+             where);
 }
 
 QString DeleteRowsSql(const QString& table, const QStringList& columns, const QStringList& values) {
-    return QStringLiteral("delete from %1 where %2").arg(table, conditions(columns, values).join(QStringLiteral(" and ")));
+    return QStringLiteral("delete from %1 where %2")
+        .arg(table, conditions(columns, values).join(QStringLiteral(" and ")));
 }
 
 bool LoadRecord(const QString& table, const ControlList& controls, const QStringList& keyColumns,
@@ -106,8 +113,9 @@ bool LoadRecord(const QString& table, const ControlList& controls, const QString
 bool LoadRecordJoin(const QString& tableA, const QString& tableB, const QString& joinColumnA,
                     const QString& joinColumnB, const ControlList& controlsA, const ControlList& controlsB,
                     const QStringList& keyColumns, const QStringList& keyValues, Database* db) {
-    Cursor row = RunQuery(
-        LoadRecordJoinSql(tableA, tableB, joinColumnA, joinColumnB, controlsA, controlsB, keyColumns, keyValues), db);
+    Cursor row = RunQuery(LoadRecordJoinSql(tableA, tableB, joinColumnA, joinColumnB, controlsA, controlsB,
+                                            keyColumns, keyValues),
+                          db);
     if (row.eof())
         return false;
     fill(row, controlsA, 0);

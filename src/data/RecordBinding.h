@@ -31,12 +31,14 @@ void ShowResult(const QString& operation, bool success);
 QString LoadRecordSql(const QString& table, const ControlList& controls, const QStringList& keyColumns,
                       const QStringList& keyValues);
 QString LoadRecordJoinSql(const QString& tableA, const QString& tableB, const QString& joinColumnA,
-                          const QString& joinColumnB, const ControlList& controlsA, const ControlList& controlsB,
-                          const QStringList& keyColumns, const QStringList& keyValues);
-QString InsertRecordSql(const QString& table, const ControlList& keyControls, const ControlList& fieldControls);
+                          const QString& joinColumnB, const ControlList& controlsA,
+                          const ControlList& controlsB, const QStringList& keyColumns,
+                          const QStringList& keyValues);
+QString InsertRecordSql(const QString& table, const ControlList& keyControls,
+                        const ControlList& fieldControls);
 // Empty when the stamp label holds no whole number: such a save must fail, not run unguarded.
-QString UpdateRecordSql(const QString& table, const ControlList& keyControls, const ControlList& fieldControls,
-                        bool useStamp);
+QString UpdateRecordSql(const QString& table, const ControlList& keyControls,
+                        const ControlList& fieldControls, bool useStamp);
 QString DeleteRowsSql(const QString& table, const QStringList& columns, const QStringList& values);
 
 } // namespace data

@@ -63,7 +63,8 @@ RecordEditor::RecordEditor(QWidget* parent) : shell::ChildWindow(parent) {
     m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     m_quit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(m_quit);
-    connect(m_quit, &QAction::triggered, this, [this] { parentWidget() ? parentWidget()->close() : close(); });
+    connect(m_quit, &QAction::triggered, this,
+            [this] { parentWidget() ? parentWidget()->close() : close(); });
 
     m_recordMenu = new QMenu(QStringLiteral("&Record"), this);
     m_recordMenu->setObjectName(QStringLiteral("mnu_record"));
@@ -73,10 +74,13 @@ RecordEditor::RecordEditor(QWidget* parent) : shell::ChildWindow(parent) {
 
     addCommand(0, QStringLiteral("&New"), QStringLiteral("&New Record"), QKeySequence(Qt::CTRL | Qt::Key_N));
     m_recordMenu->addSeparator()->setObjectName(QStringLiteral("itm_record_1"));
-    addCommand(2, QStringLiteral("&Save"), QStringLiteral("&Save Record"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    addCommand(3, QStringLiteral("&Delete"), QStringLiteral("&Delete Record"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    addCommand(2, QStringLiteral("&Save"), QStringLiteral("&Save Record"),
+               QKeySequence(Qt::CTRL | Qt::Key_S));
+    addCommand(3, QStringLiteral("&Delete"), QStringLiteral("&Delete Record"),
+               QKeySequence(Qt::CTRL | Qt::Key_D));
     m_recordMenu->addSeparator()->setObjectName(QStringLiteral("itm_record_4"));
-    addCommand(5, QStringLiteral("&Find"), QStringLiteral("&Find Record"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    addCommand(5, QStringLiteral("&Find"), QStringLiteral("&Find Record"),
+               QKeySequence(Qt::CTRL | Qt::Key_F));
     auto* hidden = new QToolButton(this);
     hidden->setObjectName(QStringLiteral("cmd_record_7"));
     hidden->setVisible(false);
@@ -111,12 +115,23 @@ void RecordEditor::addCommand(int index, const QString& buttonCaption, const QSt
     }
     auto run = [this, index] {
         switch (index) {
-        case 0: newRecord(); break;
-        case 2: saveRecord(); break;
-        case 3: deleteRecord(); break;
-        case 5: findRecord(); break;
-        case 6: printRecord(); break;
-        default: break;
+        case 0:
+            newRecord();
+            break;
+        case 2:
+            saveRecord();
+            break;
+        case 3:
+            deleteRecord();
+            break;
+        case 5:
+            findRecord();
+            break;
+        case 6:
+            printRecord();
+            break;
+        default:
+            break;
         }
     };
     connect(button, &QToolButton::clicked, this, run);
@@ -124,15 +139,29 @@ void RecordEditor::addCommand(int index, const QString& buttonCaption, const QSt
         connect(item, &QAction::triggered, this, run);
 }
 
-void RecordEditor::addPrintCommand(const QString& caption) { addCommand(6, caption, QString(), QKeySequence()); }
+void RecordEditor::addPrintCommand(const QString& caption) {
+    addCommand(6, caption, QString(), QKeySequence());
+}
 
-QString RecordEditor::saveMode() const { return m_saveMode->text(); }
-QString RecordEditor::fieldChanged() const { return m_fieldChanged->text(); }
-QString RecordEditor::stamp() const { return m_stamp->text(); }
+QString RecordEditor::saveMode() const {
+    return m_saveMode->text();
+}
+QString RecordEditor::fieldChanged() const {
+    return m_fieldChanged->text();
+}
+QString RecordEditor::stamp() const {
+    return m_stamp->text();
+}
 
-QAbstractButton* RecordEditor::commandButton(int index) const { return m_buttons.value(index); }
-QAction* RecordEditor::recordItem(int index) const { return m_items.value(index); }
-QList<QMenu*> RecordEditor::ownMenus() const { return {m_fileMenu, m_recordMenu}; }
+QAbstractButton* RecordEditor::commandButton(int index) const {
+    return m_buttons.value(index);
+}
+QAction* RecordEditor::recordItem(int index) const {
+    return m_items.value(index);
+}
+QList<QMenu*> RecordEditor::ownMenus() const {
+    return {m_fileMenu, m_recordMenu};
+}
 
 void RecordEditor::setCommandEnabled(int index, bool enabled) {
     if (QAbstractButton* b = m_buttons.value(index))
@@ -200,7 +229,9 @@ void RecordEditor::findRecord() {
         openFinder();
 }
 
-bool RecordEditor::queryClose() { return shell::ConfirmClose(fieldChanged()); }
+bool RecordEditor::queryClose() {
+    return shell::ConfirmClose(fieldChanged());
+}
 
 bool RecordEditor::loadRecord(const QString& code) {
     const ControlList keys = keyControls();

@@ -118,7 +118,8 @@ protected:
     bool queryClose() override;
 
 private:
-    void addCommand(int index, const QString& buttonCaption, const QString& itemCaption, const QKeySequence& key);
+    void addCommand(int index, const QString& buttonCaption, const QString& itemCaption,
+                    const QKeySequence& key);
     void setCommandEnabled(int index, bool enabled);
 
     QLabel* m_saveMode;

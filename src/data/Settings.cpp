@@ -14,13 +14,15 @@ std::unique_ptr<QSettings> iniFile() {
                                        QStringLiteral("quel"));
 }
 
-QString fromEnvironment(const char* name) { return qEnvironmentVariable(name).trimmed(); }
+QString fromEnvironment(const char* name) {
+    return qEnvironmentVariable(name).trimmed();
+}
 
 } // namespace
 
 QString DataSettings::defaultDataFile() {
-    const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                        : QDir::currentPath();
+    const QString folder =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     return QDir(folder).filePath(QStringLiteral("QuelData.mdb"));
 }
 
@@ -31,7 +33,8 @@ DataSettings DataSettings::load() {
     s.dataPassword = ini->value(QStringLiteral("data/password"), defaultPassword()).toString();
     if (const QString file = fromEnvironment("QUEL_DATA_FILE"); !file.isEmpty())
         s.dataFile = file;
-    if (qEnvironmentVariableIsSet("QUEL_DATA_PASSWORD") && !qEnvironmentVariable("QUEL_DATA_PASSWORD").isEmpty())
+    if (qEnvironmentVariableIsSet("QUEL_DATA_PASSWORD") &&
+        !qEnvironmentVariable("QUEL_DATA_PASSWORD").isEmpty())
         s.dataPassword = qEnvironmentVariable("QUEL_DATA_PASSWORD");
     return s;
 }

@@ -11,7 +11,9 @@ namespace data {
 
 namespace {
 
-Database* connection(Database* db) { return db ? db : program().Db.get(); }
+Database* connection(Database* db) {
+    return db ? db : program().Db.get();
+}
 
 } // namespace
 
@@ -72,7 +74,8 @@ bool RollbackTrans(Database* db) {
 }
 
 QString GetParam(const QString& sysId, Database* db) {
-    Cursor c = RunQuery(QStringLiteral("select SYS_VALUE from SYS_PARAM where SYS_ID = ") + SqlText(sysId), db);
+    Cursor c =
+        RunQuery(QStringLiteral("select SYS_VALUE from SYS_PARAM where SYS_ID = ") + SqlText(sysId), db);
     if (c.eof())
         return {};
     return FieldValue(c.field(0), u's');

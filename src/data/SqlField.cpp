@@ -32,25 +32,34 @@ SqlField SqlField::date(const QString& isoText) {
 
 qint64 SqlField::toInteger() const {
     switch (m_kind) {
-    case Kind::Integer: return m_integer;
-    case Kind::Real: return qint64(m_real);
-    case Kind::Text: return m_text.trimmed().toLongLong();
-    default: return 0;
+    case Kind::Integer:
+        return m_integer;
+    case Kind::Real:
+        return qint64(m_real);
+    case Kind::Text:
+        return m_text.trimmed().toLongLong();
+    default:
+        return 0;
     }
 }
 
 double SqlField::toReal() const {
     switch (m_kind) {
-    case Kind::Integer: return double(m_integer);
-    case Kind::Real: return m_real;
-    case Kind::Text: return m_text.trimmed().toDouble();
-    default: return 0;
+    case Kind::Integer:
+        return double(m_integer);
+    case Kind::Real:
+        return m_real;
+    case Kind::Text:
+        return m_text.trimmed().toDouble();
+    default:
+        return 0;
     }
 }
 
 QString SqlField::toString() const {
     switch (m_kind) {
-    case Kind::Integer: return QString::number(m_integer);
+    case Kind::Integer:
+        return QString::number(m_integer);
     case Kind::Real: {
         // Plain decimal notation, never an exponent; ten places hide binary noise (0.1 + 0.2).
         QString s = QString::number(m_real, 'f', 10);
@@ -61,8 +70,10 @@ QString SqlField::toString() const {
         return s == QLatin1String("-0") ? QStringLiteral("0") : s;
     }
     case Kind::Text:
-    case Kind::Date: return m_text;
-    default: return {};
+    case Kind::Date:
+        return m_text;
+    default:
+        return {};
     }
 }
 

@@ -89,10 +89,12 @@ void frmCompany::buildForm() {
     form->setHorizontalSpacing(10);
     form->addWidget(caption(this, QStringLiteral("lbl2_company_code"), QStringLiteral("Customer ID")), 0, 0);
     form->addWidget(m_code, 0, 1, Qt::AlignLeft);
-    form->addWidget(caption(this, QStringLiteral("lbl2_company_name_e"), QStringLiteral("Name of Company")), 1, 0);
+    form->addWidget(caption(this, QStringLiteral("lbl2_company_name_e"), QStringLiteral("Name of Company")),
+                    1, 0);
     form->addWidget(m_fields[0], 1, 1, 1, 3);
     form->addWidget(caption(this, QStringLiteral("lbl2_company_name_c"),
-                            QStringLiteral("Name of Company (Other Language)")), 2, 0);
+                            QStringLiteral("Name of Company (Other Language)")),
+                    2, 0);
     form->addWidget(m_fields[1], 2, 1, 1, 3);
     form->addWidget(caption(this, QStringLiteral("lbl2_address"), QStringLiteral("Address")), 3, 0);
     form->addWidget(m_fields[2], 3, 1, 1, 3);
@@ -104,7 +106,8 @@ void frmCompany::buildForm() {
     form->addWidget(m_fields[6], 6, 3);
     form->addWidget(caption(this, QStringLiteral("lbl2_web_site"), QStringLiteral("Web Site")), 7, 0);
     form->addWidget(m_fields[7], 7, 1, 1, 3);
-    form->addWidget(caption(this, QStringLiteral("lbl2_remarks"), QStringLiteral("Remarks")), 8, 0, Qt::AlignTop);
+    form->addWidget(caption(this, QStringLiteral("lbl2_remarks"), QStringLiteral("Remarks")), 8, 0,
+                    Qt::AlignTop);
     form->addWidget(m_remarks, 8, 1, 1, 3);
     form->setRowStretch(8, 1);
     bodyLayout()->addLayout(form, 3);
@@ -141,7 +144,8 @@ void frmCompany::buildForm() {
     buttons->addWidget(m_remove);
     buttons->addStretch();
     contactsRow->addLayout(buttons);
-    bodyLayout()->addWidget(caption(this, QStringLiteral("lbl2_contacts"), QStringLiteral("Contact Persons")));
+    bodyLayout()->addWidget(
+        caption(this, QStringLiteral("lbl2_contacts"), QStringLiteral("Contact Persons")));
     bodyLayout()->addLayout(contactsRow, 2);
 }
 
@@ -170,9 +174,13 @@ void frmCompany::applyChineseCaptions() {
         m_contacts->setColumnHeader(c, QString::fromUtf8(headers[c - 1]));
 }
 
-QString frmCompany::companyType() const { return m_type->text(); }
+QString frmCompany::companyType() const {
+    return m_type->text();
+}
 
-data::ControlList frmCompany::keyControls() const { return {m_code}; }
+data::ControlList frmCompany::keyControls() const {
+    return {m_code};
+}
 
 data::ControlList frmCompany::fieldControls() const {
     data::ControlList fields;
@@ -182,7 +190,9 @@ data::ControlList frmCompany::fieldControls() const {
     return fields;
 }
 
-std::optional<data::CodeSeries> frmCompany::series() const { return data::seriesForType(companyType()); }
+std::optional<data::CodeSeries> frmCompany::series() const {
+    return data::seriesForType(companyType());
+}
 
 void frmCompany::clearRecord() {
     const std::optional<data::CodeSeries> s = series();
@@ -209,8 +219,9 @@ bool frmCompany::deleteChildRows() {
 }
 
 bool frmCompany::writeChildRows() {
-    return data::InsertGridRows(m_contacts, QStringLiteral("PEOPLE"), ContactSpecs, {QStringLiteral("COM_CODE")},
-                                {data::SqlText(code())}, QStringLiteral("PEO_SEQ_NO"));
+    return data::InsertGridRows(m_contacts, QStringLiteral("PEOPLE"), ContactSpecs,
+                                {QStringLiteral("COM_CODE")}, {data::SqlText(code())},
+                                QStringLiteral("PEO_SEQ_NO"));
 }
 
 void frmCompany::loadChildRows(const QString& code) {

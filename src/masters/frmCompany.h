@@ -47,7 +47,7 @@ private:
 
     QLabel* m_code;
     QLabel* m_type;
-    QLineEdit* m_fields[8];   // txt_fd_0 to txt_fd_7
+    QLineEdit* m_fields[8];    // txt_fd_0 to txt_fd_7
     QPlainTextEdit* m_remarks; // txt_fd_8
     QCheckBox* m_enabled;
     widgets::Grid* m_contacts;

@@ -17,8 +17,8 @@ namespace masters {
 
 namespace {
 
-const QStringList VendorSide{QStringLiteral("VE"), QStringLiteral("PO"), QStringLiteral("PT"), QStringLiteral("PP"),
-                             QStringLiteral("PR")};
+const QStringList VendorSide{QStringLiteral("VE"), QStringLiteral("PO"), QStringLiteral("PT"),
+                             QStringLiteral("PP"), QStringLiteral("PR")};
 const QStringList DocumentTypes{QStringLiteral("QT"), QStringLiteral("SC"), QStringLiteral("ST"),
                                 QStringLiteral("SP"), QStringLiteral("SR"), QStringLiteral("PO"),
                                 QStringLiteral("PT"), QStringLiteral("PP"), QStringLiteral("PR")};
@@ -82,14 +82,17 @@ frmCompanyFind::frmCompanyFind() : data::FinderDialog(DesignWidth, DesignHeight)
     search();
 }
 
-bool frmCompanyFind::isVendorSide() const { return VendorSide.contains(context()); }
+bool frmCompanyFind::isVendorSide() const {
+    return VendorSide.contains(context());
+}
 
 QString frmCompanyFind::searchSql(bool vendorSide, const QString& code, const QString& name,
                                   const QString& otherName) {
-    QString sql = QStringLiteral("select COM_CODE, COM_DESC_E, COM_DESC_C from COMPANY where COM_CODE like %1 "
-                                 "and COM_TYPE = %2 and COM_ENABLED = '1'")
-                      .arg(data::SqlLike(code.trimmed(), false, true),
-                           vendorSide ? QStringLiteral("'VE'") : QStringLiteral("'CU'"));
+    QString sql =
+        QStringLiteral("select COM_CODE, COM_DESC_E, COM_DESC_C from COMPANY where COM_CODE like %1 "
+                       "and COM_TYPE = %2 and COM_ENABLED = '1'")
+            .arg(data::SqlLike(code.trimmed(), false, true),
+                 vendorSide ? QStringLiteral("'VE'") : QStringLiteral("'CU'"));
     if (!name.trimmed().isEmpty())
         sql += QStringLiteral(" and COM_DESC_E like ") + data::SqlLike(name.trimmed(), false, true);
     if (!otherName.trimmed().isEmpty())
@@ -132,7 +135,8 @@ void frmCompanyFind::fillParty(const QString& code) {
     QWidget* parent = parentForm();
     if (!parent)
         return;
-    data::Cursor company = data::RunQuery(QStringLiteral("select * from COMPANY where COM_CODE = ") + data::SqlText(code));
+    data::Cursor company =
+        data::RunQuery(QStringLiteral("select * from COMPANY where COM_CODE = ") + data::SqlText(code));
     if (!company.eof()) {
         // The code goes first: the caller reacts to a change of party.
         const QList<QPair<const char*, QString>> labels{
@@ -146,8 +150,8 @@ void frmCompanyFind::fillParty(const QString& code) {
     company.close();
     if (auto* attention = parent->findChild<QComboBox*>(QStringLiteral("cmbAttentionTo"))) {
         attention->clear();
-        data::Cursor people =
-            data::RunQuery(QStringLiteral("select PEO_DESC from PEOPLE where COM_CODE = ") + data::SqlText(code));
+        data::Cursor people = data::RunQuery(QStringLiteral("select PEO_DESC from PEOPLE where COM_CODE = ") +
+                                             data::SqlText(code));
         for (; !people.eof(); people.next())
             attention->addItem(data::FieldValue(people.field(0), u's'));
         if (attention->count() > 0)

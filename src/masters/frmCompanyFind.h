@@ -26,7 +26,8 @@ public:
     void clear();
 
     // The statement a search runs with the given box texts.
-    static QString searchSql(bool vendorSide, const QString& code, const QString& name, const QString& otherName);
+    static QString searchSql(bool vendorSide, const QString& code, const QString& name,
+                             const QString& otherName);
 
 private:
     void fillParty(const QString& code);

@@ -45,9 +45,12 @@ const std::vector<MenuDefinition>& mainMenuDefinitions() {
 
 QString captionOf(const MenuCaption& caption, int column) {
     switch (column) {
-    case EnglishCaptions: return QString::fromUtf8(caption.english);
-    case ChineseCaptions: return QString::fromUtf8(caption.chinese);
-    default: return QString::fromUtf8(caption.startUp);
+    case EnglishCaptions:
+        return QString::fromUtf8(caption.english);
+    case ChineseCaptions:
+        return QString::fromUtf8(caption.chinese);
+    default:
+        return QString::fromUtf8(caption.startUp);
     }
 }
 

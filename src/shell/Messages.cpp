@@ -24,10 +24,12 @@ MessageTexts englishMessages() {
     m.MsgEnterUserId = QStringLiteral("Please enter User ID.");
     m.MsgEnterPassword = QStringLiteral("Please enter password.");
     m.MsgConfirmPassword = QStringLiteral("Please confirm Password.");
-    m.MsgDeleteReferenced = QStringLiteral("Failed to delete record. The record may be still referenced by other records.");
+    m.MsgDeleteReferenced =
+        QStringLiteral("Failed to delete record. The record may be still referenced by other records.");
     m.MsgCodeMissing = QStringLiteral("Code Missing.");
     m.MsgSaveDuplicate = QStringLiteral("Failed to save record. The record may be duplicated.");
-    m.MsgSaveDuplicateOrInUse = QStringLiteral("Failed to save record. The record may be duplicated or in use.");
+    m.MsgSaveDuplicateOrInUse =
+        QStringLiteral("Failed to save record. The record may be duplicated or in use.");
     m.MsgEnterOldPassword = QStringLiteral("Please enter your old password.");
     m.MsgEnterNewPassword = QStringLiteral("Please enter your new password.");
     m.MsgOldPasswordWrong = QStringLiteral("Old password is not correct. Please try again.");
@@ -41,7 +43,8 @@ MessageTexts englishMessages() {
     m.MsgEnterCategory = QStringLiteral("Please enter Category first.");
     m.MsgSafeQtyNumeric = QStringLiteral("Safe Qty must be numeric.");
     m.MsgUnitPriceNumeric = QStringLiteral("Unit Price must be numeric.");
-    m.MsgProductAlreadyAdded = QStringLiteral("The product has already been added. Please select another one.");
+    m.MsgProductAlreadyAdded =
+        QStringLiteral("The product has already been added. Please select another one.");
     m.MsgBalanceNotEnough = QStringLiteral("Current balance is not enough.");
     m.MsgBalanceNotEnoughToModify = QStringLiteral("Current balance is not enough to modify.");
     m.MsgPaymentMade = QStringLiteral("Cannot delete record since payment has been made.");
@@ -68,7 +71,8 @@ MessageTexts chineseMessages() {
     m.MsgDeleteReferenced = QStringLiteral("刪除記錄失敗,可能與其他記錄相聯");
     m.MsgCodeMissing = QStringLiteral("欠缺編號");
     m.MsgSaveDuplicate = QStringLiteral("儲存記錄失敗,記錄可能重複");
-    m.MsgSaveDuplicateOrInUse = QStringLiteral("Failed to save record. The record may be duplicated or in use");
+    m.MsgSaveDuplicateOrInUse =
+        QStringLiteral("Failed to save record. The record may be duplicated or in use");
     m.MsgEnterOldPassword = QStringLiteral("請輸入舊密碼");
     m.MsgEnterNewPassword = QStringLiteral("請輸入新密碼");
     m.MsgOldPasswordWrong = QStringLiteral("舊密碼不正確");
@@ -92,8 +96,12 @@ MessageTexts chineseMessages() {
     return m;
 }
 
-const MessageTexts& messages() { return g_messages; }
+const MessageTexts& messages() {
+    return g_messages;
+}
 
-void fsb_Message() { g_messages = data::program().isChinese() ? chineseMessages() : englishMessages(); }
+void fsb_Message() {
+    g_messages = data::program().isChinese() ? chineseMessages() : englishMessages();
+}
 
 } // namespace shell

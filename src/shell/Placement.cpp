@@ -30,17 +30,20 @@ QWidget* clientArea(QWidget* mainWindow) {
 
 } // namespace
 
-int twipsToPixels(int twips) { return int(std::lround(twips / TwipsPerPixel)); }
+int twipsToPixels(int twips) {
+    return int(std::lround(twips / TwipsPerPixel));
+}
 
 QRect placedRect(const QString& placement, const QSize& clientSize, int widthTwips, int heightTwips) {
     const QSize size(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
     if (placement == QLatin1String("CENTER"))
-        return QRect(QPoint((clientSize.width() - size.width()) / 2, (clientSize.height() - size.height()) / 2),
-                     size);
+        return QRect(
+            QPoint((clientSize.width() - size.width()) / 2, (clientSize.height() - size.height()) / 2), size);
     return QRect(QPoint(0, 0), size);
 }
 
-void PlaceForm(QWidget* mainWindow, QWidget* window, const QString& placement, int widthTwips, int heightTwips) {
+void PlaceForm(QWidget* mainWindow, QWidget* window, const QString& placement, int widthTwips,
+               int heightTwips) {
     if (!window)
         return;
     if (mainWindow)

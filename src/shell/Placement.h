@@ -19,7 +19,8 @@ QRect placedRect(const QString& placement, const QSize& clientSize, int widthTwi
 
 // Gives the window the main window's icon and places it by the placement inside the main
 // window's client area. Works for MDI children and for dialogs over the main window.
-void PlaceForm(QWidget* mainWindow, QWidget* window, const QString& placement, int widthTwips, int heightTwips);
+void PlaceForm(QWidget* mainWindow, QWidget* window, const QString& placement, int widthTwips,
+               int heightTwips);
 // Sizes the window and centres it on its screen (the login window).
 void CenterOnScreen(QWidget* window, int widthTwips, int heightTwips);
 

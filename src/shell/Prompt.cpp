@@ -10,7 +10,9 @@ namespace {
 
 Prompt* g_replacement = nullptr;
 
-QWidget* parentWindow() { return QApplication::activeWindow(); }
+QWidget* parentWindow() {
+    return QApplication::activeWindow();
+}
 
 } // namespace
 
@@ -42,6 +44,8 @@ Prompt& prompt() {
     return g_replacement ? *g_replacement : messageBoxes;
 }
 
-void setPrompt(Prompt* replacement) { g_replacement = replacement; }
+void setPrompt(Prompt* replacement) {
+    g_replacement = replacement;
+}
 
 } // namespace shell

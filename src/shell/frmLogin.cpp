@@ -31,7 +31,9 @@ public:
     }
 };
 
-QString param(const char* id) { return data::GetParam(QString::fromLatin1(id)); }
+QString param(const char* id) {
+    return data::GetParam(QString::fromLatin1(id));
+}
 
 } // namespace
 
@@ -43,9 +45,9 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
     setWindowIcon(QIcon(QStringLiteral(":/resources/quel.png")));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setStyleSheet(QStringLiteral(
-        "QDialog#frmLogin { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1f4e79, stop:1 #6b9ac4); }"
-        "QDialog#frmLogin QLabel { color: white; }"));
+    setStyleSheet(QStringLiteral("QDialog#frmLogin { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
+                                 "stop:0 #1f4e79, stop:1 #6b9ac4); }"
+                                 "QDialog#frmLogin QLabel { color: white; }"));
 
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("img_logo"));
@@ -114,8 +116,8 @@ frmLogin::Outcome frmLogin::login() {
         return Outcome::EmptyUserId;
     }
 
-    data::Cursor user =
-        data::RunQuery(QStringLiteral("select * from USER_MASTER where USR_CODE = ") + data::SqlText(p.CurrentUser));
+    data::Cursor user = data::RunQuery(QStringLiteral("select * from USER_MASTER where USR_CODE = ") +
+                                       data::SqlText(p.CurrentUser));
     if (user.eof()) {
         prompt().ok(messages().MsgWrongUserId);
         return Outcome::UnknownUser;

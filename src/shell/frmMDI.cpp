@@ -20,12 +20,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
-#include <QGuiApplication>
 
 namespace shell {
 
@@ -101,14 +101,22 @@ void frmMDI::buildMenus() {
                 continue;
             }
             connect(action, &QAction::triggered, this, [this, menuName, i] {
-                if (menuName == QLatin1String("mnu_file")) fsb_file(i);
-                else if (menuName == QLatin1String("mnu_sales")) fsb_sales(i);
-                else if (menuName == QLatin1String("mnu_purchase")) fsb_purchase(i);
-                else if (menuName == QLatin1String("mnu_inv")) fsb_inv(i);
-                else if (menuName == QLatin1String("mnu_rpt")) fsb_report(i);
-                else if (menuName == QLatin1String("mnu_master")) fsb_master(i);
-                else if (menuName == QLatin1String("mnu_system")) fsb_system(i);
-                else if (menuName == QLatin1String("mnu_help")) fsb_help(i);
+                if (menuName == QLatin1String("mnu_file"))
+                    fsb_file(i);
+                else if (menuName == QLatin1String("mnu_sales"))
+                    fsb_sales(i);
+                else if (menuName == QLatin1String("mnu_purchase"))
+                    fsb_purchase(i);
+                else if (menuName == QLatin1String("mnu_inv"))
+                    fsb_inv(i);
+                else if (menuName == QLatin1String("mnu_rpt"))
+                    fsb_report(i);
+                else if (menuName == QLatin1String("mnu_master"))
+                    fsb_master(i);
+                else if (menuName == QLatin1String("mnu_system"))
+                    fsb_system(i);
+                else if (menuName == QLatin1String("mnu_help"))
+                    fsb_help(i);
             });
         }
     }
@@ -225,7 +233,9 @@ void frmMDI::showPanel() {
     m_panelWindow->lower();
 }
 
-void frmMDI::hidePanel() { m_panelWindow->hide(); }
+void frmMDI::hidePanel() {
+    m_panelWindow->hide();
+}
 
 bool frmMDI::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_mdi->viewport() && event->type() == QEvent::Resize && !m_panelWindow->isHidden())
@@ -266,10 +276,21 @@ void frmMDI::fsb_inv(int index) {
     BusyCursor busy;
     data::ProgramValues& p = data::program();
     switch (index) {
-    case 0: p.CurrentType = QStringLiteral("WAREHOUSE"); openChild(createWindow(QStringLiteral("CODE_TABLE"))); break;
-    case 1: p.CurrentType = QStringLiteral("CATEGORY"); openChild(createWindow(QStringLiteral("CODE_TABLE"))); break;
-    case 2: openChild(createWindow(QStringLiteral("PRODUCT"))); break;
-    case 3: p.CurrentType = QStringLiteral("AD"); openChild(createWindow(QStringLiteral("ADJUSTMENT"))); break;
+    case 0:
+        p.CurrentType = QStringLiteral("WAREHOUSE");
+        openChild(createWindow(QStringLiteral("CODE_TABLE")));
+        break;
+    case 1:
+        p.CurrentType = QStringLiteral("CATEGORY");
+        openChild(createWindow(QStringLiteral("CODE_TABLE")));
+        break;
+    case 2:
+        openChild(createWindow(QStringLiteral("PRODUCT")));
+        break;
+    case 3:
+        p.CurrentType = QStringLiteral("AD");
+        openChild(createWindow(QStringLiteral("ADJUSTMENT")));
+        break;
     }
 }
 

@@ -45,25 +45,48 @@ frmMenu::frmMenu(frmMDI* mainWindow) : QWidget(nullptr), m_main(mainWindow) {
     setAutoFillBackground(true);
 
     m_groups = {
-        {QStringLiteral("fra_sales"), QStringLiteral("cmd_sales"), QStringLiteral("mnu_sales"), 1, nullptr, {}},
-        {QStringLiteral("fra_purchase"), QStringLiteral("cmd_purchase"), QStringLiteral("mnu_purchase"), 2, nullptr, {}},
+        {QStringLiteral("fra_sales"),
+         QStringLiteral("cmd_sales"),
+         QStringLiteral("mnu_sales"),
+         1,
+         nullptr,
+         {}},
+        {QStringLiteral("fra_purchase"),
+         QStringLiteral("cmd_purchase"),
+         QStringLiteral("mnu_purchase"),
+         2,
+         nullptr,
+         {}},
         {QStringLiteral("Fra_inv"), QStringLiteral("cmd_inv"), QStringLiteral("mnu_inv"), 3, nullptr, {}},
         {QStringLiteral("fra_rpt"), QStringLiteral("cmd_report"), QStringLiteral("mnu_rpt"), 4, nullptr, {}},
-        {QStringLiteral("fra_master"), QStringLiteral("cmd_master"), QStringLiteral("mnu_master"), 5, nullptr, {}},
+        {QStringLiteral("fra_master"),
+         QStringLiteral("cmd_master"),
+         QStringLiteral("mnu_master"),
+         5,
+         nullptr,
+         {}},
     };
-    buildGroup(m_groups[0], {QStringLiteral("Quotation"), QStringLiteral("Sales Transaction"),
-                             QStringLiteral("Sales Return"), QStringLiteral("Sales Payment")}, true,
-               QStyle::SP_FileDialogDetailedView);
-    buildGroup(m_groups[1], {QStringLiteral("Purchase Order"), QStringLiteral("Purchase Transaction"),
-                             QStringLiteral("Purchase Return"), QStringLiteral("Purchase Payment")}, true,
-               QStyle::SP_FileDialogContentsView);
-    buildGroup(m_groups[2], {QStringLiteral("Warehouse"), QStringLiteral("Category"), QStringLiteral("Product"),
-                             QStringLiteral("Adjustment")}, true, QStyle::SP_DriveHDIcon);
-    buildGroup(m_groups[3], {QStringLiteral("Sales Reports"), QStringLiteral("Purchase Reports"),
-                             QStringLiteral("Inventory Reports")}, false, 0);
-    buildGroup(m_groups[4], {QStringLiteral("Customer"), QStringLiteral("Vendor"), QStringLiteral("Origin"),
-                             QStringLiteral("Currency Rate"), QStringLiteral("Payment Method"),
-                             QStringLiteral("Payment Term")}, true, QStyle::SP_DirHomeIcon);
+    buildGroup(m_groups[0],
+               {QStringLiteral("Quotation"), QStringLiteral("Sales Transaction"),
+                QStringLiteral("Sales Return"), QStringLiteral("Sales Payment")},
+               true, QStyle::SP_FileDialogDetailedView);
+    buildGroup(m_groups[1],
+               {QStringLiteral("Purchase Order"), QStringLiteral("Purchase Transaction"),
+                QStringLiteral("Purchase Return"), QStringLiteral("Purchase Payment")},
+               true, QStyle::SP_FileDialogContentsView);
+    buildGroup(m_groups[2],
+               {QStringLiteral("Warehouse"), QStringLiteral("Category"), QStringLiteral("Product"),
+                QStringLiteral("Adjustment")},
+               true, QStyle::SP_DriveHDIcon);
+    buildGroup(m_groups[3],
+               {QStringLiteral("Sales Reports"), QStringLiteral("Purchase Reports"),
+                QStringLiteral("Inventory Reports")},
+               false, 0);
+    buildGroup(m_groups[4],
+               {QStringLiteral("Customer"), QStringLiteral("Vendor"), QStringLiteral("Origin"),
+                QStringLiteral("Currency Rate"), QStringLiteral("Payment Method"),
+                QStringLiteral("Payment Term")},
+               true, QStyle::SP_DirHomeIcon);
 
     auto* panel = new QFrame(this); // the 3-D panel that holds everything
     panel->setObjectName(QStringLiteral("pnl_menu"));
@@ -122,11 +145,16 @@ void frmMenu::buildGroup(Group& group, const QStringList& captions, bool picture
         layout->addWidget(b, i / columns, i % columns);
         const QString menuName = group.menuName;
         connect(b, &QAbstractButton::clicked, this, [this, menuName, i] {
-            if (menuName == QLatin1String("mnu_sales")) m_main->fsb_sales(i);
-            else if (menuName == QLatin1String("mnu_purchase")) m_main->fsb_purchase(i);
-            else if (menuName == QLatin1String("mnu_inv")) m_main->fsb_inv(i);
-            else if (menuName == QLatin1String("mnu_rpt")) m_main->fsb_report(i);
-            else if (menuName == QLatin1String("mnu_master")) m_main->fsb_master(i);
+            if (menuName == QLatin1String("mnu_sales"))
+                m_main->fsb_sales(i);
+            else if (menuName == QLatin1String("mnu_purchase"))
+                m_main->fsb_purchase(i);
+            else if (menuName == QLatin1String("mnu_inv"))
+                m_main->fsb_inv(i);
+            else if (menuName == QLatin1String("mnu_rpt"))
+                m_main->fsb_report(i);
+            else if (menuName == QLatin1String("mnu_master"))
+                m_main->fsb_master(i);
         });
         group.buttons.append(b);
     }
@@ -146,7 +174,9 @@ void frmMenu::startUp() {
         fsb_Chinese();
 }
 
-void frmMenu::place() { PlaceForm(m_main, this, QStringLiteral("CENTER"), DesignWidth, DesignHeight); }
+void frmMenu::place() {
+    PlaceForm(m_main, this, QStringLiteral("CENTER"), DesignWidth, DesignHeight);
+}
 
 void frmMenu::applyRights() {
     for (const Group& g : m_groups) {
@@ -156,9 +186,13 @@ void frmMenu::applyRights() {
     }
 }
 
-void frmMenu::fsb_English() { relabel(false); }
+void frmMenu::fsb_English() {
+    relabel(false);
+}
 
-void frmMenu::fsb_Chinese() { relabel(true); }
+void frmMenu::fsb_Chinese() {
+    relabel(true);
+}
 
 void frmMenu::relabel(bool chinese) {
     for (Group& g : m_groups) {

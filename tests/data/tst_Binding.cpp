@@ -66,38 +66,41 @@ private slots:
 
     void statementsAreComposedFromTags() {
         CompanyControls c(QStringLiteral("C00001"), QStringLiteral("O'Neil & Sons"));
-        QCOMPARE(LoadRecordSql(QStringLiteral("COMPANY"), c.keys() + c.fields(), {QStringLiteral("COM_CODE")},
-                               {QStringLiteral("'C00001'")}),
-                 QStringLiteral("select COM_CODE,COM_DESC_E,COM_TYPE,COM_ENABLED,COM_STAMP from COMPANY where "
-                                "COM_CODE='C00001'"));
+        QCOMPARE(
+            LoadRecordSql(QStringLiteral("COMPANY"), c.keys() + c.fields(), {QStringLiteral("COM_CODE")},
+                          {QStringLiteral("'C00001'")}),
+            QStringLiteral("select COM_CODE,COM_DESC_E,COM_TYPE,COM_ENABLED,COM_STAMP from COMPANY where "
+                           "COM_CODE='C00001'"));
         QCOMPARE(InsertRecordSql(QStringLiteral("COMPANY"), c.keys(), c.fields()),
                  QStringLiteral("insert into COMPANY(COM_CODE,COM_DESC_E,COM_TYPE,COM_ENABLED,COM_STAMP) "
                                 "values('C00001','O''Neil & Sons','CU','1',0)"));
         QCOMPARE(UpdateRecordSql(QStringLiteral("COMPANY"), c.keys(), c.fields(), true),
                  QStringLiteral("update COMPANY set COM_STAMP=COM_STAMP+1, COM_DESC_E='O''Neil & Sons',"
                                 "COM_TYPE='CU',COM_ENABLED='1' where COM_STAMP=0 and COM_CODE='C00001'"));
-        QCOMPARE(DeleteRowsSql(QStringLiteral("PEOPLE"), {QStringLiteral("COM_CODE")}, {QStringLiteral("'C00001'")}),
+        QCOMPARE(DeleteRowsSql(QStringLiteral("PEOPLE"), {QStringLiteral("COM_CODE")},
+                               {QStringLiteral("'C00001'")}),
                  QStringLiteral("delete from PEOPLE where COM_CODE='C00001'"));
         QLabel catDesc;
         setControlTag(&catDesc, QStringLiteral("sCAT_DESC"));
-        QCOMPARE(LoadRecordJoinSql(QStringLiteral("PRODUCT"), QStringLiteral("CATEGORY"), QStringLiteral("CAT_CODE"),
-                                   QStringLiteral("CAT_CODE"), {&c.name}, {&catDesc}, {QStringLiteral("a.PRO_CODE")},
-                                   {QStringLiteral("'000001'")}),
+        QCOMPARE(LoadRecordJoinSql(QStringLiteral("PRODUCT"), QStringLiteral("CATEGORY"),
+                                   QStringLiteral("CAT_CODE"), QStringLiteral("CAT_CODE"), {&c.name},
+                                   {&catDesc}, {QStringLiteral("a.PRO_CODE")}, {QStringLiteral("'000001'")}),
                  QStringLiteral("select a.COM_DESC_E,b.CAT_DESC from PRODUCT a, CATEGORY b where "
                                 "a.PRO_CODE='000001' and a.CAT_CODE = b.CAT_CODE"));
 
         const QStringList specs{QStringLiteral("01sa.PRO_CODE"), QStringLiteral("05nb.CBA_QTY"), QString(),
                                 QStringLiteral("06sIGNORED")};
         QCOMPARE(LoadGridSql(QStringLiteral("PEOPLE"), {QStringLiteral("01sPEO_DESC")},
-                             {QStringLiteral("COM_CODE"), QStringLiteral("PEO_DESC")}, {QStringLiteral("'C%'"), QString()},
-                             QStringLiteral("PEO_SEQ_NO")),
+                             {QStringLiteral("COM_CODE"), QStringLiteral("PEO_DESC")},
+                             {QStringLiteral("'C%'"), QString()}, QStringLiteral("PEO_SEQ_NO")),
                  QStringLiteral("select PEO_DESC from PEOPLE where COM_CODE like 'C%' order by PEO_SEQ_NO"));
-        QCOMPARE(LoadGridSql(QStringLiteral("PEOPLE"), {QStringLiteral("01sPEO_DESC")}, {QStringLiteral("COM_CODE")},
-                             {QString()}, QStringLiteral("PEO_SEQ_NO")),
+        QCOMPARE(LoadGridSql(QStringLiteral("PEOPLE"), {QStringLiteral("01sPEO_DESC")},
+                             {QStringLiteral("COM_CODE")}, {QString()}, QStringLiteral("PEO_SEQ_NO")),
                  QStringLiteral("select PEO_DESC from PEOPLE order by PEO_SEQ_NO"));
         QCOMPARE(LoadGridJoinSql(QStringLiteral("PRODUCT"), QStringLiteral("CURRENT_BALANCE"), specs,
-                                 {QStringLiteral("b.WAR_CODE")}, {QStringLiteral("'%A%'")}, QStringLiteral("a.PRO_CODE"),
-                                 QStringLiteral("b.PRO_CODE"), QStringLiteral("a.PRO_CODE"), QStringLiteral("=")),
+                                 {QStringLiteral("b.WAR_CODE")}, {QStringLiteral("'%A%'")},
+                                 QStringLiteral("a.PRO_CODE"), QStringLiteral("b.PRO_CODE"),
+                                 QStringLiteral("a.PRO_CODE"), QStringLiteral("=")),
                  QStringLiteral("select a.PRO_CODE,b.CBA_QTY from PRODUCT a,CURRENT_BALANCE b where "
                                 "a.PRO_CODE=b.PRO_CODE and b.WAR_CODE like '%A%' order by a.PRO_CODE"));
     }
@@ -114,7 +117,8 @@ private slots:
         c.name.setText(QStringLiteral("Third"));
         QVERIFY(UpdateRecord(QStringLiteral("COMPANY"), c.keys(), c.fields(), true));
         QCOMPARE(c.stamp.text(), QStringLiteral("2"));
-        QCOMPARE(scalar(QStringLiteral("select COM_STAMP from COMPANY where COM_CODE='C00001'")), QStringLiteral("2"));
+        QCOMPARE(scalar(QStringLiteral("select COM_STAMP from COMPANY where COM_CODE='C00001'")),
+                 QStringLiteral("2"));
 
         // Another copy saves first: this copy's stamp is stale and nothing of it is written.
         auto other = file.openSecond();
@@ -143,26 +147,31 @@ private slots:
         QVERIFY(InsertRecord(QStringLiteral("COMPANY"), stored.keys(), stored.fields()));
 
         CompanyControls shown(QStringLiteral("?"), QStringLiteral("unchanged"));
-        QVERIFY(!LoadRecord(QStringLiteral("COMPANY"), shown.keys() + shown.fields(), {QStringLiteral("COM_CODE")},
-                            {SqlText(QStringLiteral("C99999"))}));
+        QVERIFY(!LoadRecord(QStringLiteral("COMPANY"), shown.keys() + shown.fields(),
+                            {QStringLiteral("COM_CODE")}, {SqlText(QStringLiteral("C99999"))}));
         QCOMPARE(shown.name.text(), QStringLiteral("unchanged"));
-        QVERIFY(LoadRecord(QStringLiteral("COMPANY"), shown.keys() + shown.fields(), {QStringLiteral("COM_CODE")},
+        QVERIFY(LoadRecord(QStringLiteral("COMPANY"), shown.keys() + shown.fields(),
+                           {QStringLiteral("COM_CODE")},
                            {SqlText(QStringLiteral("c00007"))})); // keys compare without case
         QCOMPARE(shown.code.text(), QStringLiteral("C00007"));
         QCOMPARE(shown.name.text(), QStringLiteral("Padded"));
         QVERIFY(!shown.enabled.isChecked());
         QCOMPARE(shown.stamp.text(), QStringLiteral("0"));
-        QVERIFY(DeleteRows(QStringLiteral("COMPANY"), {QStringLiteral("COM_CODE")}, {SqlText(QStringLiteral("C00007"))}));
-        QVERIFY(!DeleteRows(QStringLiteral("COMPANY"), {QStringLiteral("COM_CODE")}, {SqlText(QStringLiteral("C00007"))}));
+        QVERIFY(DeleteRows(QStringLiteral("COMPANY"), {QStringLiteral("COM_CODE")},
+                           {SqlText(QStringLiteral("C00007"))}));
+        QVERIFY(!DeleteRows(QStringLiteral("COMPANY"), {QStringLiteral("COM_CODE")},
+                            {SqlText(QStringLiteral("C00007"))}));
     }
 
     void insertGridRowsNumbersRowsAndStopsAtARefusal_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QStringList>("sequences");
-        QTest::newRow("default") << QString() << QStringList{QStringLiteral("001"), QStringLiteral("002"),
-                                                             QStringLiteral("009"), QStringLiteral("010")};
-        QTest::newRow("#") << QStringLiteral("#") << QStringList{QStringLiteral("1"), QStringLiteral("2"),
-                                                                 QStringLiteral("9"), QStringLiteral("10")};
+        QTest::newRow("default") << QString()
+                                 << QStringList{QStringLiteral("001"), QStringLiteral("002"),
+                                                QStringLiteral("009"), QStringLiteral("010")};
+        QTest::newRow("#") << QStringLiteral("#")
+                           << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("9"),
+                                          QStringLiteral("10")};
     }
 
     void insertGridRowsNumbersRowsAndStopsAtARefusal() {
@@ -175,7 +184,8 @@ private slots:
         widgets::Grid grid;
         grid.setMaxCols(2);
         QVERIFY(InsertGridRows(&grid, QStringLiteral("PEOPLE"), {QStringLiteral("01sPEO_DESC")},
-                               {QStringLiteral("COM_CODE")}, {QStringLiteral("'C00001'")}, QStringLiteral("PEO_SEQ_NO")));
+                               {QStringLiteral("COM_CODE")}, {QStringLiteral("'C00001'")},
+                               QStringLiteral("PEO_SEQ_NO")));
         QCOMPARE(scalar(QStringLiteral("select count(*) from PEOPLE")), QStringLiteral("0"));
 
         grid.setMaxRows(10);
@@ -183,13 +193,15 @@ private slots:
             grid.setCellText(1, r, QStringLiteral("Person %1").arg(r));
         grid.setCellText(1, 3, QString()); // an empty row is stored with nulls
         QVERIFY(InsertGridRows(&grid, QStringLiteral("PEOPLE"), {QStringLiteral("01sPEO_DESC")},
-                               {QStringLiteral("COM_CODE")}, {QStringLiteral("'C00001'")}, QStringLiteral("PEO_SEQ_NO"),
+                               {QStringLiteral("COM_CODE")}, {QStringLiteral("'C00001'")},
+                               QStringLiteral("PEO_SEQ_NO"),
                                format.isNull() ? QStringLiteral("00#") : format));
         const QStringList stored = column(QStringLiteral("select PEO_SEQ_NO from PEOPLE order by PEO_DESC"));
         QCOMPARE(stored.size(), 10);
         for (const QString& s : sequences)
             QVERIFY2(stored.contains(s), qPrintable(s));
-        QCOMPARE(scalar(QStringLiteral("select count(*) from PEOPLE where PEO_DESC is null")), QStringLiteral("1"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from PEOPLE where PEO_DESC is null")),
+                 QStringLiteral("1"));
 
         // A refused row ends the loop and reports failure; the rows before it were written.
         QVERIFY(ExecuteSql(QStringLiteral("delete from PEOPLE")) == 10);
@@ -238,7 +250,8 @@ private slots:
 
         QComboBox list;
         list.addItem(QStringLiteral("kept"));
-        FillList(&list, QStringLiteral("PEOPLE"), QStringLiteral("PEO_DESC"), QStringLiteral("PEO_SEQ_NO desc"));
+        FillList(&list, QStringLiteral("PEOPLE"), QStringLiteral("PEO_DESC"),
+                 QStringLiteral("PEO_SEQ_NO desc"));
         QCOMPARE(list.count(), 3);
         QCOMPARE(list.itemText(1), QStringLiteral("Bo"));
         QComboBox months;
@@ -271,7 +284,8 @@ private slots:
         else
             QVERIFY(SetParam(QStringLiteral("QT_CODE"), stored));
         QCOMPARE(NextCode(QStringLiteral("QT_CODE"), width), expected);
-        QCOMPARE(GetParam(QStringLiteral("QT_CODE")), stored == QLatin1String("<missing>") ? QString() : stored);
+        QCOMPARE(GetParam(QStringLiteral("QT_CODE")),
+                 stored == QLatin1String("<missing>") ? QString() : stored);
     }
 
     void seriesAreStoredAndRecomputed() {
@@ -285,9 +299,11 @@ private slots:
         QCOMPARE(GetParam(QStringLiteral("QT_CODE")), QStringLiteral("000124"));
 
         for (const char* code : {"QT000210", "QT000009", "ST000999"})
-            QCOMPARE(ExecuteSql(QStringLiteral("insert into TRANS_MASTER(TMA_CODE,TMA_TYPE,TMA_STAMP) values('%1','%2',0)")
-                                    .arg(QLatin1String(code), QLatin1String(code).left(2))),
-                     1);
+            QCOMPARE(
+                ExecuteSql(QStringLiteral(
+                               "insert into TRANS_MASTER(TMA_CODE,TMA_TYPE,TMA_STAMP) values('%1','%2',0)")
+                               .arg(QLatin1String(code), QLatin1String(code).left(2))),
+                1);
         QCOMPARE(RecomputeSeries(qt), QStringLiteral("000210"));
         QCOMPARE(ProposeCode(*seriesForType(QStringLiteral("CU"))), QStringLiteral("C00001"));
         QCOMPARE(codeSeries().size(), 14);
@@ -306,7 +322,8 @@ private slots:
         QCOMPARE(GetParam(QStringLiteral("corp_name")), tricky); // ids compare without case
         QVERIFY(prompt.shown().isEmpty());
 
-        QCOMPARE(ExecuteSql(QStringLiteral("update SYS_PARAM set SYS_VALUE='x' where SYS_ID='NONE'"), true), 0);
+        QCOMPARE(ExecuteSql(QStringLiteral("update SYS_PARAM set SYS_VALUE='x' where SYS_ID='NONE'"), true),
+                 0);
         QVERIFY(prompt.shown().isEmpty()); // no row matched: no error, no message
         QCOMPARE(ExecuteSql(QStringLiteral("update NO_TABLE set X=1"), true), 0);
         QCOMPARE(prompt.shown().size(), 1);

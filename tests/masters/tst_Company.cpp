@@ -22,14 +22,18 @@
 using masters::frmCompany;
 using masters::frmCompanyFind;
 
-using testing::scalar;
 using testing::rows;
+using testing::scalar;
 
 namespace {
 
-QString label(QWidget* w, const char* name) { return w->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+QString label(QWidget* w, const char* name) {
+    return w->findChild<QLabel*>(QString::fromLatin1(name))->text();
+}
 
-bool enabled(frmCompany& e, int index) { return e.commandButton(index)->isEnabled(); }
+bool enabled(frmCompany& e, int index) {
+    return e.commandButton(index)->isEnabled();
+}
 
 // What the user does: replace a box's text as typing would (keyClicks knows no Chinese).
 void type(QLineEdit* box, const QString& text) {
@@ -119,7 +123,8 @@ private slots:
         data::program().CurrentType = QStringLiteral("CU"); // another window opened since
         type(e.field(0), QStringLiteral("Supplier"));
         e.saveRecord();
-        QCOMPARE(scalar(QStringLiteral("select COM_TYPE from COMPANY where COM_CODE='V00008'")), QStringLiteral("VE"));
+        QCOMPARE(scalar(QStringLiteral("select COM_TYPE from COMPANY where COM_CODE='V00008'")),
+                 QStringLiteral("VE"));
         QCOMPARE(data::GetParam(QStringLiteral("VE_CODE")), QStringLiteral("00008"));
         QCOMPARE(data::GetParam(QStringLiteral("CU_CODE")), QStringLiteral("00000"));
     }
@@ -142,7 +147,8 @@ private slots:
 
     void textsAreStoredAndFoundLiterally() {
         testing::ScriptedPrompt prompt;
-        const QStringList texts{QStringLiteral("O'Neil's \"Best\""), QStringLiteral("100% _real_; drop table COMPANY;--"),
+        const QStringList texts{QStringLiteral("O'Neil's \"Best\""),
+                                QStringLiteral("100% _real_; drop table COMPANY;--"),
                                 QStringLiteral("環太平洋零售有限公司")};
         frmCompany e;
         for (int i = 0; i < texts.size(); ++i)
@@ -216,9 +222,10 @@ private slots:
         // The other copy saves the same customer first: new name, its own contacts.
         auto other = m_file->openSecond();
         QVERIFY(data::BeginTrans(other.get()));
-        QCOMPARE(data::ExecuteSql(QStringLiteral("update COMPANY set COM_STAMP=COM_STAMP+1, COM_DESC_E='Theirs'"),
-                                  false, other.get()),
-                 1);
+        QCOMPARE(
+            data::ExecuteSql(QStringLiteral("update COMPANY set COM_STAMP=COM_STAMP+1, COM_DESC_E='Theirs'"),
+                             false, other.get()),
+            1);
         QCOMPARE(data::ExecuteSql(QStringLiteral("delete from PEOPLE"), false, other.get()), 1);
         QCOMPARE(data::ExecuteSql(QStringLiteral("insert into PEOPLE(COM_CODE,PEO_SEQ_NO,PEO_DESC) "
                                                  "values('C00001','001','Their contact')"),
@@ -233,17 +240,20 @@ private slots:
         QCOMPARE(e.field(0)->text(), QStringLiteral("Typed here"));
         QCOMPARE(e.fieldChanged(), QStringLiteral("Y"));
         QCOMPARE(e.stamp(), QStringLiteral("0"));
-        QCOMPARE(rows(QStringLiteral("select COM_DESC_E,COM_STAMP from COMPANY")), QStringList{QStringLiteral("Theirs|1")});
-        QCOMPARE(rows(QStringLiteral("select PEO_DESC from PEOPLE")), QStringList{QStringLiteral("Their contact")});
+        QCOMPARE(rows(QStringLiteral("select COM_DESC_E,COM_STAMP from COMPANY")),
+                 QStringList{QStringLiteral("Theirs|1")});
+        QCOMPARE(rows(QStringLiteral("select PEO_DESC from PEOPLE")),
+                 QStringList{QStringLiteral("Their contact")});
     }
 
     void failedNewSaveLeavesNothing() {
         testing::ScriptedPrompt prompt;
         frmCompany e;
         // Another copy took the proposed code in the meantime.
-        QCOMPARE(data::ExecuteSql(QStringLiteral("insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_STAMP) "
-                                                 "values('C00001','CU','Other copy',0)")),
-                 1);
+        QCOMPARE(
+            data::ExecuteSql(QStringLiteral("insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_STAMP) "
+                                            "values('C00001','CU','Other copy',0)")),
+            1);
         type(e.field(0), QStringLiteral("Mine"));
         addContact(e, {QStringLiteral("Lost?")});
         e.saveRecord();
@@ -267,9 +277,10 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("select count(*) from COMPANY")), QStringLiteral("1"));
 
         // A document still refers to the company: the delete is refused and the contacts stay.
-        QCOMPARE(data::ExecuteSql(QStringLiteral("insert into TRANS_MASTER(TMA_CODE,TMA_TYPE,COM_CODE,TMA_STAMP) "
-                                                 "values('QT000001','QT','C00001',0)")),
-                 1);
+        QCOMPARE(
+            data::ExecuteSql(QStringLiteral("insert into TRANS_MASTER(TMA_CODE,TMA_TYPE,COM_CODE,TMA_STAMP) "
+                                            "values('QT000001','QT','C00001',0)")),
+            1);
         prompt.answer(true);
         e.deleteRecord();
         QCOMPARE(prompt.last(), QStringLiteral("Failed to Delete Record."));
@@ -291,11 +302,14 @@ private slots:
     }
 
     void finderListsOneSideEnabledOnly() {
-        for (const char* sql :
-             {"insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_ENABLED,COM_STAMP) values('C00001','CU','On','1',0)",
-              "insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_ENABLED,COM_STAMP) values('C00002','CU','Off','0',0)",
-              "insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_ENABLED,COM_STAMP) values('C10003','CU','Ten','1',0)",
-              "insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_ENABLED,COM_STAMP) values('V00001','VE','Ven','1',0)"})
+        for (const char* sql : {"insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_ENABLED,COM_STAMP) "
+                                "values('C00001','CU','On','1',0)",
+                                "insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_ENABLED,COM_STAMP) "
+                                "values('C00002','CU','Off','0',0)",
+                                "insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_ENABLED,COM_STAMP) "
+                                "values('C10003','CU','Ten','1',0)",
+                                "insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_ENABLED,COM_STAMP) "
+                                "values('V00001','VE','Ven','1',0)"})
             QCOMPARE(data::ExecuteSql(QString::fromLatin1(sql)), 1);
         const QList<QPair<QString, QStringList>> cases{
             {QStringLiteral("CU"), {QStringLiteral("C00001"), QStringLiteral("C10003")}},
@@ -311,8 +325,9 @@ private slots:
             for (int r = 1; r <= finder.grid()->maxRows(); ++r)
                 listed << finder.grid()->cellText(1, r);
             QCOMPARE(listed, expected);
-            QCOMPARE(finder.windowTitle(),
-                     expected.first().startsWith(u'V') ? QStringLiteral("Find Vendor") : QStringLiteral("Find Customer"));
+            QCOMPARE(finder.windowTitle(), expected.first().startsWith(u'V')
+                                               ? QStringLiteral("Find Vendor")
+                                               : QStringLiteral("Find Customer"));
         }
         data::program().CurrentType = QStringLiteral("CU");
         frmCompanyFind finder;

@@ -34,8 +34,10 @@ private:
     }
 
     static void addUser(const QString& code, const QString& storedPassword, const QStringList& rights) {
-        QStringList columns{QStringLiteral("USR_CODE"), QStringLiteral("USR_NAME"), QStringLiteral("USR_PASSWORD")};
-        QStringList values{QLatin1Char('\'') + code + QLatin1Char('\''), QStringLiteral("'Test'"), storedPassword};
+        QStringList columns{QStringLiteral("USR_CODE"), QStringLiteral("USR_NAME"),
+                            QStringLiteral("USR_PASSWORD")};
+        QStringList values{QLatin1Char('\'') + code + QLatin1Char('\''), QStringLiteral("'Test'"),
+                           storedPassword};
         for (int n = 0; n < rights.size(); ++n) {
             columns << QStringLiteral("USR_RIGHT%1").arg(n + 1, 2, 10, QLatin1Char('0'));
             values << rights[n];
@@ -51,19 +53,27 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("message");
-        QTest::newRow("lower case, blanks around") << " admin " << "adminpw" << int(Outcome::LoggedIn) << "";
-        QTest::newRow("mixed case password") << "Admin" << "AdMiNpW" << int(Outcome::LoggedIn) << "";
-        QTest::newRow("empty user") << "   " << "x" << int(Outcome::EmptyUserId) << "Please enter User ID.";
-        QTest::newRow("unknown user") << "NOBODY" << "x" << int(Outcome::UnknownUser)
-                                      << "Wrong User ID. Please try again.";
-        QTest::newRow("apostrophe in user") << "O'BR" << "x" << int(Outcome::UnknownUser)
-                                            << "Wrong User ID. Please try again.";
-        QTest::newRow("SQL in user") << "' or 1=1" << "x" << int(Outcome::UnknownUser)
+        QTest::newRow("lower case, blanks around") << " admin "
+                                                   << "adminpw" << int(Outcome::LoggedIn) << "";
+        QTest::newRow("mixed case password") << "Admin"
+                                             << "AdMiNpW" << int(Outcome::LoggedIn) << "";
+        QTest::newRow("empty user") << "   "
+                                    << "x" << int(Outcome::EmptyUserId) << "Please enter User ID.";
+        QTest::newRow("unknown user")
+            << "NOBODY"
+            << "x" << int(Outcome::UnknownUser) << "Wrong User ID. Please try again.";
+        QTest::newRow("apostrophe in user")
+            << "O'BR"
+            << "x" << int(Outcome::UnknownUser) << "Wrong User ID. Please try again.";
+        QTest::newRow("SQL in user") << "' or 1=1"
+                                     << "x" << int(Outcome::UnknownUser)
                                      << "Wrong User ID. Please try again.";
-        QTest::newRow("wrong password") << "ADMIN" << "nope" << int(Outcome::WrongPassword)
-                                        << "Wrong password. Please try again.";
-        QTest::newRow("empty password for a real one") << "ADMIN" << "" << int(Outcome::WrongPassword)
-                                                       << "Wrong password. Please try again.";
+        QTest::newRow("wrong password")
+            << "ADMIN"
+            << "nope" << int(Outcome::WrongPassword) << "Wrong password. Please try again.";
+        QTest::newRow("empty password for a real one")
+            << "ADMIN"
+            << "" << int(Outcome::WrongPassword) << "Wrong password. Please try again.";
     }
 
     void outcomes() {
@@ -93,7 +103,8 @@ private slots:
         useFile(file);
         testing::ScriptedPrompt prompt;
         QCOMPARE(attempt(QStringLiteral("clerk"), QStringLiteral("")), Outcome::LoggedIn);
-        const bool expected[] = {false, true, false, false, false, true, false, false, false, false, false, false, false};
+        const bool expected[] = {false, true,  false, false, false, true, false,
+                                 false, false, false, false, false, false};
         for (int n = 1; n <= 12; ++n)
             QCOMPARE(data::program().hasRight(n), expected[n]);
         QCOMPARE(attempt(QStringLiteral("clerk"), QStringLiteral("x")), Outcome::WrongPassword);
@@ -136,7 +147,8 @@ private slots:
         testing::ScriptedPrompt prompt;
         QCOMPARE(attempt(QStringLiteral("ADMIN"), QStringLiteral("ADMINPW")), Outcome::NotConnected);
         QCOMPARE(prompt.shown().size(), 1);
-        QVERIFY2(prompt.last().startsWith(QStringLiteral("Connect database failed - ")), qPrintable(prompt.last()));
+        QVERIFY2(prompt.last().startsWith(QStringLiteral("Connect database failed - ")),
+                 qPrintable(prompt.last()));
         QVERIFY(prompt.last().size() > QStringLiteral("Connect database failed - ").size());
         QVERIFY(prompt.ended());
         QVERIFY(!data::program().Db);

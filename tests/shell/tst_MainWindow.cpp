@@ -36,9 +36,10 @@ protected:
     bool queryClose() override { return shell::ConfirmClose(fieldChanged); }
 };
 
-const QStringList AllMenus{QStringLiteral("mnu_file"),   QStringLiteral("mnu_sales"), QStringLiteral("mnu_purchase"),
-                           QStringLiteral("mnu_inv"),    QStringLiteral("mnu_rpt"),   QStringLiteral("mnu_master"),
-                           QStringLiteral("mnu_system"), QStringLiteral("mnu_help")};
+const QStringList AllMenus{QStringLiteral("mnu_file"),     QStringLiteral("mnu_sales"),
+                           QStringLiteral("mnu_purchase"), QStringLiteral("mnu_inv"),
+                           QStringLiteral("mnu_rpt"),      QStringLiteral("mnu_master"),
+                           QStringLiteral("mnu_system"),   QStringLiteral("mnu_help")};
 
 } // namespace
 
@@ -60,16 +61,18 @@ private slots:
     void rightsEnableMenusAndPanel_data() {
         QTest::addColumn<QList<int>>("rights");
         QTest::addColumn<QStringList>("enabledMenus");
-        QTest::newRow("reports only") << QList<int>{4}
-                                      << QStringList{QStringLiteral("mnu_file"), QStringLiteral("mnu_rpt"),
-                                                     QStringLiteral("mnu_help")};
+        QTest::newRow("reports only")
+            << QList<int>{4}
+            << QStringList{QStringLiteral("mnu_file"), QStringLiteral("mnu_rpt"), QStringLiteral("mnu_help")};
         QTest::newRow("no rights") << QList<int>{}
                                    << QStringList{QStringLiteral("mnu_file"), QStringLiteral("mnu_help")};
         QTest::newRow("rights 7 to 12 govern nothing")
-            << QList<int>{7, 8, 9, 10, 11, 12} << QStringList{QStringLiteral("mnu_file"), QStringLiteral("mnu_help")};
-        QTest::newRow("sales and system") << QList<int>{1, 6}
-                                          << QStringList{QStringLiteral("mnu_file"), QStringLiteral("mnu_sales"),
-                                                         QStringLiteral("mnu_system"), QStringLiteral("mnu_help")};
+            << QList<int>{7, 8, 9, 10, 11, 12}
+            << QStringList{QStringLiteral("mnu_file"), QStringLiteral("mnu_help")};
+        QTest::newRow("sales and system")
+            << QList<int>{1, 6}
+            << QStringList{QStringLiteral("mnu_file"), QStringLiteral("mnu_sales"),
+                           QStringLiteral("mnu_system"), QStringLiteral("mnu_help")};
     }
 
     void rightsEnableMenusAndPanel() {
@@ -85,17 +88,20 @@ private slots:
         main.applyRights();
         for (const QString& name : AllMenus)
             QCOMPARE(main.menu(name)->isEnabled(), enabledMenus.contains(name));
-        QVERIFY(main.item(QStringLiteral("mnu_file"), 0)->isEnabled()); // Change Password
-        QVERIFY(main.item(QStringLiteral("mnu_file"), 2)->isEnabled()); // Exit
+        QVERIFY(main.item(QStringLiteral("mnu_file"), 0)->isEnabled());    // Change Password
+        QVERIFY(main.item(QStringLiteral("mnu_file"), 2)->isEnabled());    // Exit
         QVERIFY(!main.item(QStringLiteral("mnu_master"), 6)->isVisible()); // V.I.P.
 
-        const QList<QPair<QString, int>> groups{{QStringLiteral("cmd_sales"), 1}, {QStringLiteral("cmd_purchase"), 2},
-                                                {QStringLiteral("cmd_inv"), 3},   {QStringLiteral("cmd_report"), 4},
+        const QList<QPair<QString, int>> groups{{QStringLiteral("cmd_sales"), 1},
+                                                {QStringLiteral("cmd_purchase"), 2},
+                                                {QStringLiteral("cmd_inv"), 3},
+                                                {QStringLiteral("cmd_report"), 4},
                                                 {QStringLiteral("cmd_master"), 5}};
         for (const auto& [name, right] : groups)
             for (int i = 0; main.panel()->button(name, i); ++i)
                 QCOMPARE(main.panel()->button(name, i)->isEnabled(), rights.contains(right));
-        QCOMPARE(main.panel()->findChild<QLabel*>(QStringLiteral("lbl_usr_code"))->text(), QStringLiteral("CLERK"));
+        QCOMPARE(main.panel()->findChild<QLabel*>(QStringLiteral("lbl_usr_code"))->text(),
+                 QStringLiteral("CLERK"));
     }
 
     void commandsCheckTheirRightAgain() {
@@ -122,8 +128,10 @@ private slots:
         QCOMPARE(main.windowTitle(), QStringLiteral("Acme Trading - Quelmara 3.0 - QuelData.mdb"));
         QCOMPARE(main.menu(QStringLiteral("mnu_rpt"))->title(), QStringLiteral("&Reports"));
         QCOMPARE(main.item(QStringLiteral("mnu_inv"), 1)->text(), QStringLiteral("Category"));
-        QCOMPARE(main.panel()->button(QStringLiteral("cmd_purchase"), 0)->text(), QStringLiteral("Purchase Order"));
-        QCOMPARE(main.panel()->button(QStringLiteral("cmd_master"), 3)->text(), QStringLiteral("Currency Rate"));
+        QCOMPARE(main.panel()->button(QStringLiteral("cmd_purchase"), 0)->text(),
+                 QStringLiteral("Purchase Order"));
+        QCOMPARE(main.panel()->button(QStringLiteral("cmd_master"), 3)->text(),
+                 QStringLiteral("Currency Rate"));
     }
 
     void languageSwitchRelabelsMainWindowAndPanel() {
@@ -135,7 +143,8 @@ private slots:
         QCOMPARE(main.windowTitle(), QStringLiteral("Acme Trading - Quel批發系統 3.0 - QuelData.mdb"));
         QCOMPARE(main.menu(QStringLiteral("mnu_rpt"))->title(), QStringLiteral("報表(&Y)"));
         QCOMPARE(main.panel()->button(QStringLiteral("cmd_inv"), 3)->text(), QStringLiteral("存量調整"));
-        QCOMPARE(main.panel()->findChild<QGroupBox*>(QStringLiteral("fra_sales"))->title(), QStringLiteral("銷售功能"));
+        QCOMPARE(main.panel()->findChild<QGroupBox*>(QStringLiteral("fra_sales"))->title(),
+                 QStringLiteral("銷售功能"));
         QVERIFY(!main.panel()->button(QStringLiteral("cmd_sales"), 0)->font().bold());
 
         data::program().Language = QStringLiteral("ENGLISH");
@@ -146,10 +155,13 @@ private slots:
         QCOMPARE(main.item(QStringLiteral("mnu_sales"), 0)->text(), QStringLiteral("Quotation/Contract"));
         // Buttons now copy the menu items, including ones whose designed caption differed.
         QCOMPARE(main.panel()->button(QStringLiteral("cmd_inv"), 3)->text(), QStringLiteral("Adjustment"));
-        QCOMPARE(main.panel()->button(QStringLiteral("cmd_purchase"), 0)->text(), QStringLiteral("Purchase List"));
-        QCOMPARE(main.panel()->button(QStringLiteral("cmd_master"), 4)->text(), QStringLiteral("Payment Method"));
+        QCOMPARE(main.panel()->button(QStringLiteral("cmd_purchase"), 0)->text(),
+                 QStringLiteral("Purchase List"));
+        QCOMPARE(main.panel()->button(QStringLiteral("cmd_master"), 4)->text(),
+                 QStringLiteral("Payment Method"));
         QVERIFY(main.panel()->button(QStringLiteral("cmd_sales"), 0)->font().bold());
-        QCOMPARE(main.panel()->findChild<QLabel*>(QStringLiteral("lbl2_user"))->text(), QStringLiteral("User:"));
+        QCOMPARE(main.panel()->findChild<QLabel*>(QStringLiteral("lbl2_user"))->text(),
+                 QStringLiteral("User:"));
     }
 
     void messagesLoadInTheCurrentLanguage() {
@@ -194,8 +206,8 @@ private slots:
         QTest::addColumn<QRect>("expected");
         QTest::newRow("left top") << "LEFT_TOP" << QSize(1000, 700) << 10695 << 7700 << QRect(0, 0, 713, 513);
         QTest::newRow("centre") << "CENTER" << QSize(1000, 700) << 6000 << 3000 << QRect(300, 250, 400, 200);
-        QTest::newRow("larger than the client overhangs") << "CENTER" << QSize(300, 200) << 9000 << 6000
-                                                          << QRect(-150, -100, 600, 400);
+        QTest::newRow("larger than the client overhangs")
+            << "CENTER" << QSize(300, 200) << 9000 << 6000 << QRect(-150, -100, 600, 400);
     }
 
     void placement() {

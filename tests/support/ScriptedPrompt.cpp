@@ -2,11 +2,17 @@
 
 namespace testing {
 
-ScriptedPrompt::ScriptedPrompt() { shell::setPrompt(this); }
+ScriptedPrompt::ScriptedPrompt() {
+    shell::setPrompt(this);
+}
 
-ScriptedPrompt::~ScriptedPrompt() { shell::setPrompt(nullptr); }
+ScriptedPrompt::~ScriptedPrompt() {
+    shell::setPrompt(nullptr);
+}
 
-void ScriptedPrompt::ok(const QString& text) { m_shown.append(text); }
+void ScriptedPrompt::ok(const QString& text) {
+    m_shown.append(text);
+}
 
 bool ScriptedPrompt::yesNo(const QString& text, bool) {
     m_shown.append(text);
