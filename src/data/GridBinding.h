@@ -8,8 +8,8 @@ namespace widgets {
 class Grid;
 }
 
-// Filling grids and lists from queries and writing grids back as child rows. A column
-// specification is "01sPEO_DESC": the two-digit grid column, the kind letter, the column
+// Filling grids and lists from queries and writing grids back as child rows. A grid column is
+// bound by a text such as "01sPEO_DESC": the two-digit grid column, the kind letter, the column
 // expression (which may carry a table alias, "05nb.CBA_QTY").
 namespace data {
 
