@@ -33,8 +33,9 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    // No application display name: the platform would append it to every title bar, and the
+    // windows' titles are meant to read exactly as they are set.
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelmara"));
     // The Chinese captions name a Windows face; a Ming face of the system stands in for it.
     QFont::insertSubstitution(QStringLiteral("新細明體"), QStringLiteral("AR PL UMing TW"));
 

@@ -14,6 +14,11 @@ QWidget* parentWindow() {
     return QApplication::activeWindow();
 }
 
+// Message boxes carry the program's name as their title.
+QString boxTitle() {
+    return QStringLiteral("Quelmara");
+}
+
 } // namespace
 
 void Prompt::fatal(const QString& text) {
@@ -27,14 +32,13 @@ void Prompt::endProgram() {
 }
 
 void MessageBoxPrompt::ok(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    parentWindow());
+    QMessageBox box(QMessageBox::NoIcon, boxTitle(), text, QMessageBox::Ok, parentWindow());
     box.exec();
 }
 
 bool MessageBoxPrompt::yesNo(const QString& text, bool defaultYes) {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Yes | QMessageBox::No, parentWindow());
+    QMessageBox box(QMessageBox::Question, boxTitle(), text, QMessageBox::Yes | QMessageBox::No,
+                    parentWindow());
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

@@ -21,7 +21,7 @@ protected:
     virtual void endProgram();
 };
 
-// The real one: QMessageBox over the active window, the application's own title.
+// The real one: QMessageBox over the active window, titled with the program's name.
 class MessageBoxPrompt : public Prompt {
 public:
     void ok(const QString& text) override;

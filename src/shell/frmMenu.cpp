@@ -104,7 +104,8 @@ frmMenu::frmMenu(frmMDI* mainWindow) : QWidget(nullptr), m_main(mainWindow) {
     userPanel->setFrameShape(QFrame::Panel);
     userPanel->setFrameShadow(QFrame::Sunken);
     auto* userRow = new QHBoxLayout(userPanel);
-    m_userCaption = new QLabel(QStringLiteral("User:"), userPanel);
+    // As designed; the language switch relabels it "User:".
+    m_userCaption = new QLabel(QStringLiteral("User"), userPanel);
     m_userCaption->setObjectName(QStringLiteral("lbl2_user"));
     QFont bold = m_userCaption->font();
     bold.setBold(true);

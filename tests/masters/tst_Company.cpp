@@ -339,6 +339,39 @@ private slots:
         QCOMPARE(finder.findBox(0)->text(), QString());
     }
 
+    void finderKeys_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("Enter in the grid chooses") << "grid" << int(Qt::Key_Return) << true;
+        QTest::newRow("Esc in the grid cancels") << "grid" << int(Qt::Key_Escape) << false;
+        QTest::newRow("Esc in a search box cancels") << "box" << int(Qt::Key_Escape) << false;
+    }
+
+    void finderKeys() {
+        QFETCH(QString, where);
+        QFETCH(int, key);
+        QFETCH(bool, loaded);
+        QCOMPARE(data::ExecuteSql(
+                     QStringLiteral("insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_ENABLED,COM_STAMP) "
+                                    "values('C00001','CU','Acme','1',0)")),
+                 1);
+        testing::ScriptedPrompt prompt;
+        frmCompany e;
+        frmCompanyFind finder;
+        finder.fsbSetParentForm(&e);
+        finder.show();
+        QVERIFY(finder.activateCode(QStringLiteral("C00001")));
+        QWidget* target =
+            where == QLatin1String("grid") ? static_cast<QWidget*>(finder.grid()) : finder.findBox(1);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+        QVERIFY(!finder.isVisible());
+        QCOMPARE(finder.result(), int(loaded ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(e.field(0)->text(), loaded ? QStringLiteral("Acme") : QString());
+        QCOMPARE(e.saveMode(), loaded ? QStringLiteral("EDIT") : QStringLiteral("ADD"));
+    }
+
     void finderFillsADocumentsPartyControls() {
         for (const char* sql :
              {"insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_DESC_C,COM_ENABLED,COM_STAMP) "

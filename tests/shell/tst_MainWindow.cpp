@@ -132,6 +132,8 @@ private slots:
                  QStringLiteral("Purchase Order"));
         QCOMPARE(main.panel()->button(QStringLiteral("cmd_master"), 3)->text(),
                  QStringLiteral("Currency Rate"));
+        QCOMPARE(main.panel()->findChild<QLabel*>(QStringLiteral("lbl2_user"))->text(),
+                 QStringLiteral("User"));
     }
 
     void languageSwitchRelabelsMainWindowAndPanel() {
