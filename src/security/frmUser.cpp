@@ -208,8 +208,12 @@ bool frmUser::validateSave() {
 }
 
 bool frmUser::canDelete() {
-    // A user that was never stored has nothing to delete.
-    return m_fields[0]->isReadOnly();
+    // The question always comes first; a user that was never stored then has nothing to delete,
+    // whatever the answer.
+    if (m_fields[0]->isReadOnly())
+        return true;
+    shell::prompt().yesNo(shell::messages().MsgConfirmDelete, false);
+    return false;
 }
 
 bool frmUser::loadRecord(const QString& code) {

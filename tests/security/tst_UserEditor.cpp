@@ -369,6 +369,20 @@ private slots:
     void deleteAsksAndReports() {
         testing::ScriptedPrompt prompt;
         auto editor = openEditor();
+        // A user never stored: the question, then nothing, whatever the answer.
+        type(editor->field(0), QStringLiteral("ADMIN"));
+        prompt.answer(true);
+        editor->deleteRecord();
+        QCOMPARE(prompt.shown(), QStringList{m->MsgConfirmDelete});
+        QVERIFY(stored(QStringLiteral("ADMIN")).found);
+        QCOMPARE(editor->saveMode(), QStringLiteral("ADD"));
+        QCOMPARE(editor->field(0)->text(), QStringLiteral("ADMIN"));
+
+        prompt.clear();
+        QCOMPARE(editor->fieldChanged(), QStringLiteral("Y"));
+        prompt.answer(true);
+        editor->newRecord();
+        prompt.clear();
         // Nothing stops deleting the user who is logged in.
         pickInFinder(QStringLiteral("ADMIN"));
         editor->findRecord();
