@@ -5,6 +5,7 @@
 #include "widgets/Grid.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -53,6 +54,14 @@ void FinderDialog::applyChineseButtonCaptions() {
         m_clear->setText(QStringLiteral("清除"));
         m_clear->setFont(font);
     }
+}
+
+void FinderDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !m_escapeCloses) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QString FinderDialog::activeCode() const {

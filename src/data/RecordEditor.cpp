@@ -114,6 +114,7 @@ void RecordEditor::addCommand(int index, const QString& buttonCaption, const QSt
         m_items.insert(index, item);
     }
     auto run = [this, index] {
+        commitGridEdits();
         switch (index) {
         case 0:
             newRecord();
@@ -137,6 +138,17 @@ void RecordEditor::addCommand(int index, const QString& buttonCaption, const QSt
     connect(button, &QToolButton::clicked, this, run);
     if (item)
         connect(item, &QAction::triggered, this, run);
+}
+
+RecordEditor::~RecordEditor() {
+    // Grids destroyed with the window may still report an open cell: not to a half-gone editor.
+    for (widgets::Grid* grid : findChildren<widgets::Grid*>())
+        disconnect(grid, nullptr, this, nullptr);
+}
+
+void RecordEditor::commitGridEdits() {
+    for (widgets::Grid* grid : findChildren<widgets::Grid*>())
+        grid->commitEdit();
 }
 
 void RecordEditor::addPrintCommand(const QString& caption) {

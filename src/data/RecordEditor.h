@@ -28,6 +28,7 @@ class RecordEditor : public shell::ChildWindow {
     Q_OBJECT
 public:
     explicit RecordEditor(QWidget* parent = nullptr);
+    ~RecordEditor() override;
 
     QString saveMode() const;     // "ADD" or "EDIT"
     QString fieldChanged() const; // "N" or "Y"
@@ -118,6 +119,8 @@ protected:
     bool queryClose() override;
 
 private:
+    // A cell still being typed in belongs to the record: store it before a command reads it.
+    void commitGridEdits();
     void addCommand(int index, const QString& buttonCaption, const QString& itemCaption,
                     const QKeySequence& key);
     void setCommandEnabled(int index, bool enabled);

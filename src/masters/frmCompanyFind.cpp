@@ -27,6 +27,7 @@ const QStringList DocumentTypes{QStringLiteral("QT"), QStringLiteral("SC"), QStr
 
 frmCompanyFind::frmCompanyFind() : data::FinderDialog(DesignWidth, DesignHeight) {
     setObjectName(QStringLiteral("frmCompanyFind"));
+    setEscapeCloses(true);
     const bool vendor = isVendorSide();
     setWindowTitle(vendor ? QStringLiteral("Find Vendor") : QStringLiteral("Find Customer"));
 

@@ -245,6 +245,15 @@ void Grid::setColumnAlignment(int col, Qt::Alignment alignment) {
     applyFormat(col, format);
 }
 
+void Grid::commitEdit() {
+    if (state() != EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 bool Grid::isReadOnly() const {
     return m_model->isReadOnly();
 }

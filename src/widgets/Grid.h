@@ -100,6 +100,9 @@ public:
 
     // A cell editor is open.
     bool isEditing() const { return state() == EditingState; }
+    // Stores what the user is typing in the open cell, as leaving the cell would. Commands that
+    // do not take the focus (toolbar buttons, shortcuts) call this before they read the grid.
+    void commitEdit();
 
     GridModel* gridModel() const { return m_model; }
 

@@ -212,6 +212,26 @@ private slots:
                               QStringLiteral("004|<null>")}));
     }
 
+    void aCellStillBeingTypedIsSaved() {
+        testing::ScriptedPrompt prompt;
+        auto* e = new frmCompany;
+        e->show();
+        type(e->field(0), QStringLiteral("Typing in the grid"));
+        addContact(*e, {QStringLiteral("Old")});
+        widgets::Grid* g = e->contactGrid();
+        g->setActiveCell(1, 1);
+        g->edit(g->model()->index(0, 0));
+        QVERIFY(g->isEditing());
+        QWidget* cellEditor = g->indexWidget(g->model()->index(0, 0));
+        QVERIFY(cellEditor);
+        QTest::keyClick(cellEditor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(cellEditor, QStringLiteral("New"));
+        e->commandButton(2)->click(); // the toolbar takes no focus: the open cell must still count
+        QCOMPARE(prompt.last(), QStringLiteral("Save Record(s) Sucessfully."));
+        QCOMPARE(rows(QStringLiteral("select PEO_DESC from PEOPLE")), QStringList{QStringLiteral("New")});
+        delete e;
+    }
+
     void staleSaveKeepsTheOtherCopysWork() {
         testing::ScriptedPrompt prompt;
         frmCompany e;

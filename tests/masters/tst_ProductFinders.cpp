@@ -216,6 +216,18 @@ private slots:
         QCOMPARE(f.grid()->cellText(5, 1), QStringLiteral("2"));
     }
 
+    void onlyTheCompanyFinderClosesOnEsc() {
+        addStock();
+        data::program().CurrentType = QStringLiteral("PRODUCT");
+        frmProductFind f;
+        f.show();
+        f.grid()->setFocus();
+        QTest::keyClick(f.grid(), Qt::Key_Escape);
+        QVERIFY(f.isVisible());
+        f.findChild<QPushButton*>(QStringLiteral("cmd_cancel"))->click();
+        QVERIFY(!f.isVisible());
+    }
+
     void productFinderSearch_data() {
         QTest::addColumn<QString>("warehouse");
         QTest::addColumn<QString>("code");
