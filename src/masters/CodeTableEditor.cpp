@@ -286,7 +286,7 @@ void CodeTableEditor::RemoveActiveRow() {
         return;
     const QString key = cell(KeyCol, row);
     if (!key.isEmpty()) {
-        if (!shell::prompt().yesNo(shell::messages().MsgConfirmDelete, true)) {
+        if (!shell::prompt().yesNo(shell::messages().MsgConfirmDelete, true, false)) {
             m_grid->setFocus();
             return;
         }

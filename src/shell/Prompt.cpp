@@ -36,9 +36,9 @@ void MessageBoxPrompt::ok(const QString& text) {
     box.exec();
 }
 
-bool MessageBoxPrompt::yesNo(const QString& text, bool defaultYes) {
-    QMessageBox box(QMessageBox::Question, boxTitle(), text, QMessageBox::Yes | QMessageBox::No,
-                    parentWindow());
+bool MessageBoxPrompt::yesNo(const QString& text, bool defaultYes, bool questionIcon) {
+    QMessageBox box(questionIcon ? QMessageBox::Question : QMessageBox::NoIcon, boxTitle(), text,
+                    QMessageBox::Yes | QMessageBox::No, parentWindow());
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

@@ -12,8 +12,9 @@ public:
     virtual ~Prompt() = default;
     // A message with an OK button.
     virtual void ok(const QString& text) = 0;
-    // A question with Yes and No; true for Yes. defaultYes picks the button Enter presses.
-    virtual bool yesNo(const QString& text, bool defaultYes) = 0;
+    // A question with Yes and No; true for Yes. defaultYes picks the button Enter presses;
+    // some questions show no question icon.
+    virtual bool yesNo(const QString& text, bool defaultYes, bool questionIcon = true) = 0;
     // A message, then the end of the program (a failed connection, an unusable date format).
     void fatal(const QString& text);
 
@@ -25,7 +26,7 @@ protected:
 class MessageBoxPrompt : public Prompt {
 public:
     void ok(const QString& text) override;
-    bool yesNo(const QString& text, bool defaultYes) override;
+    bool yesNo(const QString& text, bool defaultYes, bool questionIcon = true) override;
 };
 
 Prompt& prompt();

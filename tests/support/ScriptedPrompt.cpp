@@ -14,7 +14,7 @@ void ScriptedPrompt::ok(const QString& text) {
     m_shown.append(text);
 }
 
-bool ScriptedPrompt::yesNo(const QString& text, bool) {
+bool ScriptedPrompt::yesNo(const QString& text, bool, bool) {
     m_shown.append(text);
     return m_answers.isEmpty() ? false : m_answers.takeFirst();
 }

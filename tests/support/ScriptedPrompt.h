@@ -15,7 +15,7 @@ public:
     ~ScriptedPrompt() override;
 
     void ok(const QString& text) override;
-    bool yesNo(const QString& text, bool defaultYes) override;
+    bool yesNo(const QString& text, bool defaultYes, bool questionIcon = true) override;
 
     void answer(bool yes) { m_answers.append(yes); }
     const QStringList& shown() const { return m_shown; }
