@@ -6,6 +6,7 @@
 #include "shell/Messages.h"
 #include "shell/Prompt.h"
 #include "shell/frmMDI.h"
+#include "widgets/Controls.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -53,18 +54,6 @@ const SeriesRow SeriesRows[frmConfig::SeriesCount] = {
 const char* const CompanyParams[] = {"CORP_NAME",  "CORP_ADDR1", "CORP_ADDR2",
                                      "CORP_ADDR3", "CORP_TEL",   "CORP_FAX"};
 
-QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QLineEdit* textBox(QWidget* parent, const QString& name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    return box;
-}
-
 void setBold(QWidget* widget, bool bold) {
     QFont font = widget->font();
     font.setBold(bold);
@@ -106,15 +95,18 @@ void frmConfig::buildForm() {
     // Company Information
     auto* company = new QWidget;
     company->setObjectName(QStringLiteral("tab_company"));
-    m_corpName = textBox(company, QStringLiteral("txtCorpName"));
+    m_corpName = widgets::namedLineEdit(company, QStringLiteral("txtCorpName"));
     for (int i = 0; i < 3; ++i)
-        m_addr[i] = textBox(company, QStringLiteral("txtAddr%1").arg(i + 1));
-    m_tel = textBox(company, QStringLiteral("txtTel"));
-    m_fax = textBox(company, QStringLiteral("txtFax"));
-    m_companyLabels[0] = caption(company, QStringLiteral("lbl2_corp_name"), QStringLiteral("Company Name"));
-    m_companyLabels[1] = caption(company, QStringLiteral("lbl2_address"), QStringLiteral("Address"));
-    m_companyLabels[2] = caption(company, QStringLiteral("lbl2_tel"), QStringLiteral("Telephone"));
-    m_companyLabels[3] = caption(company, QStringLiteral("lbl2_fax"), QStringLiteral("Fax"));
+        m_addr[i] = widgets::namedLineEdit(company, QStringLiteral("txtAddr%1").arg(i + 1));
+    m_tel = widgets::namedLineEdit(company, QStringLiteral("txtTel"));
+    m_fax = widgets::namedLineEdit(company, QStringLiteral("txtFax"));
+    m_companyLabels[0] =
+        widgets::namedLabel(company, QStringLiteral("lbl2_corp_name"), QStringLiteral("Company Name"));
+    m_companyLabels[1] =
+        widgets::namedLabel(company, QStringLiteral("lbl2_address"), QStringLiteral("Address"));
+    m_companyLabels[2] =
+        widgets::namedLabel(company, QStringLiteral("lbl2_tel"), QStringLiteral("Telephone"));
+    m_companyLabels[3] = widgets::namedLabel(company, QStringLiteral("lbl2_fax"), QStringLiteral("Fax"));
     for (QLabel* label : m_companyLabels)
         setBold(label, true);
     auto* companyGrid = new QGridLayout(company);
@@ -139,11 +131,11 @@ void frmConfig::buildForm() {
     codeGrid->setVerticalSpacing(2);
     for (int i = 0; i < SeriesCount; ++i) {
         const SeriesRow& row = SeriesRows[i];
-        m_seriesLabels[i] =
-            caption(m_lastCodes, QStringLiteral("lbl2_code_%1").arg(i), QString::fromUtf8(row.english));
-        QLabel* prefix =
-            caption(m_lastCodes, QStringLiteral("lbl2_prefix_%1").arg(i), QString::fromLatin1(row.prefix));
-        m_series[i] = textBox(m_lastCodes, QString::fromLatin1(row.box));
+        m_seriesLabels[i] = widgets::namedLabel(m_lastCodes, QStringLiteral("lbl2_code_%1").arg(i),
+                                                QString::fromUtf8(row.english));
+        QLabel* prefix = widgets::namedLabel(m_lastCodes, QStringLiteral("lbl2_prefix_%1").arg(i),
+                                             QString::fromLatin1(row.prefix));
+        m_series[i] = widgets::namedLineEdit(m_lastCodes, QString::fromLatin1(row.box));
         m_series[i]->setMaxLength(row.maxLength);
         m_series[i]->setMaximumWidth(90);
         m_repair[i] = new QPushButton(QStringLiteral("Correct"), m_lastCodes);

@@ -7,6 +7,7 @@
 #include "masters/frmCompanyFind.h"
 #include "shell/Messages.h"
 #include "shell/Prompt.h"
+#include "widgets/Controls.h"
 #include "widgets/Grid.h"
 
 #include <QCheckBox>
@@ -29,12 +30,6 @@ const QStringList ContactSpecs{QStringLiteral("01sPEO_DESC"), QStringLiteral("02
                                QStringLiteral("05sPEO_EMAIL")};
 constexpr int ContactTextLimit = 60;
 
-QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
 } // namespace
 
 frmCompany::frmCompany(QWidget* parent) : data::RecordEditor(parent) {
@@ -52,10 +47,7 @@ frmCompany::frmCompany(QWidget* parent) : data::RecordEditor(parent) {
 }
 
 void frmCompany::buildForm() {
-    m_code = new QLabel(this);
-    m_code->setObjectName(QStringLiteral("lblComCode"));
-    m_code->setFrameShape(QFrame::Panel);
-    m_code->setFrameShadow(QFrame::Sunken);
+    m_code = widgets::displayLabel(this, QStringLiteral("lblComCode"));
     m_code->setMinimumWidth(90);
     data::setControlTag(m_code, QStringLiteral("sCOM_CODE"));
     m_type = new QLabel(this);
@@ -87,27 +79,32 @@ void frmCompany::buildForm() {
 
     auto* form = new QGridLayout;
     form->setHorizontalSpacing(10);
-    form->addWidget(caption(this, QStringLiteral("lbl2_company_code"), QStringLiteral("Customer ID")), 0, 0);
+    form->addWidget(
+        widgets::namedLabel(this, QStringLiteral("lbl2_company_code"), QStringLiteral("Customer ID")), 0, 0);
     form->addWidget(m_code, 0, 1, Qt::AlignLeft);
-    form->addWidget(caption(this, QStringLiteral("lbl2_company_name_e"), QStringLiteral("Name of Company")),
-                    1, 0);
+    form->addWidget(
+        widgets::namedLabel(this, QStringLiteral("lbl2_company_name_e"), QStringLiteral("Name of Company")),
+        1, 0);
     form->addWidget(m_fields[0], 1, 1, 1, 3);
-    form->addWidget(caption(this, QStringLiteral("lbl2_company_name_c"),
-                            QStringLiteral("Name of Company (Other Language)")),
+    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_company_name_c"),
+                                        QStringLiteral("Name of Company (Other Language)")),
                     2, 0);
     form->addWidget(m_fields[1], 2, 1, 1, 3);
-    form->addWidget(caption(this, QStringLiteral("lbl2_address"), QStringLiteral("Address")), 3, 0);
+    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_address"), QStringLiteral("Address")), 3,
+                    0);
     form->addWidget(m_fields[2], 3, 1, 1, 3);
     form->addWidget(m_fields[3], 4, 1, 1, 3);
     form->addWidget(m_fields[4], 5, 1, 1, 3);
-    form->addWidget(caption(this, QStringLiteral("lbl2_telephone"), QStringLiteral("Telephone")), 6, 0);
+    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_telephone"), QStringLiteral("Telephone")),
+                    6, 0);
     form->addWidget(m_fields[5], 6, 1);
-    form->addWidget(caption(this, QStringLiteral("lbl2_fax"), QStringLiteral("Fax")), 6, 2);
+    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_fax"), QStringLiteral("Fax")), 6, 2);
     form->addWidget(m_fields[6], 6, 3);
-    form->addWidget(caption(this, QStringLiteral("lbl2_web_site"), QStringLiteral("Web Site")), 7, 0);
+    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_web_site"), QStringLiteral("Web Site")), 7,
+                    0);
     form->addWidget(m_fields[7], 7, 1, 1, 3);
-    form->addWidget(caption(this, QStringLiteral("lbl2_remarks"), QStringLiteral("Remarks")), 8, 0,
-                    Qt::AlignTop);
+    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_remarks"), QStringLiteral("Remarks")), 8,
+                    0, Qt::AlignTop);
     form->addWidget(m_remarks, 8, 1, 1, 3);
     form->setRowStretch(8, 1);
     bodyLayout()->addLayout(form, 3);
@@ -145,7 +142,7 @@ void frmCompany::buildForm() {
     buttons->addStretch();
     contactsRow->addLayout(buttons);
     bodyLayout()->addWidget(
-        caption(this, QStringLiteral("lbl2_contacts"), QStringLiteral("Contact Persons")));
+        widgets::namedLabel(this, QStringLiteral("lbl2_contacts"), QStringLiteral("Contact Persons")));
     bodyLayout()->addLayout(contactsRow, 2);
 }
 

@@ -10,6 +10,7 @@
 #include "masters/frmProductFind.h"
 #include "shell/Messages.h"
 #include "shell/Prompt.h"
+#include "widgets/Controls.h"
 #include "widgets/Grid.h"
 
 #include <QCheckBox>
@@ -34,17 +35,8 @@ constexpr int SafeQty = 6;
 constexpr int UnitPrice = 7;
 constexpr int MaxStockQty = 99999999;
 
-QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
 QLabel* display(QWidget* parent, const QString& name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
+    QLabel* label = widgets::displayLabel(parent, name);
     label->setMinimumWidth(80);
     return label;
 }
@@ -129,35 +121,45 @@ void frmProduct::buildForm() {
     category->addWidget(m_categoryButton);
 
     auto* form = new QGridLayout;
-    form->addWidget(caption(this, QStringLiteral("lbl2_product_code"), QStringLiteral("Product Code")), 0, 0);
-    form->addWidget(m_code, 0, 1, Qt::AlignLeft);
-    form->addWidget(caption(this, QStringLiteral("lbl2_category_code"), QStringLiteral("Category Code")), 0,
-                    2);
-    form->addLayout(category, 0, 3);
-    form->addWidget(caption(this, QStringLiteral("lbl2_description"), QStringLiteral("Product Description")),
-                    1, 0);
-    form->addWidget(m_fields[0], 1, 1, 1, 3);
-    form->addWidget(caption(this, QStringLiteral("lbl2_brand_name"), QStringLiteral("Brand Name")), 2, 0);
-    form->addWidget(m_fields[1], 2, 1);
-    form->addWidget(caption(this, QStringLiteral("lbl2_model_no"), QStringLiteral("Model No.")), 2, 2);
-    form->addWidget(m_fields[2], 2, 3);
-    form->addWidget(caption(this, QStringLiteral("lbl2_made_in"), QStringLiteral("Made In")), 3, 0);
-    form->addWidget(m_origin, 3, 1);
-    form->addWidget(caption(this, QStringLiteral("lbl2_size"), QStringLiteral("Size")), 3, 2);
-    form->addWidget(m_fields[3], 3, 3);
-    form->addWidget(caption(this, QStringLiteral("lbl2_color"), QStringLiteral("Color")), 4, 0);
-    form->addWidget(m_fields[4], 4, 1);
-    form->addWidget(caption(this, QStringLiteral("lbl2_unit"), QStringLiteral("Unit")), 4, 2);
-    form->addWidget(m_fields[5], 4, 3);
-    form->addWidget(caption(this, QStringLiteral("lbl2_safe_qty"), QStringLiteral("Safe Qty")), 5, 0);
-    form->addWidget(m_fields[6], 5, 1);
-    form->addWidget(caption(this, QStringLiteral("lbl2_unit_price"), QStringLiteral("Unit Price")), 5, 2);
-    form->addWidget(m_fields[7], 5, 3);
     form->addWidget(
-        caption(this, QStringLiteral("lbl2_latest_unit_cost"), QStringLiteral("Latest Unit Cost")), 6, 0);
+        widgets::namedLabel(this, QStringLiteral("lbl2_product_code"), QStringLiteral("Product Code")), 0, 0);
+    form->addWidget(m_code, 0, 1, Qt::AlignLeft);
+    form->addWidget(
+        widgets::namedLabel(this, QStringLiteral("lbl2_category_code"), QStringLiteral("Category Code")), 0,
+        2);
+    form->addLayout(category, 0, 3);
+    form->addWidget(
+        widgets::namedLabel(this, QStringLiteral("lbl2_description"), QStringLiteral("Product Description")),
+        1, 0);
+    form->addWidget(m_fields[0], 1, 1, 1, 3);
+    form->addWidget(
+        widgets::namedLabel(this, QStringLiteral("lbl2_brand_name"), QStringLiteral("Brand Name")), 2, 0);
+    form->addWidget(m_fields[1], 2, 1);
+    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_model_no"), QStringLiteral("Model No.")),
+                    2, 2);
+    form->addWidget(m_fields[2], 2, 3);
+    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_made_in"), QStringLiteral("Made In")), 3,
+                    0);
+    form->addWidget(m_origin, 3, 1);
+    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_size"), QStringLiteral("Size")), 3, 2);
+    form->addWidget(m_fields[3], 3, 3);
+    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_color"), QStringLiteral("Color")), 4, 0);
+    form->addWidget(m_fields[4], 4, 1);
+    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_unit"), QStringLiteral("Unit")), 4, 2);
+    form->addWidget(m_fields[5], 4, 3);
+    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_safe_qty"), QStringLiteral("Safe Qty")), 5,
+                    0);
+    form->addWidget(m_fields[6], 5, 1);
+    form->addWidget(
+        widgets::namedLabel(this, QStringLiteral("lbl2_unit_price"), QStringLiteral("Unit Price")), 5, 2);
+    form->addWidget(m_fields[7], 5, 3);
+    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_latest_unit_cost"),
+                                        QStringLiteral("Latest Unit Cost")),
+                    6, 0);
     form->addWidget(m_unitCost, 6, 1);
-    form->addWidget(caption(this, QStringLiteral("lbl2_avg_unit_cost"), QStringLiteral("Avg. Unit Cost")), 6,
-                    2);
+    form->addWidget(
+        widgets::namedLabel(this, QStringLiteral("lbl2_avg_unit_cost"), QStringLiteral("Avg. Unit Cost")), 6,
+        2);
     form->addWidget(m_avgCost, 6, 3);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);

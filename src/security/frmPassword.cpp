@@ -6,6 +6,7 @@
 #include "security/PasswordHash.h"
 #include "shell/Messages.h"
 #include "shell/Prompt.h"
+#include "widgets/Controls.h"
 
 #include <QAction>
 #include <QEvent>
@@ -23,15 +24,8 @@ namespace security {
 
 namespace {
 
-QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
 QLineEdit* passwordBox(QWidget* parent, const QString& name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
+    QLineEdit* box = widgets::namedLineEdit(parent, name);
     box->setMaxLength(8);
     box->setEchoMode(QLineEdit::Password);
     return box;
@@ -75,10 +69,8 @@ frmPassword::frmPassword(QWidget* parent) : shell::ChildWindow(parent) {
     addAction(m_quit);
     connect(m_quit, &QAction::triggered, this, &frmPassword::closeWindow);
 
-    m_currentUser = new QLabel(data::program().CurrentUser, this);
-    m_currentUser->setObjectName(QStringLiteral("lbl_current_user"));
-    m_currentUser->setFrameShape(QFrame::Panel);
-    m_currentUser->setFrameShadow(QFrame::Sunken);
+    m_currentUser = widgets::displayLabel(this, QStringLiteral("lbl_current_user"));
+    m_currentUser->setText(data::program().CurrentUser);
     m_old = passwordBox(this, QStringLiteral("txt_old_pwd"));
     m_new = passwordBox(this, QStringLiteral("txt_new_pwd"));
     m_confirm = passwordBox(this, QStringLiteral("txt_confirm"));
@@ -95,13 +87,17 @@ frmPassword::frmPassword(QWidget* parent) : shell::ChildWindow(parent) {
         connect(box, &QLineEdit::returnPressed, m_ok, &QPushButton::click);
 
     auto* form = new QGridLayout;
-    form->addWidget(caption(this, QStringLiteral("lbl2_current_user"), QStringLiteral("Current User")), 0, 0);
+    form->addWidget(
+        widgets::namedLabel(this, QStringLiteral("lbl2_current_user"), QStringLiteral("Current User")), 0, 0);
     form->addWidget(m_currentUser, 0, 1);
-    form->addWidget(caption(this, QStringLiteral("lbl2_old_password"), QStringLiteral("Old Password")), 1, 0);
+    form->addWidget(
+        widgets::namedLabel(this, QStringLiteral("lbl2_old_password"), QStringLiteral("Old Password")), 1, 0);
     form->addWidget(m_old, 1, 1);
-    form->addWidget(caption(this, QStringLiteral("lbl2_new_password"), QStringLiteral("New Password")), 2, 0);
+    form->addWidget(
+        widgets::namedLabel(this, QStringLiteral("lbl2_new_password"), QStringLiteral("New Password")), 2, 0);
     form->addWidget(m_new, 2, 1);
-    form->addWidget(caption(this, QStringLiteral("lbl2_confirm"), QStringLiteral("Confirm")), 3, 0);
+    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_confirm"), QStringLiteral("Confirm")), 3,
+                    0);
     form->addWidget(m_confirm, 3, 1);
     form->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;

@@ -7,6 +7,7 @@
 #include "security/frmUserFind.h"
 #include "shell/Messages.h"
 #include "shell/Prompt.h"
+#include "widgets/Controls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,12 +24,6 @@ namespace security {
 namespace {
 
 constexpr int SystemRight = 6;
-
-QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 
 struct RightCaption {
     const char* english;
@@ -95,13 +90,16 @@ void frmUser::buildForm() {
     data::setControlTag(stampLabel(), QStringLiteral("nUSR_STAMP"));
 
     auto* form = new QGridLayout;
-    form->addWidget(caption(this, QStringLiteral("lbl_user_id"), QStringLiteral("User ID")), 0, 0);
+    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl_user_id"), QStringLiteral("User ID")), 0,
+                    0);
     form->addWidget(m_fields[0], 0, 1);
-    form->addWidget(caption(this, QStringLiteral("lbl_name"), QStringLiteral("Name")), 1, 0);
+    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl_name"), QStringLiteral("Name")), 1, 0);
     form->addWidget(m_fields[1], 1, 1);
-    form->addWidget(caption(this, QStringLiteral("lbl_password"), QStringLiteral("Password")), 2, 0);
+    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl_password"), QStringLiteral("Password")), 2,
+                    0);
     form->addWidget(m_fields[2], 2, 1);
-    form->addWidget(caption(this, QStringLiteral("lbl_confirm"), QStringLiteral("Confirm Password ")), 3, 0);
+    form->addWidget(
+        widgets::namedLabel(this, QStringLiteral("lbl_confirm"), QStringLiteral("Confirm Password ")), 3, 0);
     form->addWidget(m_fields[3], 3, 1);
     form->setColumnStretch(1, 1);
     bodyLayout()->addLayout(form);
@@ -110,7 +108,8 @@ void frmUser::buildForm() {
     box->setObjectName(QStringLiteral("fra_access_right"));
     box->setFrameShape(QFrame::StyledPanel);
     auto* rights = new QGridLayout(box);
-    QLabel* heading = caption(box, QStringLiteral("lbl2_access_right"), QStringLiteral("Access Right"));
+    QLabel* heading =
+        widgets::namedLabel(box, QStringLiteral("lbl2_access_right"), QStringLiteral("Access Right"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
