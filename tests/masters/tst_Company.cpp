@@ -7,7 +7,7 @@
 #include "shell/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SqlProbe.h"
-#include "support/TestDataFile.h"
+#include "support/TestSession.h"
 #include "widgets/Grid.h"
 
 #include <QAbstractButton>
@@ -65,20 +65,11 @@ class tst_Company : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testing::TestDataFile> m_file;
+    std::unique_ptr<testing::TestSession> m_session;
 
 private slots:
-    void init() {
-        m_file = std::make_unique<testing::TestDataFile>();
-        m_file->connectProgram();
-        data::program().Language.clear();
-        data::program().CurrentType = QStringLiteral("CU");
-        shell::fsb_Message();
-    }
-    void cleanup() {
-        data::setFinderHook({});
-        m_file.reset();
-    }
+    void init() { m_session = std::make_unique<testing::TestSession>(QStringLiteral("CU")); }
+    void cleanup() { m_session.reset(); }
 
     void newSaveAndSaveAgain() {
         QVERIFY(data::SetParam(QStringLiteral("CU_CODE"), QStringLiteral("00041")));
@@ -240,7 +231,7 @@ private slots:
         e.saveRecord();
 
         // The other copy saves the same customer first: new name, its own contacts.
-        auto other = m_file->openSecond();
+        auto other = m_session->file().openSecond();
         QVERIFY(data::BeginTrans(other.get()));
         QCOMPARE(
             data::ExecuteSql(QStringLiteral("update COMPANY set COM_STAMP=COM_STAMP+1, COM_DESC_E='Theirs'"),

@@ -8,7 +8,7 @@
 #include "shell/frmMDI.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SqlProbe.h"
-#include "support/TestDataFile.h"
+#include "support/TestSession.h"
 #include "widgets/Grid.h"
 
 #include <QAbstractButton>
@@ -100,20 +100,11 @@ class tst_Product : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testing::TestDataFile> m_file;
+    std::unique_ptr<testing::TestSession> m_session;
 
 private slots:
-    void init() {
-        m_file = std::make_unique<testing::TestDataFile>();
-        m_file->connectProgram();
-        data::program().Language.clear();
-        data::program().CurrentType.clear();
-        shell::fsb_Message();
-    }
-    void cleanup() {
-        data::setFinderHook({});
-        m_file.reset();
-    }
+    void init() { m_session = std::make_unique<testing::TestSession>(); }
+    void cleanup() { m_session.reset(); }
 
     void newProductGetsNextCodeAndAStockRowPerWarehouse() {
         exec(QStringLiteral("insert into WAREHOUSE (WAR_CODE, WAR_DESC) values ('KL1', 'Kowloon Bay')"));
@@ -294,7 +285,7 @@ private slots:
         testing::ScriptedPrompt prompt;
         frmProduct e;
         e.fsb_Find(QStringLiteral("000001"));
-        std::unique_ptr<data::Database> other = m_file->openSecond();
+        std::unique_ptr<data::Database> other = m_session->file().openSecond();
         QCOMPARE(other->execute(
                      QStringLiteral("update PRODUCT set PRO_DESC = 'Theirs', PRO_STAMP = PRO_STAMP + 1")),
                  1);

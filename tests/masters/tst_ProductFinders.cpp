@@ -6,7 +6,7 @@
 #include "masters/frmProductFind.h"
 #include "shell/Messages.h"
 #include "support/ScriptedPrompt.h"
-#include "support/TestDataFile.h"
+#include "support/TestSession.h"
 #include "widgets/Grid.h"
 
 #include <QAbstractButton>
@@ -98,20 +98,11 @@ class tst_ProductFinders : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testing::TestDataFile> m_file;
+    std::unique_ptr<testing::TestSession> m_session;
 
 private slots:
-    void init() {
-        m_file = std::make_unique<testing::TestDataFile>();
-        m_file->connectProgram();
-        data::program().Language.clear();
-        data::program().CurrentType.clear();
-        shell::fsb_Message();
-    }
-    void cleanup() {
-        data::setFinderHook({});
-        m_file.reset();
-    }
+    void init() { m_session = std::make_unique<testing::TestSession>(); }
+    void cleanup() { m_session.reset(); }
 
     void codeFinderMatchesFromTheStartLiterally_data() {
         QTest::addColumn<QString>("code");
