@@ -75,15 +75,7 @@ frmConfig::frmConfig(QWidget* parent) : shell::ChildWindow(parent) {
 }
 
 void frmConfig::buildForm() {
-    m_fileMenu = new QMenu(QStringLiteral("&File"), this);
-    m_fileMenu->setObjectName(QStringLiteral("mnu_file"));
-    m_closeItem = m_fileMenu->addAction(QStringLiteral("Close"));
-    m_closeItem->setObjectName(QStringLiteral("itm_file_0"));
-    m_closeItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    // The shortcut works while the window has the focus, whichever menu bar is showing.
-    m_closeItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(m_closeItem);
-    connect(m_closeItem, &QAction::triggered, this, &frmConfig::closeWindow);
+    m_closeItem = addFileMenu(QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabMain"));
@@ -206,7 +198,7 @@ void frmConfig::applyChineseCaptions() {
     m_optLang[1]->setText(QStringLiteral("中文"));
     m_save->setText(QStringLiteral("儲存"));
     m_close->setText(QStringLiteral("關閉"));
-    m_fileMenu->setTitle(QStringLiteral("檔案(&F)"));
+    fileMenu()->setTitle(QStringLiteral("檔案(&F)"));
     m_closeItem->setText(QStringLiteral("離開"));
 }
 
@@ -229,7 +221,7 @@ void frmConfig::loadValues() {
 }
 
 QList<QMenu*> frmConfig::ownMenus() const {
-    return {m_fileMenu};
+    return {fileMenu()};
 }
 
 QLineEdit* frmConfig::seriesBox(int index) const {
@@ -292,13 +284,6 @@ bool frmConfig::save() {
     shell::fsb_Message();
     shell::prompt().ok(shell::messages().MsgSaveOk);
     return true;
-}
-
-void frmConfig::closeWindow() {
-    if (parentWidget())
-        parentWidget()->close();
-    else
-        close();
 }
 
 } // namespace config

@@ -46,7 +46,6 @@ private:
     void buildForm();
     void applyChineseCaptions();
     void loadValues();
-    void closeWindow();
 
     QPointer<shell::frmMDI> m_main;
     QTabWidget* m_tabs;
@@ -63,7 +62,6 @@ private:
     QRadioButton* m_optLang[2];
     QPushButton* m_save;
     QPushButton* m_close;
-    QMenu* m_fileMenu;
     QAction* m_closeItem;
 };
 

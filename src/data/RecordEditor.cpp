@@ -56,15 +56,7 @@ RecordEditor::RecordEditor(QWidget* parent) : shell::ChildWindow(parent) {
     m_fieldChanged = hiddenLabel(this, QStringLiteral("lbl_field_changed"), QStringLiteral("N"));
     m_stamp = hiddenLabel(this, QStringLiteral("lbl_stamp"), QStringLiteral("0"));
 
-    m_fileMenu = new QMenu(QStringLiteral("&File"), this);
-    m_fileMenu->setObjectName(QStringLiteral("mnu_file"));
-    m_quit = m_fileMenu->addAction(QStringLiteral("&Quit"));
-    m_quit->setObjectName(QStringLiteral("itm_file_0"));
-    m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    m_quit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(m_quit);
-    connect(m_quit, &QAction::triggered, this,
-            [this] { parentWidget() ? parentWidget()->close() : close(); });
+    m_quit = addFileMenu(QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     m_recordMenu = new QMenu(QStringLiteral("&Record"), this);
     m_recordMenu->setObjectName(QStringLiteral("mnu_record"));
@@ -172,7 +164,7 @@ QAction* RecordEditor::recordItem(int index) const {
     return m_items.value(index);
 }
 QList<QMenu*> RecordEditor::ownMenus() const {
-    return {m_fileMenu, m_recordMenu};
+    return {fileMenu(), m_recordMenu};
 }
 
 void RecordEditor::setCommandEnabled(int index, bool enabled) {
@@ -343,7 +335,7 @@ void RecordEditor::applyChineseCommandCaptions() {
         if (QAction* a = m_items.value(index))
             a->setText(caption);
     }
-    m_fileMenu->setTitle(QStringLiteral("檔案(&F)"));
+    fileMenu()->setTitle(QStringLiteral("檔案(&F)"));
     m_quit->setText(QStringLiteral("離開"));
     m_recordMenu->setTitle(QStringLiteral("記錄(&R)"));
 }

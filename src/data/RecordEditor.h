@@ -89,7 +89,6 @@ protected:
     // The form's own area under the toolbar.
     QVBoxLayout* bodyLayout() const { return m_body; }
     QToolBar* toolBar() const { return m_toolBar; }
-    QMenu* fileMenu() const { return m_fileMenu; }
     QMenu* recordMenu() const { return m_recordMenu; }
     QLabel* stampLabel() const { return m_stamp; }
     // Adds the Print command (6) where the editor has one.
@@ -130,7 +129,6 @@ private:
     QLabel* m_stamp;
     QToolBar* m_toolBar;
     QVBoxLayout* m_body;
-    QMenu* m_fileMenu;
     QMenu* m_recordMenu;
     QAction* m_quit;
     QHash<int, QAbstractButton*> m_buttons;

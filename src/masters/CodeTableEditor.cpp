@@ -102,11 +102,7 @@ void CodeTableEditor::buildForm(const QString& fileItemCaption) {
     m_lastId->setObjectName(QStringLiteral("lbl_last_id"));
     m_lastId->setVisible(false);
 
-    m_fileMenu = new QMenu(QStringLiteral("&File"), this);
-    m_fileMenu->setObjectName(QStringLiteral("mnu_file"));
-    m_fileItem = m_fileMenu->addAction(fileItemCaption);
-    m_fileItem->setObjectName(QStringLiteral("itm_file_0"));
-    connect(m_fileItem, &QAction::triggered, this, &CodeTableEditor::closeWithoutSaving);
+    m_fileItem = addFileMenu(fileItemCaption, QKeySequence()); // closes without saving the active row
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -127,7 +123,7 @@ void CodeTableEditor::applyChineseCaptions() {
         m_buttons[i]->setText(QString::fromUtf8(captions[i]));
     m_grid->setColumnHeader(CodeCol, QStringLiteral("編號"));
     m_grid->setColumnHeader(DescCol, QStringLiteral("描述"));
-    m_fileMenu->setTitle(QStringLiteral("檔案(&F)"));
+    fileMenu()->setTitle(QStringLiteral("檔案(&F)"));
     m_fileItem->setText(QStringLiteral("取消"));
 }
 
@@ -136,7 +132,7 @@ QPushButton* CodeTableEditor::itemButton(int index) const {
 }
 
 QList<QMenu*> CodeTableEditor::ownMenus() const {
-    return {m_fileMenu};
+    return {fileMenu()};
 }
 
 qint64 CodeTableEditor::lastId() const {
@@ -311,17 +307,6 @@ void CodeTableEditor::RemoveActiveRow() {
 void CodeTableEditor::saveAndClose() {
     SaveActiveRow(); // a failure has been shown; the window closes all the same
     closeWindow();
-}
-
-void CodeTableEditor::closeWithoutSaving() {
-    closeWindow();
-}
-
-void CodeTableEditor::closeWindow() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
 }
 
 } // namespace masters

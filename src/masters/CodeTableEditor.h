@@ -54,11 +54,11 @@ public:
     // a message had to be shown (missing code, refusal); a refused update puts the row back as
     // it is stored.
     bool SaveActiveRow();
-    // The commands of cmdItem(0), cmdItem(1) and cmdItem(2), and the File menu item.
+    // The commands of cmdItem(0), cmdItem(1) and cmdItem(2); the File menu item closes the
+    // window without saving the active row.
     void addRow();
     void RemoveActiveRow();
     void saveAndClose();
-    void closeWithoutSaving();
 
 protected:
     // An unknown table (no definition) gives a window that reads and writes nothing.
@@ -83,13 +83,11 @@ private:
     void setLastId(qint64 id);
     // Puts the stored values of the row with this key back into a grid row.
     void restoreRow(int row, const QString& key);
-    void closeWindow();
     bool usable() const { return !m_def.table.isEmpty(); }
 
     CodeTableDefinition m_def;
     widgets::Grid* m_grid = nullptr;
     QPushButton* m_buttons[3] = {};
-    QMenu* m_fileMenu = nullptr;
     QAction* m_fileItem = nullptr;
     QLabel* m_lastId = nullptr;
 };

@@ -60,14 +60,7 @@ frmPassword::frmPassword(QWidget* parent) : shell::ChildWindow(parent) {
     setDesign(QStringLiteral("LEFT_TOP"), DesignWidth, DesignHeight);
     setWindowTitle(QStringLiteral("Change Password"));
 
-    m_fileMenu = new QMenu(QStringLiteral("&File"), this);
-    m_fileMenu->setObjectName(QStringLiteral("mnu_file"));
-    m_quit = m_fileMenu->addAction(QStringLiteral("&Quit"));
-    m_quit->setObjectName(QStringLiteral("itm_file_0"));
-    m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    m_quit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(m_quit);
-    connect(m_quit, &QAction::triggered, this, &frmPassword::closeWindow);
+    m_quit = addFileMenu(QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     m_currentUser = widgets::displayLabel(this, QStringLiteral("lbl_current_user"));
     m_currentUser->setText(data::program().CurrentUser);
@@ -116,7 +109,7 @@ frmPassword::frmPassword(QWidget* parent) : shell::ChildWindow(parent) {
 
 void frmPassword::applyChineseCaptions() {
     setWindowTitle(QStringLiteral("更改密碼"));
-    m_fileMenu->setTitle(QStringLiteral("檔案(&F)"));
+    fileMenu()->setTitle(QStringLiteral("檔案(&F)"));
     m_quit->setText(QStringLiteral("離開"));
     const QList<QPair<const char*, QString>> labels{{"lbl2_current_user", QStringLiteral("使用者")},
                                                     {"lbl2_old_password", QStringLiteral("舊密碼")},
@@ -148,13 +141,6 @@ bool frmPassword::event(QEvent* event) {
             sub->setFixedSize(sub->size());
     }
     return shell::ChildWindow::event(event);
-}
-
-void frmPassword::closeWindow() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
 }
 
 frmPassword::Outcome frmPassword::changePassword() {

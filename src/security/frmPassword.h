@@ -29,14 +29,13 @@ public:
     QLineEdit* oldBox() const { return m_old; }
     QLineEdit* newBox() const { return m_new; }
     QLineEdit* confirmBox() const { return m_confirm; }
-    QList<QMenu*> ownMenus() const override { return {m_fileMenu}; }
+    QList<QMenu*> ownMenus() const override { return {fileMenu()}; }
 
 protected:
     bool event(QEvent* event) override;
 
 private:
     void applyChineseCaptions();
-    void closeWindow();
 
     QLabel* m_currentUser;
     QLineEdit* m_old;
@@ -44,7 +43,6 @@ private:
     QLineEdit* m_confirm;
     QPushButton* m_ok;
     QPushButton* m_cancel;
-    QMenu* m_fileMenu;
     QAction* m_quit;
 };
 

@@ -3,7 +3,10 @@
 #include "data/ProgramValues.h"
 #include "shell/Placement.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
 
 namespace shell {
 
@@ -18,6 +21,28 @@ void ChildWindow::setDesign(const QString& placement, int widthTwips, int height
 void ChildWindow::place() {
     if (m_widthTwips > 0 && m_heightTwips > 0)
         PlaceForm(data::program().MainWindow, this, m_placement, m_widthTwips, m_heightTwips);
+}
+
+void ChildWindow::closeWindow() {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+QAction* ChildWindow::addFileMenu(const QString& itemCaption, const QKeySequence& shortcut) {
+    m_fileMenu = new QMenu(QStringLiteral("&File"), this);
+    m_fileMenu->setObjectName(QStringLiteral("mnu_file"));
+    QAction* item = m_fileMenu->addAction(itemCaption);
+    item->setObjectName(QStringLiteral("itm_file_0"));
+    if (!shortcut.isEmpty()) {
+        item->setShortcut(shortcut);
+        // The shortcut works while the window has the focus, whichever menu bar is showing.
+        item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(item);
+    }
+    connect(item, &QAction::triggered, this, &ChildWindow::closeWindow);
+    return item;
 }
 
 void ChildWindow::closeEvent(QCloseEvent* event) {

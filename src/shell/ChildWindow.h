@@ -3,6 +3,8 @@
 #include <QList>
 #include <QWidget>
 
+class QAction;
+class QKeySequence;
 class QMenu;
 
 namespace shell {
@@ -19,6 +21,8 @@ public:
     // applies inside the main window once the window is in it.
     void setDesign(const QString& placement, int widthTwips, int heightTwips);
     void place();
+    // Closes the window with the MDI frame around it; queryClose may still keep it open.
+    void closeWindow();
 
 signals:
     void closed();
@@ -27,8 +31,12 @@ protected:
     // Asked before closing; false keeps the window open.
     virtual bool queryClose() { return true; }
     void closeEvent(QCloseEvent* event) override;
+    // The File menu (mnu_file, "&File") with its one item itm_file_0, which closes the window.
+    QAction* addFileMenu(const QString& itemCaption, const QKeySequence& shortcut);
+    QMenu* fileMenu() const { return m_fileMenu; }
 
 private:
+    QMenu* m_fileMenu = nullptr;
     QString m_placement = QStringLiteral("LEFT_TOP");
     int m_widthTwips = 0;
     int m_heightTwips = 0;
