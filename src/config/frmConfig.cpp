@@ -54,12 +54,6 @@ const SeriesRow SeriesRows[frmConfig::SeriesCount] = {
 const char* const CompanyParams[] = {"CORP_NAME",  "CORP_ADDR1", "CORP_ADDR2",
                                      "CORP_ADDR3", "CORP_TEL",   "CORP_FAX"};
 
-void setBold(QWidget* widget, bool bold) {
-    QFont font = widget->font();
-    font.setBold(bold);
-    widget->setFont(font);
-}
-
 } // namespace
 
 frmConfig::frmConfig(QWidget* parent) : shell::ChildWindow(parent) {
@@ -100,7 +94,7 @@ void frmConfig::buildForm() {
         widgets::namedLabel(company, QStringLiteral("lbl2_tel"), QStringLiteral("Telephone"));
     m_companyLabels[3] = widgets::namedLabel(company, QStringLiteral("lbl2_fax"), QStringLiteral("Fax"));
     for (QLabel* label : m_companyLabels)
-        setBold(label, true);
+        widgets::setBold(label, true);
     auto* companyGrid = new QGridLayout(company);
     companyGrid->addWidget(m_companyLabels[0], 0, 0);
     companyGrid->addWidget(m_corpName, 0, 1);
@@ -186,7 +180,7 @@ void frmConfig::applyChineseCaptions() {
     static const char* const companyCaptions[] = {"公司名稱", "地址", "電話", "傳真"};
     for (int i = 0; i < 4; ++i) {
         m_companyLabels[i]->setText(QString::fromUtf8(companyCaptions[i]));
-        setBold(m_companyLabels[i], false);
+        widgets::setBold(m_companyLabels[i], false);
     }
     m_lastCodes->setTitle(QStringLiteral("最後編號"));
     for (int i = 0; i < SeriesCount; ++i) {

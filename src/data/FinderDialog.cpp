@@ -2,6 +2,7 @@
 
 #include "data/ProgramValues.h"
 #include "shell/Placement.h"
+#include "widgets/Controls.h"
 #include "widgets/Grid.h"
 
 #include <QHBoxLayout>
@@ -45,7 +46,7 @@ QPushButton* FinderDialog::addClearButton() {
 }
 
 void FinderDialog::applyChineseButtonCaptions() {
-    const QFont font(QStringLiteral("新細明體"), 9);
+    const QFont font = widgets::chineseFont();
     m_find->setText(QStringLiteral("尋找"));
     m_find->setFont(font);
     m_cancel->setText(QStringLiteral("取消"));

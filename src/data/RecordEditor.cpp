@@ -7,6 +7,7 @@
 #include "shell/Messages.h"
 #include "shell/Placement.h"
 #include "shell/Prompt.h"
+#include "widgets/Controls.h"
 #include "widgets/Grid.h"
 
 #include <QAction>
@@ -322,7 +323,7 @@ void RecordEditor::deleteRecord() {
 }
 
 void RecordEditor::applyChineseCommandCaptions() {
-    const QFont font(QStringLiteral("新細明體"), 9);
+    const QFont font = widgets::chineseFont();
     const QList<QPair<int, QString>> captions{{0, QStringLiteral("新增(&N)")},
                                               {2, QStringLiteral("存儲(&S)")},
                                               {3, QStringLiteral("刪除(&D)")},

@@ -5,6 +5,7 @@
 #include "data/RecordEditor.h"
 #include "data/Sql.h"
 #include "shell/BusyCursor.h"
+#include "widgets/Controls.h"
 #include "widgets/Grid.h"
 
 #include <QComboBox>
@@ -70,9 +71,7 @@ frmCompanyFind::frmCompanyFind() : data::FinderDialog(DesignWidth, DesignHeight)
         m_nameLabel->setText(QStringLiteral("名稱(英)"));
         m_otherNameLabel->setText(QStringLiteral("名稱(中)"));
         for (QLabel* l : {m_codeLabel, m_nameLabel, m_otherNameLabel}) {
-            QFont f = l->font();
-            f.setBold(false);
-            l->setFont(f);
+            widgets::setBold(l, false);
         }
         g->setColumnHeader(1, codeCaption);
         g->setColumnHeader(2, QStringLiteral("名稱(英)"));

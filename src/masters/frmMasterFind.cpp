@@ -3,6 +3,7 @@
 #include "data/Convert.h"
 #include "data/GridBinding.h"
 #include "data/ProgramValues.h"
+#include "widgets/Controls.h"
 #include "widgets/Grid.h"
 
 #include <QGridLayout>
@@ -58,9 +59,7 @@ frmMasterFind::frmMasterFind() : data::FinderDialog(DesignWidth, DesignHeight) {
         m_labels[0]->setText(QStringLiteral("編號"));
         m_labels[1]->setText(QStringLiteral("描述"));
         for (QLabel* l : m_labels) {
-            QFont f = l->font();
-            f.setBold(false);
-            l->setFont(f);
+            widgets::setBold(l, false);
         }
         g->setColumnHeader(1, QStringLiteral("編號"));
         g->setColumnHeader(2, QStringLiteral("描述"));

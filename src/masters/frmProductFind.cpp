@@ -6,6 +6,7 @@
 #include "data/RecordEditor.h"
 #include "shell/Messages.h"
 #include "shell/Prompt.h"
+#include "widgets/Controls.h"
 #include "widgets/Grid.h"
 
 #include <QComboBox>
@@ -81,9 +82,7 @@ frmProductFind::frmProductFind() : data::FinderDialog(DesignWidth, DesignHeight)
                                    QStringLiteral("貨倉")};
         for (int i = 0; i < 3; ++i) {
             m_labels[i]->setText(chinese[i]);
-            QFont f = m_labels[i]->font();
-            f.setBold(false);
-            m_labels[i]->setFont(f);
+            widgets::setBold(m_labels[i], false);
         }
         static const char* const chineseHeaders[] = {"貨品編號", "描述", "牌子", "型號", "存量", "單價"};
         for (int c = 1; c <= 6; ++c)

@@ -118,11 +118,9 @@ void frmPassword::applyChineseCaptions() {
     for (const auto& [name, text] : labels) {
         auto* label = findChild<QLabel*>(QString::fromLatin1(name));
         label->setText(text);
-        QFont f = label->font();
-        f.setBold(false);
-        label->setFont(f);
+        widgets::setBold(label, false);
     }
-    const QFont font(QStringLiteral("新細明體"), 9);
+    const QFont font = widgets::chineseFont();
     m_ok->setText(QStringLiteral("確定"));
     m_ok->setFont(font);
     m_cancel->setText(QStringLiteral("取消"));

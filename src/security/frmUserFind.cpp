@@ -4,6 +4,7 @@
 #include "data/GridBinding.h"
 #include "data/ProgramValues.h"
 #include "data/RecordEditor.h"
+#include "widgets/Controls.h"
 #include "widgets/Grid.h"
 
 #include <QHBoxLayout>
@@ -50,9 +51,7 @@ frmUserFind::frmUserFind() : data::FinderDialog(DesignWidth, DesignHeight) {
     if (data::program().isChinese()) {
         setWindowTitle(QStringLiteral("尋找使用者"));
         m_label->setText(QStringLiteral("使用者編號"));
-        QFont f = m_label->font();
-        f.setBold(false);
-        m_label->setFont(f);
+        widgets::setBold(m_label, false);
         g->setColumnHeader(1, QStringLiteral("使用者編號"));
         g->setColumnHeader(2, QStringLiteral("使用者名稱"));
         applyChineseButtonCaptions();

@@ -3,6 +3,7 @@
 #include "data/ProgramValues.h"
 #include "shell/Placement.h"
 #include "shell/frmMDI.h"
+#include "widgets/Controls.h"
 
 #include <QAction>
 #include <QFrame>
@@ -18,13 +19,6 @@
 namespace shell {
 
 namespace {
-
-QFont chineseFont() {
-    QFont f(QStringLiteral("新細明體"));
-    f.setPointSize(9);
-    f.setBold(false);
-    return f;
-}
 
 QString frameCaption(const QString& frame, bool chinese) {
     static const QHash<QString, QPair<QString, QString>> captions = {
@@ -201,7 +195,7 @@ void frmMenu::relabel(bool chinese) {
         for (int i = 0; i < g.buttons.size(); ++i) {
             if (QAction* a = m_main->item(g.menuName, i))
                 g.buttons[i]->setText(a->text());
-            QFont f = chinese ? chineseFont() : g.buttons[i]->font();
+            QFont f = chinese ? widgets::chineseFont() : g.buttons[i]->font();
             if (!chinese) {
                 f = QWidget::font();
                 f.setBold(true);
@@ -210,7 +204,7 @@ void frmMenu::relabel(bool chinese) {
         }
     }
     m_userCaption->setText(chinese ? QStringLiteral("使用者") : QStringLiteral("User:"));
-    QFont f = chinese ? chineseFont() : QWidget::font();
+    QFont f = chinese ? widgets::chineseFont() : QWidget::font();
     f.setBold(!chinese);
     m_userCaption->setFont(f);
 }

@@ -1,5 +1,6 @@
 #include "widgets/Controls.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -23,6 +24,19 @@ QLineEdit* namedLineEdit(QWidget* parent, const QString& name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     return box;
+}
+
+void setBold(QWidget* widget, bool bold) {
+    QFont font = widget->font();
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+QFont chineseFont(int pointSize) {
+    QFont font(QStringLiteral("新細明體"));
+    font.setPointSize(pointSize);
+    font.setBold(false);
+    return font;
 }
 
 } // namespace widgets
