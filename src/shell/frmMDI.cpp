@@ -97,6 +97,8 @@ void frmMDI::buildMenus() {
             QAction* action = menu->addAction(captionOf(def.items[size_t(i)], StartUpCaptions));
             action->setObjectName(QString::fromUtf8(def.items[size_t(i)].name));
             if (action->text() == QLatin1String("-")) {
+                // A plain line: some styles would print a separator's text beside it.
+                action->setText(QString());
                 action->setSeparator(true);
                 continue;
             }
