@@ -1,7 +1,7 @@
 // Fills the customer finder with 100,000 customers from a real data file and reports the time
 // the search takes and the process's peak memory. Run: build/bench_finder_fill [rows]
 #include "data/ProgramValues.h"
-#include "data/Schema.h"
+#include "app/NewDataFile.h"
 #include "data/Sql.h"
 #include "masters/frmCompanyFind.h"
 #include "widgets/Grid.h"
@@ -34,10 +34,10 @@ int main(int argc, char* argv[]) {
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.mdb"));
-    data::NewDataFileOptions options;
+    app::NewDataFileOptions options;
     options.adminPassword = QStringLiteral("BENCH");
     QString error;
-    if (!data::CreateDataFile(path, QStringLiteral("bench-key"), options, &error)) {
+    if (!app::CreateDataFile(path, QStringLiteral("bench-key"), options, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
@@ -62,7 +62,7 @@ int main(int argc, char* argv[]) {
 
     p.CurrentType = QStringLiteral("CU");
     timer.restart();
-    masters::frmCompanyFind finder; // searches once with empty boxes: every customer
+    masters::frmCompanyFind finder(p.CurrentType); // searches once with empty boxes: every customer
     const qint64 openMs = timer.elapsed();
     finder.show();
     QApplication::processEvents();

@@ -1,6 +1,6 @@
 #include "app/DataFileTool.h"
 
-#include "data/Schema.h"
+#include "app/NewDataFile.h"
 #include "data/Settings.h"
 
 #include <QFileInfo>
@@ -36,7 +36,7 @@ int runDataFileTool(const QStringList& arguments) {
 
 int runDataFileTool(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     QString file;
-    data::NewDataFileOptions options;
+    app::NewDataFileOptions options;
     bool passwordGiven = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
@@ -61,7 +61,7 @@ int runDataFileTool(const QStringList& arguments, QTextStream& out, QTextStream&
 
     const QString path = QFileInfo(file).absoluteFilePath();
     QString error;
-    if (!data::CreateDataFile(path, data::DataSettings::load().dataPassword, options, &error)) {
+    if (!app::CreateDataFile(path, data::DataSettings::load().dataPassword, options, &error)) {
         err << "quel: the data file was not made: " << error << "\n";
         err.flush();
         return 1;

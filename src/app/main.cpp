@@ -2,6 +2,7 @@
 #include "data/ProgramValues.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMDI.h"
+#include "ui/EngineHooks.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -38,6 +39,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // The Chinese captions name a Windows face; a Ming face of the system stands in for it.
     QFont::insertSubstitution(QStringLiteral("新細明體"), QStringLiteral("AR PL UMing TW"));
+    ui::installEngineHooks();
 
     const QStringList args = QApplication::arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {

@@ -3,9 +3,8 @@
 #include "data/CodeNumbering.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
-#include "shell/Messages.h"
-#include "shell/Prompt.h"
-#include "shell/frmMDI.h"
+#include "ui/Messages.h"
+#include "ui/Prompt.h"
 #include "widgets/Controls.h"
 
 #include <QAction>
@@ -56,11 +55,10 @@ const char* const CompanyParams[] = {"CORP_NAME",  "CORP_ADDR1", "CORP_ADDR2",
 
 } // namespace
 
-frmConfig::frmConfig(QWidget* parent) : shell::ChildWindow(parent) {
+frmConfig::frmConfig(QWidget* parent) : ui::ChildWindow(parent) {
     setObjectName(QStringLiteral("frmConfig"));
     setWindowTitle(QStringLiteral("System Configuration"));
     setDesign(QStringLiteral("LEFT_TOP"), DesignWidth, DesignHeight);
-    m_main = qobject_cast<shell::frmMDI*>(data::program().MainWindow);
     buildForm();
     if (data::program().isChinese())
         applyChineseCaptions();
@@ -238,7 +236,7 @@ void frmConfig::repair(int index) {
 bool frmConfig::save() {
     for (int i = 0; i < SeriesCount; ++i) {
         if (m_series[i]->text().trimmed().size() != SeriesRows[i].requiredLength) {
-            shell::prompt().ok(shell::messages().MsgWrongCodeLength);
+            ui::prompt().ok(ui::messages().MsgWrongCodeLength);
             m_tabs->setCurrentIndex(1);
             return false;
         }
@@ -266,17 +264,16 @@ bool frmConfig::save() {
             data::RollbackTrans();
     }
     if (!ok) {
-        shell::prompt().ok(shell::messages().MsgSaveFailed);
+        ui::prompt().ok(ui::messages().MsgSaveFailed);
         return false;
     }
 
     // The main window and the panel switch at once; this window keeps its captions until it
     // is opened again.
     data::program().Language = language;
-    if (m_main)
-        m_main->applyLanguage();
-    shell::fsb_Message();
-    shell::prompt().ok(shell::messages().MsgSaveOk);
+    emit languageChanged();
+    ui::fsb_Message();
+    ui::prompt().ok(ui::messages().MsgSaveOk);
     return true;
 }
 

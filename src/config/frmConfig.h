@@ -1,8 +1,7 @@
 #pragma once
 
-#include "shell/ChildWindow.h"
+#include "ui/ChildWindow.h"
 
-#include <QPointer>
 
 class QAction;
 class QGroupBox;
@@ -13,15 +12,11 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
-namespace shell {
-class frmMDI;
-}
-
 namespace config {
 
 // System Configuration: the company profile, the last number of each code series with its
 // recomputation from the data, and the program's language, all kept in SYS_PARAM.
-class frmConfig : public shell::ChildWindow {
+class frmConfig : public ui::ChildWindow {
     Q_OBJECT
 public:
     explicit frmConfig(QWidget* parent = nullptr);
@@ -42,12 +37,16 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
     QLineEdit* seriesBox(int index) const;
 
+signals:
+    // A save switched program().Language (to the same language or another): the main window
+    // and the panel relabel themselves.
+    void languageChanged();
+
 private:
     void buildForm();
     void applyChineseCaptions();
     void loadValues();
 
-    QPointer<shell::frmMDI> m_main;
     QTabWidget* m_tabs;
     QLineEdit* m_corpName;
     QLineEdit* m_addr[3];

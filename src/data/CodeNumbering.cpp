@@ -2,7 +2,7 @@
 
 #include "data/Convert.h"
 #include "data/Sql.h"
-#include "shell/Prompt.h"
+#include "data/SqlDialect.h"
 
 namespace data {
 
@@ -53,7 +53,7 @@ QString NextCode(const QString& sysId, int width, Database* db) {
     Cursor row =
         RunQuery(QStringLiteral("select SYS_VALUE from SYS_PARAM where SYS_ID = ") + SqlText(sysId), db);
     if (!row.ok()) {
-        shell::prompt().ok(row.error());
+        ReportError(row.error());
         return {};
     }
     if (row.eof())
@@ -80,7 +80,7 @@ QString RecomputeSeries(const CodeSeries& series, Database* db) {
     if (!series.prefix.isEmpty())
         sql +=
             QStringLiteral(" where %1 like %2").arg(series.column, SqlText(series.prefix + QLatin1Char('%')));
-    sql += QStringLiteral(" order by %1 desc limit 1").arg(series.column);
+    sql += QStringLiteral(" order by %1 desc").arg(series.column) + dialect::limit(1);
     Cursor row = RunQuery(sql, db);
     if (row.eof())
         return QString(series.width, QLatin1Char('0'));

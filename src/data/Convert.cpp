@@ -2,6 +2,7 @@
 
 #include "data/Money.h"
 #include "data/ProgramValues.h"
+#include "data/SqlDialect.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -163,7 +164,7 @@ QString SqlDate(const QDate& date) {
 }
 
 QString SqlNow() {
-    return QStringLiteral("datetime('now','localtime')");
+    return dialect::now();
 }
 
 QDate ParseDate(const QString& typed) {
@@ -208,15 +209,16 @@ std::optional<QString> DateFormatOf(const QLocale& locale) {
 
 QString SqlLike(const QString& text, bool wildcardBefore, bool wildcardAfter) {
     const QString wildcard = program().Wildcard.isEmpty() ? QStringLiteral("%") : program().Wildcard;
+    const QChar escape = dialect::likeEscapeCharacter();
     QString escaped;
     escaped.reserve(text.size() + 4);
     for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            escaped += u'\\';
+        if (c == escape || c == u'%' || c == u'_')
+            escaped += escape;
         escaped += c;
     }
     QString pattern = (wildcardBefore ? wildcard : QString()) + escaped + (wildcardAfter ? wildcard : QString());
-    return SqlText(pattern, false) + QStringLiteral(" escape '\\'");
+    return SqlText(pattern, false) + dialect::likeEscapeClause();
 }
 
 } // namespace data

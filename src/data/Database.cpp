@@ -1,14 +1,22 @@
 #include "data/Database.h"
 
 #include <QFileInfo>
+#include <QThread>
 #include <sqlite3.h>
 
 namespace data {
 
+Q_LOGGING_CATEGORY(lcSql, "quel.sql")
+
 namespace {
 
-// How long a copy of the program waits for another copy's lock before a statement fails.
-constexpr int BusyTimeoutMs = 15000;
+Database::WaitHook& waitHook() {
+    static Database::WaitHook hook;
+    return hook;
+}
+
+// Between two looks at the lock while another copy holds it.
+constexpr int WaitSliceMs = 25;
 
 QString errorText(sqlite3* db) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
@@ -57,8 +65,11 @@ void Cursor::step() {
         return;
     }
     m_eof = true;
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
         m_error = errorText(sqlite3_db_handle(m_statement));
+        qCWarning(lcSql).noquote() << "refused:" << m_error << "in"
+                                   << RedactedSql(QString::fromUtf8(sqlite3_sql(m_statement)));
+    }
 }
 
 void Cursor::next() {
@@ -132,7 +143,7 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QString&
     // The key goes in as bytes: a password spliced into PRAGMA key would break on a quote.
     const QByteArray key = password.toUtf8();
     sqlite3_key(raw, key.constData(), int(key.size()));
-    sqlite3_busy_timeout(raw, BusyTimeoutMs);
+    sqlite3_busy_handler(raw, &Database::onBusy, db.get());
     // Reading the catalogue at once makes a wrong password fail here, not at the first query.
     if (db->execute(QStringLiteral("select count(*) from sqlite_master")) < 0 ||
         db->execute(QStringLiteral("PRAGMA foreign_keys = ON")) < 0 ||
@@ -151,7 +162,15 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
             *error = QStringLiteral("Could not find file '%1'.").arg(QFileInfo(path).absoluteFilePath());
         return nullptr;
     }
-    return openWith(path, password, SQLITE_OPEN_READWRITE, error);
+    std::unique_ptr<Database> db = openWith(path, password, SQLITE_OPEN_READWRITE, error);
+    // An empty file, or another program's database, opens as a database without our tables.
+    if (db && db->execute(QStringLiteral("select 1 from SYS_PARAM limit 1")) < 0) {
+        if (error)
+            *error = QStringLiteral("'%1' is not a data file of this program (%2).")
+                         .arg(QFileInfo(path).absoluteFilePath(), db->lastError());
+        return nullptr;
+    }
+    return db;
 }
 
 std::unique_ptr<Database> Database::create(const QString& path, const QString& password, QString* error) {
@@ -163,11 +182,55 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& p
     return openWith(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
 }
 
+void Database::setWaitHook(WaitHook hook) {
+    waitHook() = std::move(hook);
+}
+
+int Database::onBusy(void* self, int attempt) {
+    auto* db = static_cast<Database*>(self);
+    if (attempt == 0)
+        db->m_waiting.start();
+    if (db->m_waiting.elapsed() >= BusyTimeoutMs)
+        return 0; // give up: the statement fails with SQLITE_BUSY
+    QThread::msleep(WaitSliceMs);
+    if (waitHook())
+        waitHook()();
+    return 1;
+}
+
+void Database::noteRefusal(const QString& sql) {
+    m_lastError = errorText(m_db);
+    const int code = sqlite3_extended_errcode(m_db) & 0xff;
+    m_lastBusy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    qCWarning(lcSql).noquote() << "refused:" << m_lastError << "in" << RedactedSql(sql);
+}
+
+QString RedactedSql(const QString& sql) {
+    QString shown;
+    shown.reserve(sql.size());
+    bool quoted = false;
+    for (const QChar c : sql) {
+        if (c == u'\'') {
+            // A doubled quote inside a literal closes and reopens it: still one '?'.
+            if (!quoted && shown.endsWith(QLatin1String("'?'")))
+                shown.chop(2);
+            else
+                shown += quoted ? QStringLiteral("?'") : QStringLiteral("'");
+            quoted = !quoted;
+        } else if (!quoted) {
+            shown += c;
+        }
+    }
+    if (quoted)
+        shown += QStringLiteral("?'");
+    return shown;
+}
+
 int Database::execute(const QString& sql) {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
-        m_lastError = errorText(m_db);
+        noteRefusal(sql);
         return -1;
     }
     if (!statement) // only blanks or a comment
@@ -176,12 +239,15 @@ int Database::execute(const QString& sql) {
     do {
         rc = sqlite3_step(statement);
     } while (rc == SQLITE_ROW);
-    sqlite3_finalize(statement);
     if (rc != SQLITE_DONE) {
-        m_lastError = errorText(m_db);
+        // The statement's own code: finalize would report the error again, not the cause.
+        noteRefusal(sql);
+        sqlite3_finalize(statement);
         return -1;
     }
+    sqlite3_finalize(statement);
     m_lastError.clear();
+    m_lastBusy = false;
     return sqlite3_changes(m_db);
 }
 
@@ -189,6 +255,7 @@ bool Database::executeScript(const QString& sql) {
     char* message = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         m_lastError = message ? QString::fromUtf8(message) : errorText(m_db);
+        qCWarning(lcSql).noquote() << "script refused:" << m_lastError;
         sqlite3_free(message);
         return false;
     }
@@ -199,7 +266,7 @@ Cursor Database::query(const QString& sql) {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
-        m_lastError = errorText(m_db);
+        noteRefusal(sql);
         return Cursor(nullptr, m_lastError);
     }
     if (!statement)

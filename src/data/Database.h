@@ -2,14 +2,21 @@
 
 #include "data/SqlField.h"
 
+#include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace data {
+
+// Statements the database refuses are logged here as warnings, with their text literals
+// blanked out (they may hold names, amounts or password hashes).
+Q_DECLARE_LOGGING_CATEGORY(lcSql)
 
 // A forward-only cursor over the rows of one select. Test eof() before reading a row.
 class Cursor {
@@ -49,8 +56,8 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens an existing data file read-write. A missing file, a wrong password or a file
-    // that is no database gives nullptr and the engine's text in error.
+    // Opens an existing data file read-write. A missing file, a wrong password, a file that is
+    // no database or one without this program's tables gives nullptr and the reason in error.
     static std::unique_ptr<Database> open(const QString& path, const QString& password, QString* error);
     // Makes a new, empty, encrypted file; refuses an existing one.
     static std::unique_ptr<Database> create(const QString& path, const QString& password, QString* error);
@@ -69,15 +76,31 @@ public:
     bool inTransaction() const;
 
     QString lastError() const { return m_lastError; }
+    // The last refusal came from another copy's lock that did not go away within the wait.
+    bool lastErrorWasBusy() const { return m_lastBusy; }
     sqlite3* handle() const { return m_db; }
+
+    // How long a statement waits for another copy's lock before it fails.
+    static constexpr int BusyTimeoutMs = 15000;
+    // Called now and then while a statement waits for a lock, on the waiting thread: the program
+    // keeps its windows painted there. Applies to every connection.
+    using WaitHook = std::function<void()>;
+    static void setWaitHook(WaitHook hook);
 
 private:
     explicit Database(sqlite3* db) : m_db(db) {}
     static std::unique_ptr<Database> openWith(const QString& path, const QString& password, int flags,
                                               QString* error);
+    static int onBusy(void* self, int attempt);
+    void noteRefusal(const QString& sql);
 
     sqlite3* m_db = nullptr;
     QString m_lastError;
+    bool m_lastBusy = false;
+    QElapsedTimer m_waiting;
 };
+
+// A statement's text for a log: every quoted literal reads '?'.
+QString RedactedSql(const QString& sql);
 
 } // namespace data

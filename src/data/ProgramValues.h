@@ -6,14 +6,11 @@
 #include <array>
 #include <memory>
 
-class QWidget;
-
 namespace data {
 
 // The values every window reads, from login until the program ends.
 struct ProgramValues {
     QString CurrentUser;               // user ID as typed, trimmed and upper-cased
-    QString CurrentPassword;           // password as typed, trimmed and upper-cased
     std::array<bool, 13> UserRights{}; // rights 1 to 12; index 0 unused
     QString Language;                  // "CHINESE" selects Chinese, anything else English
     QString CorpName, CorpAddr1, CorpAddr2, CorpAddr3, CorpTel, CorpFax;
@@ -22,7 +19,6 @@ struct ProgramValues {
     QString ReportGroup;
     QString DateFormat = QStringLiteral("dd/MM/yyyy"); // set by the date-format check at start-up
     QString AppPath;
-    QWidget* MainWindow = nullptr;
 
     std::unique_ptr<Database> Db;
     QString DataFileName = QStringLiteral("QuelData.mdb"); // shown in the title bar

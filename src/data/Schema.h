@@ -1,25 +1,43 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace data {
 
-struct NewDataFileOptions {
-    bool demo = false;     // also fill in customers, vendors, products, stock and documents
-    QString adminPassword; // empty: generate one; on return, the password ADMIN was given
+class Database;
+
+// Runs statements one after the other until the first refusal, and remembers that refusal.
+class DataFileWriter {
+public:
+    explicit DataFileWriter(Database& db) : m_db(db) {}
+
+    void run(const QString& sql);
+    // values are SQL literals, in the order of columns.
+    void insert(const char* table, const char* columns, const QStringList& values);
+    bool ok() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+
+    // Literals for the rows a data file is made with.
+    static QString text(const char* value);
+    static QString text(const QString& value);
+    static QString number(qint64 value);
+
+private:
+    Database& m_db;
+    QString m_error;
 };
 
-// Makes a new encrypted data file at path: the tables and saved queries, the SYS_PARAM rows,
-// the user ADMIN with every right and a row in each code table, with options.demo a demo data
-// set besides. An existing file is refused. All rows go in in one transaction; on any failure
-// the half-made file is removed and error says why.
-//
-// The ADMIN password must fit the login box (eight characters); it is stored as a hash of its
-// trimmed, upper-cased text, so it is typed in any case.
-bool CreateDataFile(const QString& path, const QString& dataPassword, NewDataFileOptions& options,
-                    QString* error);
+// Rows a caller adds to a new data file inside its making transaction (a demo data set).
+using ExtraRows = std::function<void(DataFileWriter&)>;
 
-// Characters a password typed at login may have at most.
-constexpr int MaxPasswordLength = 8;
+// Makes a new encrypted data file at path: the tables and saved queries, the SYS_PARAM rows,
+// the user ADMIN with every right and adminHash as its password, a row in each code table, then
+// the extra rows; stock rows for every product in every warehouse and each series' last number
+// follow from what is there. An existing file is refused. All rows go in in one transaction; on
+// any failure the half-made file is removed and error says why.
+bool CreateDataFile(const QString& path, const QString& dataPassword, const QString& adminHash,
+                    const ExtraRows& extraRows, QString* error);
 
 } // namespace data

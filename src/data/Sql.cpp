@@ -3,7 +3,6 @@
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "data/Settings.h"
-#include "shell/Prompt.h"
 
 #include <QFileInfo>
 
@@ -15,9 +14,14 @@ Database* connection(Database* db) {
     return db ? db : program().Db.get();
 }
 
+ErrorReporter& errorReporter() {
+    static ErrorReporter reporter;
+    return reporter;
+}
+
 } // namespace
 
-bool ConnectDatabase() {
+bool ConnectDatabase(QString* failure) {
     ProgramValues& p = program();
     p.Wildcard = QStringLiteral("%");
     if (p.DataFilePath.isEmpty() || p.DataPassword.isEmpty()) {
@@ -32,7 +36,8 @@ bool ConnectDatabase() {
     p.Db.reset(); // a fresh connection on every attempt
     p.Db = Database::open(p.DataFilePath, p.DataPassword, &error);
     if (!p.Db) {
-        shell::prompt().fatal(QStringLiteral("Connect database failed - ") + error);
+        if (failure)
+            *failure = QStringLiteral("Connect database failed - ") + error;
         return false;
     }
     return true;
@@ -45,7 +50,7 @@ int ExecuteSql(const QString& sql, bool showError, Database* db) {
     const int rows = target->execute(sql);
     if (rows < 0) {
         if (showError)
-            shell::prompt().ok(target->lastError());
+            ReportError(target->lastError());
         return 0;
     }
     return rows;
@@ -85,6 +90,17 @@ bool SetParam(const QString& sysId, const QString& value, Database* db) {
     return ExecuteSql(QStringLiteral("update SYS_PARAM set SYS_VALUE = ") + SqlText(value, false) +
                           QStringLiteral(" where SYS_ID = ") + SqlText(sysId),
                       false, db) > 0;
+}
+
+void setErrorReporter(ErrorReporter reporter) {
+    errorReporter() = std::move(reporter);
+}
+
+void ReportError(const QString& text) {
+    if (errorReporter())
+        errorReporter()(text);
+    else
+        qWarning("%s", qUtf8Printable(text));
 }
 
 } // namespace data

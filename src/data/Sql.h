@@ -3,17 +3,19 @@
 #include "data/Database.h"
 
 #include <QString>
+#include <functional>
 
 // The engine's statement operations on the program's one connection (program().Db).
 namespace data {
 
 // Opens the configured data file as the program's connection and sets Wildcard. On failure
-// shows "Connect database failed - " with the engine's text and ends the program; the result
-// then is false and the caller must return at once.
-bool ConnectDatabase();
+// the result is false and error holds "Connect database failed - " with the reason; the caller
+// shows it and ends the program.
+bool ConnectDatabase(QString* error = nullptr);
 
 // Runs one statement that returns no rows; the number of rows it changed. A refusal gives 0,
-// and with showError the engine's text is shown. db defaults to the program's connection.
+// and with showError the engine's text goes to the error reporter. db defaults to the
+// program's connection.
 int ExecuteSql(const QString& sql, bool showError = false, Database* db = nullptr);
 Cursor RunQuery(const QString& sql, Database* db = nullptr);
 
@@ -26,5 +28,12 @@ QString GetParam(const QString& sysId, Database* db = nullptr);
 // Updates an existing SYS_PARAM row (never inserts); true when a row changed. Both values are
 // escaped, so a quote is stored literally.
 bool SetParam(const QString& sysId, const QString& value, Database* db = nullptr);
+
+// Where the engine's own error texts go that the user is to see (a refused statement run with
+// showError, a failed numbering query). The program shows them in a message box; without a
+// reporter they are only logged.
+using ErrorReporter = std::function<void(const QString& text)>;
+void setErrorReporter(ErrorReporter reporter);
+void ReportError(const QString& text);
 
 } // namespace data

@@ -1,11 +1,11 @@
 #include "masters/CodeTableEditor.h"
 
 #include "data/Convert.h"
-#include "data/GridBinding.h"
+#include "forms/GridBinding.h"
 #include "data/Money.h"
 #include "data/Sql.h"
-#include "shell/Messages.h"
-#include "shell/Prompt.h"
+#include "ui/Messages.h"
+#include "ui/Prompt.h"
 #include "widgets/Grid.h"
 
 #include <QAction>
@@ -56,7 +56,7 @@ std::optional<CodeTableDefinition> CodeTableDefinition::forType(const QString& t
 
 CodeTableEditor::CodeTableEditor(const std::optional<CodeTableDefinition>& def, int widthTwips,
                                  int heightTwips, const QString& fileItemCaption, QWidget* parent)
-    : shell::ChildWindow(parent), m_def(def.value_or(CodeTableDefinition())) {
+    : ui::ChildWindow(parent), m_def(def.value_or(CodeTableDefinition())) {
     setDesign(QStringLiteral("LEFT_TOP"), widthTwips, heightTwips);
     setWindowTitle(m_def.caption);
     buildForm(fileItemCaption);
@@ -148,7 +148,7 @@ QString CodeTableEditor::cell(int col, int row) const {
 }
 
 bool CodeTableEditor::event(QEvent* event) {
-    const bool result = shell::ChildWindow::event(event);
+    const bool result = ui::ChildWindow::event(event);
     if (event->type() == QEvent::ParentChange)
         removeCloseBox();
     return result;
@@ -198,7 +198,7 @@ bool CodeTableEditor::SaveActiveRow() {
     if (code.isEmpty() && key.isEmpty() && desc.isEmpty() && rateCell.isEmpty())
         return true; // an empty row is not written
     if (code.isEmpty() && requiresCode()) {
-        shell::prompt().ok(shell::messages().MsgCodeMissing);
+        ui::prompt().ok(ui::messages().MsgCodeMissing);
         m_grid->setFocus();
         return false;
     }
@@ -230,12 +230,10 @@ bool CodeTableEditor::SaveActiveRow() {
     }
 
     if (data::ExecuteSql(sql, showsEngineErrors()) <= 0) {
-        const shell::MessageTexts& m = shell::messages();
-        shell::prompt().ok(inUseMessage ? m.MsgSaveDuplicateOrInUse : m.MsgSaveDuplicate);
-        // A refused change leaves the stored row as it was; the grid shows it so again. A new
-        // row keeps its typing so the user can correct it.
-        if (!key.isEmpty())
-            restoreRow(row, key);
+        const ui::MessageTexts& m = ui::messages();
+        ui::prompt().ok(inUseMessage ? m.MsgSaveDuplicateOrInUse : m.MsgSaveDuplicate);
+        // The grid keeps what the user typed and the key stays as it was, so the next save of
+        // the row tries again.
         return false;
     }
     m_grid->setCellText(KeyCol, row, code);
@@ -264,7 +262,7 @@ void CodeTableEditor::addRow() {
     if (!usable())
         return;
     SaveActiveRow(); // whatever its outcome, the new row comes
-    data::AddRemoveRow(0, m_grid);
+    forms::AddRemoveRow(0, m_grid);
     const int row = m_grid->maxRows();
     // The cursor goes to the new row, so typing (or Remove) acts on it.
     m_grid->setActiveCell(CodeCol, row);
@@ -282,14 +280,14 @@ void CodeTableEditor::RemoveActiveRow() {
         return;
     const QString key = cell(KeyCol, row);
     if (!key.isEmpty()) {
-        if (!shell::prompt().yesNo(shell::messages().MsgConfirmDelete, true, false)) {
+        if (!ui::prompt().yesNo(ui::messages().MsgConfirmDelete, true, false)) {
             m_grid->setFocus();
             return;
         }
         const QString sql = QStringLiteral("delete from %1 where %2 = %3")
                                 .arg(m_def.table, m_def.codeColumn, data::SqlText(key));
         if (data::ExecuteSql(sql) <= 0) {
-            shell::prompt().ok(shell::messages().MsgDeleteReferenced);
+            ui::prompt().ok(ui::messages().MsgDeleteReferenced);
             restoreRow(row, key);
             m_grid->setFocus();
             return;
@@ -300,7 +298,7 @@ void CodeTableEditor::RemoveActiveRow() {
         if (lastId() > 0 && data::NumericText(code) == QString::number(lastId()))
             setLastId(lastId() - 1);
     }
-    data::AddRemoveRow(1, m_grid);
+    forms::AddRemoveRow(1, m_grid);
     m_grid->setFocus();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ChildWindow.h"
+#include "ui/ChildWindow.h"
 
 #include <QString>
 #include <optional>
@@ -35,7 +35,7 @@ struct CodeTableDefinition {
 // as soon as the user leaves one of its cells. The hidden Key column holds the code a row is
 // stored under (empty for a row not stored yet), so a stored row can change its code in place.
 // Every statement stands alone; there is no record-level save.
-class CodeTableEditor : public shell::ChildWindow {
+class CodeTableEditor : public ui::ChildWindow {
     Q_OBJECT
 public:
     enum Column { CodeCol = 1, KeyCol = 2, DescCol = 3, RateCol = 4 };

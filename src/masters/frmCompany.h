@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/RecordEditor.h"
+#include "forms/RecordEditor.h"
 
 class QCheckBox;
 class QLabel;
@@ -14,12 +14,12 @@ class Grid;
 
 namespace masters {
 
-// Customers ("CU") and vendors ("VE") with their contact persons; the type comes from
-// CurrentType when the window is made and stays for its lifetime.
-class frmCompany : public data::RecordEditor {
+// Customers ("CU") and vendors ("VE") with their contact persons; the type is given when the
+// window is made and stays for its lifetime.
+class frmCompany : public forms::RecordEditor {
     Q_OBJECT
 public:
-    explicit frmCompany(QWidget* parent = nullptr);
+    explicit frmCompany(const QString& type, QWidget* parent = nullptr);
 
     static constexpr int DesignWidth = 10695; // twips
     static constexpr int DesignHeight = 7700;
@@ -31,19 +31,20 @@ public:
 
 protected:
     QString table() const override { return QStringLiteral("COMPANY"); }
-    data::ControlList keyControls() const override;
-    data::ControlList fieldControls() const override;
     std::optional<data::CodeSeries> series() const override;
     void clearRecord() override;
     bool validateSave() override;
-    bool deleteChildRows() override;
+    // The contacts are rewritten by a save and go with the company (one transaction each).
+    bool replaceChildRows() override { return deleteContacts(); }
+    bool deleteChildRows() override { return deleteContacts(); }
     bool writeChildRows() override;
-    void loadChildRows(const QString& code) override;
+    bool loadChildRows(const QString& code) override;
     void openFinder() override;
 
 private:
-    void buildForm();
+    void buildForm(const forms::EditorDeclaration& declaration);
     void applyChineseCaptions();
+    bool deleteContacts();
 
     QLabel* m_code;
     QLabel* m_type;

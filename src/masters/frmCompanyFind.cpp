@@ -2,9 +2,10 @@
 
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
-#include "data/RecordEditor.h"
+#include "forms/RecordLoader.h"
+#include "masters/PartyTarget.h"
 #include "data/Sql.h"
-#include "shell/BusyCursor.h"
+#include "ui/BusyCursor.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
 
@@ -26,7 +27,8 @@ const QStringList DocumentTypes{QStringLiteral("QT"), QStringLiteral("SC"), QStr
 
 } // namespace
 
-frmCompanyFind::frmCompanyFind() : data::FinderDialog(DesignWidth, DesignHeight) {
+frmCompanyFind::frmCompanyFind(const QString& context)
+    : forms::FinderDialog(context, DesignWidth, DesignHeight) {
     setObjectName(QStringLiteral("frmCompanyFind"));
     setEscapeCloses(true);
     const bool vendor = isVendorSide();
@@ -101,7 +103,7 @@ QString frmCompanyFind::searchSql(bool vendorSide, const QString& code, const QS
 }
 
 void frmCompanyFind::search() {
-    shell::BusyCursor busy;
+    ui::BusyCursor busy;
     data::Cursor rows =
         data::RunQuery(searchSql(isVendorSide(), m_boxes[0]->text(), m_boxes[1]->text(), m_boxes[2]->text()));
     QVector<QStringList> texts;
@@ -122,41 +124,34 @@ void frmCompanyFind::choose() {
     const QString type = context();
     if (!code.isEmpty()) {
         if (type == QLatin1String("CU") || type == QLatin1String("VE")) {
-            if (auto* editor = qobject_cast<data::RecordEditor*>(parentForm()))
+            if (auto* editor = parentAs<forms::RecordLoader>())
                 editor->fsb_Find(code);
         } else if (DocumentTypes.contains(type)) {
-            fillParty(code);
+            handOverParty(code);
         }
     }
     accept();
 }
 
-void frmCompanyFind::fillParty(const QString& code) {
-    QWidget* parent = parentForm();
-    if (!parent)
+void frmCompanyFind::handOverParty(const QString& code) {
+    auto* target = parentAs<PartyTarget>();
+    if (!target)
         return;
+    PartyChoice party;
+    party.code = code;
     data::Cursor company =
-        data::RunQuery(QStringLiteral("select * from COMPANY where COM_CODE = ") + data::SqlText(code));
-    if (!company.eof()) {
-        // The code goes first: the caller reacts to a change of party.
-        const QList<QPair<const char*, QString>> labels{
-            {"lblComCode", code},
-            {"lblComDescE", data::FieldValue(company.field(QStringLiteral("COM_DESC_E")), u's')},
-            {"lblComDescC", data::FieldValue(company.field(QStringLiteral("COM_DESC_C")), u's')}};
-        for (const auto& [name, value] : labels)
-            if (auto* label = parent->findChild<QLabel*>(QString::fromLatin1(name)))
-                label->setText(value);
-    }
+        data::RunQuery(QStringLiteral("select COM_DESC_E, COM_DESC_C from COMPANY where COM_CODE = ") +
+                       data::SqlText(code));
+    if (company.eof())
+        return; // removed by another copy since it was listed: nothing to choose
+    party.nameEnglish = data::FieldValue(company.field(0), u's');
+    party.nameChinese = data::FieldValue(company.field(1), u's');
     company.close();
-    if (auto* attention = parent->findChild<QComboBox*>(QStringLiteral("cmbAttentionTo"))) {
-        attention->clear();
-        data::Cursor people = data::RunQuery(QStringLiteral("select PEO_DESC from PEOPLE where COM_CODE = ") +
-                                             data::SqlText(code));
-        for (; !people.eof(); people.next())
-            attention->addItem(data::FieldValue(people.field(0), u's'));
-        if (attention->count() > 0)
-            attention->setCurrentIndex(0);
-    }
+    for (data::Cursor people = data::RunQuery(QStringLiteral("select PEO_DESC from PEOPLE where COM_CODE = ") +
+                                              data::SqlText(code));
+         !people.eof(); people.next())
+        party.contacts.append(data::FieldValue(people.field(0), u's'));
+    target->putParty(party);
 }
 
 } // namespace masters

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/FinderDialog.h"
+#include "forms/FinderDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -9,11 +9,12 @@ namespace masters {
 
 // Finds an enabled customer or vendor. The side follows the context: customers for "CU" and the
 // sales documents and payments, vendors for "VE" and the purchase ones. From the company editor
-// the choice is loaded there; from a document or payment it fills the party controls.
-class frmCompanyFind : public data::FinderDialog {
+// the choice is loaded there (RecordLoader); from a document or payment it is handed to the
+// opener as its party (PartyTarget).
+class frmCompanyFind : public forms::FinderDialog {
     Q_OBJECT
 public:
-    frmCompanyFind();
+    explicit frmCompanyFind(const QString& context);
 
     static constexpr int DesignWidth = 7800; // twips
     static constexpr int DesignHeight = 5400;
@@ -30,7 +31,7 @@ public:
                              const QString& otherName);
 
 private:
-    void fillParty(const QString& code);
+    void handOverParty(const QString& code);
 
     QLineEdit* m_boxes[3];
     QLabel* m_codeLabel;

@@ -1,7 +1,8 @@
 #include "masters/frmMasterFind.h"
 
 #include "data/Convert.h"
-#include "data/GridBinding.h"
+#include "forms/GridBinding.h"
+#include "masters/CategoryTarget.h"
 #include "data/ProgramValues.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
@@ -21,9 +22,10 @@ QStringList specsFor(const QString& codeColumn, const QString& descColumn) {
 
 } // namespace
 
-frmMasterFind::frmMasterFind() : data::FinderDialog(DesignWidth, DesignHeight) {
+frmMasterFind::frmMasterFind(const QString& context)
+    : forms::FinderDialog(context, DesignWidth, DesignHeight) {
     setObjectName(QStringLiteral("frmMasterFind"));
-    if (context() == QLatin1String("CATEGORY")) {
+    if (context == QLatin1String("CATEGORY")) {
         m_table = QStringLiteral("CATEGORY");
         m_codeColumn = QStringLiteral("CAT_CODE");
         m_descColumn = QStringLiteral("CAT_DESC");
@@ -75,7 +77,7 @@ void frmMasterFind::search() {
     if (m_table.isEmpty())
         return; // a context this finder does not serve lists nothing
     // The boxes are used as typed: a leading blank is part of what is looked for.
-    data::LoadGrid(
+    forms::LoadGrid(
         g, m_table, specsFor(m_codeColumn, m_descColumn), {m_codeColumn, m_descColumn},
         {data::SqlLike(m_boxes[0]->text(), false, true), data::SqlLike(m_boxes[1]->text(), false, true)},
         m_codeColumn);
@@ -85,14 +87,9 @@ void frmMasterFind::search() {
 void frmMasterFind::choose() {
     widgets::Grid* g = grid();
     const int row = g->activeRow();
-    QWidget* parent = parentForm();
-    if (row > 0 && parent) {
-        // The description first: the caller reacts to the change of the code.
-        if (auto* desc = parent->findChild<QLabel*>(QStringLiteral("lblCatDesc")))
-            desc->setText(data::GetCell(g, 2, row));
-        if (auto* code = parent->findChild<QLabel*>(QStringLiteral("lblCatCode")))
-            code->setText(data::GetCell(g, 1, row));
-    }
+    if (row > 0)
+        if (auto* target = parentAs<CategoryTarget>())
+            target->putCategory(forms::GetCell(g, 1, row), forms::GetCell(g, 2, row));
     accept();
 }
 

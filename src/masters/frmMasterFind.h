@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/FinderDialog.h"
+#include "forms/FinderDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -8,12 +8,12 @@ class QLineEdit;
 namespace masters {
 
 // Finds a row of a code table by code and description, both matched from the start. Its one
-// caller is the product editor's category button ("CATEGORY"): the choice is written into the
-// caller's lblCatDesc and then lblCatCode.
-class frmMasterFind : public data::FinderDialog {
+// caller is the product editor's category button ("CATEGORY"): the choice is handed to the
+// caller as its category (CategoryTarget).
+class frmMasterFind : public forms::FinderDialog {
     Q_OBJECT
 public:
-    frmMasterFind();
+    explicit frmMasterFind(const QString& context);
 
     static constexpr int DesignWidth = 6600; // twips
     static constexpr int DesignHeight = 4800;

@@ -1,15 +1,16 @@
 #include "masters/frmProduct.h"
 
 #include "data/Convert.h"
-#include "data/GridBinding.h"
+#include "forms/GridBinding.h"
 #include "data/Money.h"
 #include "data/ProgramValues.h"
-#include "data/RecordBinding.h"
+#include "forms/RecordBinding.h"
+#include "stock/ProductStock.h"
 #include "data/Sql.h"
 #include "masters/frmMasterFind.h"
 #include "masters/frmProductFind.h"
-#include "shell/Messages.h"
-#include "shell/Prompt.h"
+#include "ui/Messages.h"
+#include "ui/Prompt.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
 
@@ -29,8 +30,6 @@ namespace masters {
 namespace {
 
 constexpr int FieldLimits[8] = {100, 30, 30, 10, 10, 10, 10, 10};
-const char* const FieldColumns[8] = {"PRO_DESC",  "PRO_BRAND",     "PRO_MODEL",    "PRO_SIZE",
-                                     "PRO_COLOR", "PRO_UNIT_DESC", "PRO_SAFE_QTY", "PRO_UNIT_PRICE"};
 constexpr int SafeQty = 6;
 constexpr int UnitPrice = 7;
 constexpr int MaxStockQty = 99999999;
@@ -48,49 +47,57 @@ bool isNumber(const QString& text) {
     return number.match(text.trimmed()).hasMatch();
 }
 
-// Quantities are counted in whole units; a fraction rounds half to even.
-qint64 wholeUnits(data::Money quantity) {
-    const qint64 units = quantity.units();
-    qint64 whole = units / data::Money::Scale;
-    const qint64 rest = units % data::Money::Scale;
-    const qint64 twice = 2 * (rest < 0 ? -rest : rest);
-    if (twice > data::Money::Scale || (twice == data::Money::Scale && (whole & 1)))
-        whole += units < 0 ? -1 : 1;
-    return whole;
+// The thirteen controls of the record in the order they are loaded and written; the category's
+// description comes from the joined CATEGORY row.
+forms::EditorDeclaration productDeclaration() {
+    using forms::FieldRole;
+    return forms::EditorDeclaration({
+        {"lblProCode", "sPRO_CODE", FieldRole::Key, "lbl2_product_code", "Product Code", "貨品"},
+        {"txt_fd_0", "sPRO_DESC", FieldRole::Field, "lbl2_description", "Product Description", "描述"},
+        {"txt_fd_1", "sPRO_BRAND", FieldRole::Field, "lbl2_brand_name", "Brand Name", "牌子"},
+        {"txt_fd_2", "sPRO_MODEL", FieldRole::Field, "lbl2_model_no", "Model No.", "型號"},
+        {"txt_fd_3", "sPRO_SIZE", FieldRole::Field, "lbl2_size", "Size", "尺碼"},
+        {"txt_fd_4", "sPRO_COLOR", FieldRole::Field, "lbl2_color", "Color", "顏色"},
+        {"txt_fd_5", "sPRO_UNIT_DESC", FieldRole::Field, "lbl2_unit", "Unit", "單位"},
+        {"txt_fd_6", "nPRO_SAFE_QTY", FieldRole::Field, "lbl2_safe_qty", "Safe Qty", "安全量"},
+        {"txt_fd_7", "nPRO_UNIT_PRICE", FieldRole::Field, "lbl2_unit_price", "Unit Price", "單價"},
+        {"lblCatCode", "sCAT_CODE", FieldRole::Field, "lbl2_category_code", "Category Code", "類別"},
+        {"chkEnabled", "bPRO_ENABLED", FieldRole::Field, {}, {}, {}},
+        {"cmb_fd_0", "sCOU_DESC", FieldRole::Field, "lbl2_made_in", "Made In", "來源地"},
+        {"lbl_stamp", "nPRO_STAMP", FieldRole::Stamp, {}, {}, {}},
+        {"lblCatDesc", "sCAT_DESC", FieldRole::Joined, {}, {}, {}},
+        {"lbl_unit_cost", {}, FieldRole::Caption, "lbl2_latest_unit_cost", "Latest Unit Cost", "最新成本價"},
+        {"lbl_avg_cost", {}, FieldRole::Caption, "lbl2_avg_unit_cost", "Avg. Unit Cost", "平均成本價"},
+    });
 }
 
 } // namespace
 
-frmProduct::frmProduct(QWidget* parent) : data::RecordEditor(parent) {
+frmProduct::frmProduct(QWidget* parent) : forms::RecordEditor(parent) {
     setObjectName(QStringLiteral("frmProduct"));
     setDesign(QStringLiteral("LEFT_TOP"), DesignWidth, DesignHeight);
     setWindowTitle(QStringLiteral("Product"));
-    buildForm();
-    data::FillList(m_origin, QStringLiteral("COUNTRY"), QStringLiteral("COU_DESC"));
+    const forms::EditorDeclaration declaration = productDeclaration();
+    buildForm(declaration);
+    declare(declaration);
+    forms::FillList(m_origin, QStringLiteral("COUNTRY"), QStringLiteral("COU_DESC"));
     m_origin->addItem(QStringLiteral("N/A"));
     if (data::program().isChinese())
         applyChineseCaptions();
     startNewRecord();
 }
 
-void frmProduct::buildForm() {
+void frmProduct::buildForm(const forms::EditorDeclaration& d) {
     m_code = display(this, QStringLiteral("lblProCode"));
-    data::setControlTag(m_code, QStringLiteral("sPRO_CODE"));
-    data::setControlTag(stampLabel(), QStringLiteral("nPRO_STAMP"));
     for (int i = 0; i < 8; ++i) {
         m_fields[i] = new QLineEdit(this);
         m_fields[i]->setObjectName(QStringLiteral("txt_fd_%1").arg(i));
         m_fields[i]->setMaxLength(FieldLimits[i]);
-        data::setControlTag(m_fields[i],
-                            (i == SafeQty || i == UnitPrice ? QStringLiteral("n") : QStringLiteral("s")) +
-                                QString::fromLatin1(FieldColumns[i]));
         watch(m_fields[i]);
     }
     m_catCode = display(this, QStringLiteral("lblCatCode"));
     m_catCode->setMinimumWidth(50);
-    data::setControlTag(m_catCode, QStringLiteral("sCAT_CODE"));
     m_catDesc = display(this, QStringLiteral("lblCatDesc"));
-    data::setControlTag(m_catDesc, QStringLiteral("sCAT_DESC"));
     m_categoryButton = new QPushButton(QStringLiteral("..."), this);
     m_categoryButton->setObjectName(QStringLiteral("cmdCat"));
     m_categoryButton->setFixedWidth(28);
@@ -98,7 +105,6 @@ void frmProduct::buildForm() {
 
     m_enabled = new QCheckBox(QStringLiteral("Enabled"), this);
     m_enabled->setObjectName(QStringLiteral("chkEnabled"));
-    data::setControlTag(m_enabled, QStringLiteral("bPRO_ENABLED"));
     watch(m_enabled);
     toolBar()->addSeparator();
     toolBar()->addWidget(m_enabled);
@@ -109,7 +115,6 @@ void frmProduct::buildForm() {
     m_origin->setEditable(true);
     m_origin->setInsertPolicy(QComboBox::NoInsert);
     m_origin->setCompleter(nullptr);
-    data::setControlTag(m_origin, QStringLiteral("sCOU_DESC"));
     connect(m_origin, &QComboBox::activated, this, &frmProduct::markChanged);
 
     m_unitCost = display(this, QStringLiteral("lbl_unit_cost"));
@@ -122,43 +127,42 @@ void frmProduct::buildForm() {
 
     auto* form = new QGridLayout;
     form->addWidget(
-        widgets::namedLabel(this, QStringLiteral("lbl2_product_code"), QStringLiteral("Product Code")), 0, 0);
+        d.makeLabel(this, QStringLiteral("lbl2_product_code")), 0, 0);
     form->addWidget(m_code, 0, 1, Qt::AlignLeft);
     form->addWidget(
-        widgets::namedLabel(this, QStringLiteral("lbl2_category_code"), QStringLiteral("Category Code")), 0,
+        d.makeLabel(this, QStringLiteral("lbl2_category_code")), 0,
         2);
     form->addLayout(category, 0, 3);
     form->addWidget(
-        widgets::namedLabel(this, QStringLiteral("lbl2_description"), QStringLiteral("Product Description")),
+        d.makeLabel(this, QStringLiteral("lbl2_description")),
         1, 0);
     form->addWidget(m_fields[0], 1, 1, 1, 3);
     form->addWidget(
-        widgets::namedLabel(this, QStringLiteral("lbl2_brand_name"), QStringLiteral("Brand Name")), 2, 0);
+        d.makeLabel(this, QStringLiteral("lbl2_brand_name")), 2, 0);
     form->addWidget(m_fields[1], 2, 1);
-    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_model_no"), QStringLiteral("Model No.")),
+    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_model_no")),
                     2, 2);
     form->addWidget(m_fields[2], 2, 3);
-    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_made_in"), QStringLiteral("Made In")), 3,
+    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_made_in")), 3,
                     0);
     form->addWidget(m_origin, 3, 1);
-    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_size"), QStringLiteral("Size")), 3, 2);
+    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_size")), 3, 2);
     form->addWidget(m_fields[3], 3, 3);
-    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_color"), QStringLiteral("Color")), 4, 0);
+    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_color")), 4, 0);
     form->addWidget(m_fields[4], 4, 1);
-    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_unit"), QStringLiteral("Unit")), 4, 2);
+    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_unit")), 4, 2);
     form->addWidget(m_fields[5], 4, 3);
-    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_safe_qty"), QStringLiteral("Safe Qty")), 5,
+    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_safe_qty")), 5,
                     0);
     form->addWidget(m_fields[6], 5, 1);
     form->addWidget(
-        widgets::namedLabel(this, QStringLiteral("lbl2_unit_price"), QStringLiteral("Unit Price")), 5, 2);
+        d.makeLabel(this, QStringLiteral("lbl2_unit_price")), 5, 2);
     form->addWidget(m_fields[7], 5, 3);
-    form->addWidget(widgets::namedLabel(this, QStringLiteral("lbl2_latest_unit_cost"),
-                                        QStringLiteral("Latest Unit Cost")),
+    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_latest_unit_cost")),
                     6, 0);
     form->addWidget(m_unitCost, 6, 1);
     form->addWidget(
-        widgets::namedLabel(this, QStringLiteral("lbl2_avg_unit_cost"), QStringLiteral("Avg. Unit Cost")), 6,
+        d.makeLabel(this, QStringLiteral("lbl2_avg_unit_cost")), 6,
         2);
     form->addWidget(m_avgCost, 6, 3);
     form->setColumnStretch(1, 1);
@@ -182,38 +186,10 @@ void frmProduct::buildForm() {
 void frmProduct::applyChineseCaptions() {
     setWindowTitle(QStringLiteral("貨品"));
     applyChineseCommandCaptions();
-    const QList<QPair<const char*, QString>> labels{
-        {"lbl2_category_code", QStringLiteral("類別")},
-        {"lbl2_product_code", QStringLiteral("貨品")},
-        {"lbl2_description", QStringLiteral("描述")},
-        {"lbl2_brand_name", QStringLiteral("牌子")},
-        {"lbl2_model_no", QStringLiteral("型號")},
-        {"lbl2_made_in", QStringLiteral("來源地")},
-        {"lbl2_size", QStringLiteral("尺碼")},
-        {"lbl2_color", QStringLiteral("顏色")},
-        {"lbl2_unit", QStringLiteral("單位")},
-        {"lbl2_safe_qty", QStringLiteral("安全量")},
-        {"lbl2_unit_price", QStringLiteral("單價")},
-        {"lbl2_latest_unit_cost", QStringLiteral("最新成本價")},
-        {"lbl2_avg_unit_cost", QStringLiteral("平均成本價")},
-    };
-    for (const auto& [name, text] : labels)
-        findChild<QLabel*>(QString::fromLatin1(name))->setText(text);
+    declaration().applyCaptions(this, true);
     m_enabled->setText(QStringLiteral("應用中"));
     m_stock->setColumnHeader(1, QStringLiteral("貨倉"));
     m_stock->setColumnHeader(2, QStringLiteral("現存量"));
-}
-
-data::ControlList frmProduct::keyControls() const {
-    return {m_code};
-}
-
-data::ControlList frmProduct::fieldControls() const {
-    data::ControlList fields;
-    for (QLineEdit* f : m_fields)
-        fields << f;
-    fields << m_catCode << m_enabled << m_origin << stampLabel();
-    return fields;
 }
 
 std::optional<data::CodeSeries> frmProduct::series() const {
@@ -231,35 +207,46 @@ void frmProduct::clearRecord() {
     m_catDesc->clear();
     m_enabled->setChecked(true);
     m_origin->setCurrentIndex(m_origin->count() - 1);
-    fillStockFromWarehouses();
+    // A new product gets a stock row in every warehouse on its first save.
+    showStockRows(stock::ProductStock::everyWarehouse());
 }
 
-void frmProduct::fillStockFromWarehouses() {
-    // A new product gets a stock row in every warehouse on its first save.
-    QVector<QStringList> rows;
-    for (data::Cursor c = data::RunQuery(QStringLiteral("select * from WAREHOUSE order by WAR_CODE"));
-         !c.eof(); c.next())
-        rows.append({data::FieldValue(c.field(QStringLiteral("WAR_DESC")), u's'), QStringLiteral("0"),
-                     data::FieldValue(c.field(QStringLiteral("WAR_CODE")), u's')});
+void frmProduct::showStockRows(const QList<stock::StockRow>& rows) {
+    QVector<QStringList> texts;
+    texts.reserve(rows.size());
+    for (const stock::StockRow& row : rows)
+        texts.append({row.warehouseDescription, row.quantity, row.warehouse});
     m_stock->setMaxRows(0);
-    m_stock->setRows(rows);
+    m_stock->setRows(texts);
+}
+
+QList<stock::StockRow> frmProduct::stockRowsShown() const {
+    QList<stock::StockRow> rows;
+    for (int r = 1; r <= m_stock->maxRows(); ++r)
+        rows.append({forms::GetCell(m_stock, 3, r), forms::GetCell(m_stock, 1, r), forms::GetCell(m_stock, 2, r)});
+    return rows;
 }
 
 void frmProduct::chooseCategory() {
     data::program().CurrentType = QStringLiteral("CATEGORY");
-    const QString before = m_catCode->text();
-    frmMasterFind finder;
+    frmMasterFind finder(QStringLiteral("CATEGORY"));
     finder.fsbSetParentForm(this);
-    data::ShowFinder(finder);
-    // The finder writes the code last; a different code is a change of the record.
-    if (m_catCode->text() != before)
+    forms::ShowFinder(finder);
+}
+
+void frmProduct::putCategory(const QString& code, const QString& description) {
+    m_catDesc->setText(description);
+    const QString before = m_catCode->text();
+    m_catCode->setText(code);
+    // A different code is a change of the record.
+    if (code != before)
         markChanged();
 }
 
 bool frmProduct::validateSave() {
-    const shell::MessageTexts& m = shell::messages();
+    const ui::MessageTexts& m = ui::messages();
     if (m_catCode->text().trimmed().isEmpty()) {
-        shell::prompt().ok(m.MsgEnterCategory);
+        ui::prompt().ok(m.MsgEnterCategory);
         m_categoryButton->setFocus();
         return false;
     }
@@ -268,7 +255,7 @@ bool frmProduct::validateSave() {
     for (const auto& [index, message] : numbers) {
         const QString text = m_fields[index]->text();
         if (!text.trimmed().isEmpty() && !isNumber(text)) {
-            shell::prompt().ok(message);
+            ui::prompt().ok(message);
             m_fields[index]->setFocus();
             return false;
         }
@@ -276,92 +263,36 @@ bool frmProduct::validateSave() {
     return true;
 }
 
-bool frmProduct::deleteChildRows() {
-    // On save the rows are written again from the grid, and a product with no stock row to
-    // replace is not saved. On delete they go with the product: the data file keeps no stock
-    // of a product that no longer exists.
-    return data::DeleteRows(QStringLiteral("CURRENT_BALANCE"), {QStringLiteral("PRO_CODE")},
-                            {data::SqlText(code())});
+bool frmProduct::replaceChildRows() {
+    // Written again from the grid; a product with no stock row to replace is not saved.
+    return stock::ProductStock::removeRows(code());
 }
 
 bool frmProduct::writeChildRows() {
-    // One row per grid row; the first refusal fails the whole save, which is then rolled back.
-    const QString product = data::SqlText(code());
-    for (int r = 1; r <= m_stock->maxRows(); ++r) {
-        const QString sql = QStringLiteral("insert into CURRENT_BALANCE (WAR_CODE, PRO_CODE, CBA_QTY, "
-                                           "CBA_LAST_UPDATE) values(%1,%2,%3, %4)")
-                                .arg(data::SqlText(data::GetCell(m_stock, 3, r)), product,
-                                     data::SqlValue(data::GetCell(m_stock, 2, r), u'n'), data::SqlNow());
-        if (data::ExecuteSql(sql) <= 0)
-            return false;
-    }
-    return true;
+    // The first refusal fails the whole save, which is then rolled back.
+    return stock::ProductStock::insertRows(code(), stockRowsShown());
 }
 
 bool frmProduct::loadRecord(const QString& code) {
     // Joined to its category: a product without its category row is not found.
-    return data::LoadRecordJoin(QStringLiteral("PRODUCT"), QStringLiteral("CATEGORY"),
-                                QStringLiteral("CAT_CODE"), QStringLiteral("CAT_CODE"), loadControls(),
-                                {m_catDesc}, {QStringLiteral("PRO_CODE")}, {data::SqlText(code)});
+    return forms::LoadRecordJoin(QStringLiteral("PRODUCT"), QStringLiteral("CATEGORY"),
+                                 QStringLiteral("CAT_CODE"), QStringLiteral("CAT_CODE"), loadControls(),
+                                 declaration().joinedControls(), {QStringLiteral("PRO_CODE")},
+                                 {data::SqlText(code)});
 }
 
-void frmProduct::loadChildRows(const QString& code) {
-    QVector<QStringList> rows;
-    for (data::Cursor c = data::RunQuery(
-             QStringLiteral(
-                 "select distinct b.WAR_DESC as b1, a.CBA_QTY as a1, b.WAR_CODE as b2 from CURRENT_BALANCE "
-                 "a, WAREHOUSE b where a.WAR_CODE = b.WAR_CODE and a.PRO_CODE = %1 order by b.WAR_CODE")
-                 .arg(data::SqlText(code)));
-         !c.eof(); c.next())
-        rows.append({data::FieldValue(c.field(0), u's'), data::FieldValue(c.field(1), u'n'),
-                     data::FieldValue(c.field(2), u's')});
-    m_stock->setMaxRows(0);
-    m_stock->setRows(rows);
-    m_unitCost->setText(LatestUnitCost(code));
-    m_avgCost->setText(AverageUnitCost(code));
-}
-
-QString frmProduct::LatestUnitCost(const QString& code) {
-    data::Cursor c = data::RunQuery(
-        QStringLiteral(
-            "select TIT_UNIT_PRICE as a1, TIT_DISCOUNT_PERCENT as a2 from TRANS_ITEM a, TRANS_MASTER b "
-            "where a.TMA_CODE = b.TMA_CODE and a.PRO_CODE = %1 and b.TMA_TYPE = 'PT' "
-            "order by b.TMA_CODE desc limit 1")
-            .arg(data::SqlText(code)));
-    data::Money price, discount;
-    if (!c.eof()) {
-        price = data::Money::fromField(c.field(0));
-        discount = data::Money::fromField(c.field(1));
-    }
-    const data::Money hundred = data::Money::fromInteger(100);
-    return (price * (hundred - discount) / hundred).toString();
-}
-
-QString frmProduct::AverageUnitCost(const QString& code) {
-    // Summed here rather than by the database so that the amounts add up exactly.
-    data::Money quantity, amount;
-    for (data::Cursor c = data::RunQuery(
-             QStringLiteral("select b.TMA_TYPE, a.TIT_QTY, a.TIT_SUB_TOTAL from TRANS_ITEM a, TRANS_MASTER b "
-                            "where a.TMA_CODE = b.TMA_CODE and a.PRO_CODE = %1 and b.TMA_TYPE in ('PT','PR')")
-                 .arg(data::SqlText(code)));
-         !c.eof(); c.next()) {
-        const bool bought = c.field(0).toString().compare(QLatin1String("PT"), Qt::CaseInsensitive) == 0;
-        const data::Money qty = data::Money::fromField(c.field(1));
-        const data::Money subTotal = data::Money::fromField(c.field(2));
-        quantity += bought ? qty : -qty;
-        amount += bought ? subTotal : -subTotal;
-    }
-    const qint64 net = wholeUnits(quantity);
-    if (net <= 0)
-        return QString();
-    return (amount / data::Money::fromInteger(net)).toString();
+bool frmProduct::loadChildRows(const QString& code) {
+    showStockRows(stock::ProductStock::rowsOf(code));
+    m_unitCost->setText(stock::ProductStock::LatestUnitCost(code));
+    m_avgCost->setText(stock::ProductStock::AverageUnitCost(code));
+    return true;
 }
 
 void frmProduct::openFinder() {
     data::program().CurrentType = QStringLiteral("PRODUCT");
-    frmProductFind finder;
+    frmProductFind finder(QStringLiteral("PRODUCT"));
     finder.fsbSetParentForm(this);
-    data::ShowFinder(finder);
+    forms::ShowFinder(finder);
 }
 
 } // namespace masters

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "data/RecordEditor.h"
+#include "forms/RecordEditor.h"
+#include "masters/CategoryTarget.h"
+#include "stock/ProductStock.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +18,7 @@ namespace masters {
 
 // Products with their stock on hand, one row per warehouse in grd_cba that every save rewrites,
 // and the latest and average purchase cost, shown and never stored.
-class frmProduct : public data::RecordEditor {
+class frmProduct : public forms::RecordEditor, public CategoryTarget {
     Q_OBJECT
 public:
     explicit frmProduct(QWidget* parent = nullptr);
@@ -29,33 +31,29 @@ public:
     widgets::Grid* stockGrid() const { return m_stock; }
     QPushButton* categoryButton() const { return m_categoryButton; }
 
-    // Opens the code finder for the category; a changed category marks the record changed.
+    // Opens the code finder for the category.
     void chooseCategory();
-
-    // What lbl_unit_cost and lbl_avg_cost show for a product: the net price of its line in the
-    // latest purchase transaction ("0.00" without one), and the net amount purchased over the
-    // net quantity (empty unless more was bought than returned).
-    static QString LatestUnitCost(const QString& code);
-    static QString AverageUnitCost(const QString& code);
+    // The category chosen in the finder; a changed category marks the record changed.
+    void putCategory(const QString& code, const QString& description) override;
 
 protected:
     QString table() const override { return QStringLiteral("PRODUCT"); }
-    data::ControlList keyControls() const override;
-    data::ControlList fieldControls() const override;
     std::optional<data::CodeSeries> series() const override;
     void clearRecord() override;
     bool validateSave() override;
-    bool deleteChildRows() override;
+    // A save rewrites the stock rows; a delete leaves them where they are.
+    bool replaceChildRows() override;
     bool writeChildRows() override;
     bool loadRecord(const QString& code) override;
-    void loadChildRows(const QString& code) override;
+    bool loadChildRows(const QString& code) override;
     bool clearsBeforeFind() const override { return false; }
     void openFinder() override;
 
 private:
-    void buildForm();
+    void buildForm(const forms::EditorDeclaration& declaration);
     void applyChineseCaptions();
-    void fillStockFromWarehouses();
+    void showStockRows(const QList<stock::StockRow>& rows);
+    QList<stock::StockRow> stockRowsShown() const;
 
     QLabel* m_code;
     QLineEdit* m_fields[8]; // txt_fd_0 to txt_fd_7

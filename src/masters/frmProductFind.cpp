@@ -1,11 +1,12 @@
 #include "masters/frmProductFind.h"
 
 #include "data/Convert.h"
-#include "data/GridBinding.h"
+#include "forms/GridBinding.h"
 #include "data/ProgramValues.h"
-#include "data/RecordEditor.h"
-#include "shell/Messages.h"
-#include "shell/Prompt.h"
+#include "forms/RecordLoader.h"
+#include "masters/ProductLineTarget.h"
+#include "ui/Messages.h"
+#include "ui/Prompt.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
 
@@ -32,7 +33,8 @@ const QStringList Specs{QStringLiteral("01sa.PRO_CODE"),  QStringLiteral("02sa.P
 
 } // namespace
 
-frmProductFind::frmProductFind() : data::FinderDialog(DesignWidth, DesignHeight) {
+frmProductFind::frmProductFind(const QString& context)
+    : forms::FinderDialog(context, DesignWidth, DesignHeight) {
     setObjectName(QStringLiteral("frmProductFind"));
     setWindowTitle(QStringLiteral("Find Product"));
 
@@ -94,9 +96,9 @@ frmProductFind::frmProductFind() : data::FinderDialog(DesignWidth, DesignHeight)
     // Item i of the visible list and of the hidden one are the same warehouse: both are filled
     // in code order. The search runs once both are complete.
     m_warDesc->blockSignals(true);
-    data::FillList(m_warDesc, QStringLiteral("WAREHOUSE"), QStringLiteral("WAR_DESC"),
+    forms::FillList(m_warDesc, QStringLiteral("WAREHOUSE"), QStringLiteral("WAR_DESC"),
                    QStringLiteral("WAR_CODE"));
-    data::FillList(m_warCode, QStringLiteral("WAREHOUSE"), QStringLiteral("WAR_CODE"),
+    forms::FillList(m_warCode, QStringLiteral("WAREHOUSE"), QStringLiteral("WAR_CODE"),
                    QStringLiteral("WAR_CODE"));
     m_warDesc->setCurrentIndex(-1);
     m_warDesc->blockSignals(false);
@@ -115,7 +117,7 @@ void frmProductFind::search() {
     g->setMaxRows(0);
     // The warehouse is matched exactly: a pattern round its code would also take in the stock
     // of every warehouse whose code merely contains it.
-    data::LoadGridJoin(
+    forms::LoadGridJoin(
         g, QStringLiteral("PRODUCT"), QStringLiteral("CURRENT_BALANCE"), Specs,
         {QStringLiteral("a.PRO_CODE"), QStringLiteral("a.PRO_DESC"), QStringLiteral("b.WAR_CODE")},
         {data::SqlLike(m_boxes[0]->text().trimmed(), true, true),
@@ -131,7 +133,7 @@ void frmProductFind::choose() {
     if (type == QLatin1String("PRODUCT")) {
         const QString code = activeCode();
         if (!code.isEmpty())
-            if (auto* editor = qobject_cast<data::RecordEditor*>(parentForm()))
+            if (auto* editor = parentAs<forms::RecordLoader>())
                 editor->fsb_Find(code);
         accept();
     } else if (ItemTypes.contains(type)) {
@@ -143,34 +145,25 @@ void frmProductFind::choose() {
 void frmProductFind::fsb_Put_Item() {
     widgets::Grid* g = grid();
     const int row = g->activeRow();
-    QWidget* parent = parentForm();
-    auto* items = parent ? parent->findChild<widgets::Grid*>(QStringLiteral("grdItem")) : nullptr;
-    if (row <= 0 || !items)
+    auto* target = parentAs<ProductLineTarget>();
+    if (row <= 0 || !target)
         return;
-    const QString code = data::GetCell(g, 1, row);
-    for (int r = 1; r <= items->maxRows(); ++r) {
-        if (data::GetCell(items, 1, r) == code) {
-            shell::prompt().ok(shell::messages().MsgProductAlreadyAdded);
-            return;
-        }
+    ProductChoice product;
+    product.code = forms::GetCell(g, 1, row);
+    if (target->holdsProduct(product.code)) {
+        ui::prompt().ok(ui::messages().MsgProductAlreadyAdded);
+        return;
     }
-    // Without an active row there is no line to fill; row 0 is the header.
-    const int target = items->activeRow();
-    if (target <= 0)
-        return;
-    items->setRow(target);
-    data::SetCell(items, 1, target, code);
-    data::SetCell(items, 2, target, data::GetCell(g, 2, row));
-    data::SetCell(items, 3, target, data::GetCell(g, 3, row));
-    data::SetCell(items, 4, target, data::GetCell(g, 4, row));
-    data::SetCell(items, 11, target, data::GetCell(g, 5, row));
+    product.description = forms::GetCell(g, 2, row);
+    product.brand = forms::GetCell(g, 3, row);
+    product.model = forms::GetCell(g, 4, row);
+    product.stockQty = forms::GetCell(g, 5, row);
+    product.warehouse = warehouseCode();
     // Sales documents take the selling price; purchases and adjustments keep their own.
     if (SalesTypes.contains(context()))
-        data::SetCell(items, 8, target, data::NumericText(data::GetCell(g, 6, row)));
-    data::SetCell(items, 5, target, warehouseCode());
-    data::SetCell(items, 7, target, QString());
-    data::SetCell(items, 9, target, QString());
-    accept();
+        product.unitPrice = data::NumericText(forms::GetCell(g, 6, row));
+    if (target->putProduct(product))
+        accept();
 }
 
 } // namespace masters

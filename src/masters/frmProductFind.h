@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/FinderDialog.h"
+#include "forms/FinderDialog.h"
 
 class QComboBox;
 class QLabel;
@@ -10,12 +10,13 @@ class QListWidget;
 namespace masters {
 
 // Finds a product by code and description (both matched anywhere) among those with a stock
-// row in the chosen warehouse. From the product editor ("PRODUCT") the choice is loaded there;
-// from a document or an adjustment it goes into the active row of the caller's grdItem.
-class frmProductFind : public data::FinderDialog {
+// row in the chosen warehouse. From the product editor ("PRODUCT") the choice is loaded there
+// (RecordLoader); from a document or an adjustment it goes into the line the user is on
+// (ProductLineTarget).
+class frmProductFind : public forms::FinderDialog {
     Q_OBJECT
 public:
-    frmProductFind();
+    explicit frmProductFind(const QString& context);
 
     static constexpr int DesignWidth = 9600; // twips
     static constexpr int DesignHeight = 5700;
@@ -27,8 +28,8 @@ public:
 
     void search() override;
     void choose() override;
-    // Writes the active row into the active row of the caller's grdItem, unless that grid
-    // already holds the product; closes the finder when it wrote.
+    // Hands the active row to the opener's active line, unless a line already holds the
+    // product; closes the finder when it was taken.
     void fsb_Put_Item();
 
 private:

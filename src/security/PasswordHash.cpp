@@ -43,4 +43,13 @@ bool VerifyPassword(const QString& stored, const QString& password) {
                                     static_cast<unsigned long long>(text.size())) == 0;
 }
 
+QString GeneratePassword() {
+    static constexpr char Alphabet[] = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
+    ensureSodium();
+    QString password;
+    for (int i = 0; i < MaxPasswordLength; ++i)
+        password += QLatin1Char(Alphabet[randombytes_uniform(sizeof Alphabet - 1)]);
+    return password;
+}
+
 } // namespace security

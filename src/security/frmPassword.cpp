@@ -4,8 +4,8 @@
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
 #include "security/PasswordHash.h"
-#include "shell/Messages.h"
-#include "shell/Prompt.h"
+#include "ui/Messages.h"
+#include "ui/Prompt.h"
 #include "widgets/Controls.h"
 
 #include <QAction>
@@ -34,28 +34,40 @@ QLineEdit* passwordBox(QWidget* parent, const QString& name) {
 // Stores the new password's hash for the user, if the stored hash is still one of the old
 // password. The update runs only while the row still holds the hash and stamp just read, so a
 // change someone made in between wins and this one fails.
-bool storeNewPassword(const QString& user, const QString& oldPassword, const QString& newPassword) {
+// The user's row as read before the change: its password hash and stamp guard the update.
+struct StoredPassword {
+    bool found = false;
+    QString hash;
+    qint64 stamp = 0;
+    bool matches(const QString& password) const { return found && VerifyPassword(hash, password); }
+};
+
+StoredPassword readStoredPassword(const QString& user) {
     data::Cursor row =
         data::RunQuery(QStringLiteral("select USR_PASSWORD, USR_STAMP from USER_MASTER where USR_CODE = ") +
                        data::SqlText(user));
-    if (row.eof())
-        return false;
-    const data::SqlField stored = row.field(0);
-    const qint64 stamp = row.field(1).toInteger();
-    const bool stampKnown = !row.field(1).isNull();
-    row.close();
-    if (!stampKnown || stored.isNull() || !VerifyPassword(stored.toString(), oldPassword))
-        return false;
+    StoredPassword stored;
+    if (row.eof() || row.field(0).isNull() || row.field(1).isNull())
+        return stored;
+    stored.found = true;
+    stored.hash = row.field(0).toString();
+    stored.stamp = row.field(1).toInteger();
+    return stored;
+}
+
+// Only while the row still holds the hash and stamp just read: a change made meanwhile by the
+// user editor or another copy is not overwritten.
+bool storeNewPassword(const QString& user, const StoredPassword& stored, const QString& newPassword) {
     const QString sql = QStringLiteral("update USER_MASTER set USR_PASSWORD = %1, USR_STAMP = USR_STAMP + 1 "
                                        "where USR_CODE = %2 and USR_PASSWORD = %3 and USR_STAMP = %4")
                             .arg(data::SqlText(HashPassword(newPassword), false), data::SqlText(user),
-                                 data::SqlText(stored.toString(), false), QString::number(stamp));
+                                 data::SqlText(stored.hash, false), QString::number(stored.stamp));
     return data::ExecuteSql(sql) > 0;
 }
 
 } // namespace
 
-frmPassword::frmPassword(QWidget* parent) : shell::ChildWindow(parent) {
+frmPassword::frmPassword(QWidget* parent) : ui::ChildWindow(parent) {
     setObjectName(QStringLiteral("frmPassword"));
     setDesign(QStringLiteral("LEFT_TOP"), DesignWidth, DesignHeight);
     setWindowTitle(QStringLiteral("Change Password"));
@@ -138,17 +150,17 @@ bool frmPassword::event(QEvent* event) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             sub->setFixedSize(sub->size());
     }
-    return shell::ChildWindow::event(event);
+    return ui::ChildWindow::event(event);
 }
 
 frmPassword::Outcome frmPassword::changePassword() {
     data::ProgramValues& p = data::program();
-    const shell::MessageTexts& m = shell::messages();
+    const ui::MessageTexts& m = ui::messages();
     const QString oldPassword = m_old->text().trimmed().toUpper();
     const QString newPassword = m_new->text().trimmed().toUpper();
     const QString confirmation = m_confirm->text().trimmed().toUpper();
     auto refuse = [](const QString& message, QLineEdit* focus, Outcome outcome) {
-        shell::prompt().ok(message);
+        ui::prompt().ok(message);
         focus->setFocus();
         return outcome;
     };
@@ -158,24 +170,24 @@ frmPassword::Outcome frmPassword::changePassword() {
         return refuse(m.MsgEnterNewPassword, m_new, Outcome::EmptyNew);
     if (confirmation != newPassword)
         return refuse(m.MsgConfirmNewPasswordFailed, m_confirm, Outcome::NotConfirmed);
-    if (oldPassword != p.CurrentPassword)
+    const StoredPassword stored = readStoredPassword(p.CurrentUser);
+    if (!stored.matches(oldPassword))
         return refuse(m.MsgOldPasswordWrong, m_old, Outcome::OldWrong);
     if (newPassword == oldPassword)
         return refuse(m.MsgPasswordSame, m_old, Outcome::Same);
 
-    bool stored = false;
+    bool changed = false;
     try {
-        stored = storeNewPassword(p.CurrentUser, oldPassword, newPassword);
+        changed = storeNewPassword(p.CurrentUser, stored, newPassword);
     } catch (const std::bad_alloc&) {
-        stored = false; // no memory to hash with: nothing was written
+        changed = false; // no memory to hash with: nothing was written
     }
-    if (!stored) {
+    if (!changed) {
         m_old->setFocus();
-        shell::prompt().ok(m.MsgPasswordChangeFailed);
+        ui::prompt().ok(m.MsgPasswordChangeFailed);
         return Outcome::Failed;
     }
-    p.CurrentPassword = newPassword;
-    shell::prompt().ok(m.MsgPasswordChanged);
+    ui::prompt().ok(m.MsgPasswordChanged);
     closeWindow();
     return Outcome::Changed;
 }

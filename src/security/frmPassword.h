@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ChildWindow.h"
+#include "ui/ChildWindow.h"
 
 class QAction;
 class QLabel;
@@ -10,10 +10,9 @@ class QPushButton;
 
 namespace security {
 
-// The logged-in user changes their own password. The old one is checked against the password
-// typed at login and against the stored hash; the new one is stored as a hash and becomes
-// CurrentPassword.
-class frmPassword : public shell::ChildWindow {
+// The logged-in user changes their own password. The old one is checked against the stored
+// hash (the program keeps no password in memory); the new one is stored as a hash.
+class frmPassword : public ui::ChildWindow {
     Q_OBJECT
 public:
     explicit frmPassword(QWidget* parent = nullptr);

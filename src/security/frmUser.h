@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/RecordEditor.h"
+#include "forms/RecordEditor.h"
 
 class QCheckBox;
 class QLabel;
@@ -11,7 +11,7 @@ namespace security {
 // The users who may log in, their passwords and the six rights that open the main menus.
 // Passwords are kept only as hashes: a loaded user shows empty password boxes, and every save
 // stores the password typed (twice) anew. Rights 7 to 12 are never written here.
-class frmUser : public data::RecordEditor {
+class frmUser : public forms::RecordEditor {
     Q_OBJECT
 public:
     // The editor, or nullptr when the logged-in user lacks the System right.
@@ -26,18 +26,15 @@ public:
 
 protected:
     QString table() const override { return QStringLiteral("USER_MASTER"); }
-    data::ControlList keyControls() const override;
-    data::ControlList fieldControls() const override;
-    data::ControlList loadControls() const override;
     void clearRecord() override;
     bool validateSave() override;
-    bool canDelete() override;
+    bool checkDelete() override;
     bool loadRecord(const QString& code) override;
     void openFinder() override;
 
 private:
     explicit frmUser(QWidget* parent);
-    void buildForm();
+    void buildForm(const forms::EditorDeclaration& declaration);
     void applyChineseCaptions();
     void syncCodeEditable();
 

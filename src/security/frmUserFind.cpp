@@ -1,9 +1,9 @@
 #include "security/frmUserFind.h"
 
 #include "data/Convert.h"
-#include "data/GridBinding.h"
+#include "forms/GridBinding.h"
 #include "data/ProgramValues.h"
-#include "data/RecordEditor.h"
+#include "forms/RecordLoader.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
 
@@ -21,7 +21,7 @@ const QStringList Specs{QStringLiteral("01sUSR_CODE"), QStringLiteral("02sUSR_NA
 
 } // namespace
 
-frmUserFind::frmUserFind() : data::FinderDialog(DesignWidth, DesignHeight) {
+frmUserFind::frmUserFind() : forms::FinderDialog(QString(), DesignWidth, DesignHeight) {
     setObjectName(QStringLiteral("frmUserFind"));
     setWindowTitle(QStringLiteral("Find User Record"));
 
@@ -63,14 +63,14 @@ frmUserFind::frmUserFind() : data::FinderDialog(DesignWidth, DesignHeight) {
 void frmUserFind::search() {
     grid()->setMaxRows(0);
     // The typed text is matched literally at the start of the ID: quotes, % and _ included.
-    data::LoadGrid(grid(), QStringLiteral("USER_MASTER"), Specs, {QStringLiteral("USR_CODE")},
+    forms::LoadGrid(grid(), QStringLiteral("USER_MASTER"), Specs, {QStringLiteral("USR_CODE")},
                    {data::SqlLike(m_box->text().trimmed(), false, true)}, QStringLiteral("USR_CODE"));
 }
 
 void frmUserFind::choose() {
     const QString code = activeCode();
     if (!code.isEmpty())
-        if (auto* editor = qobject_cast<data::RecordEditor*>(parentForm()))
+        if (auto* editor = parentAs<forms::RecordLoader>())
             editor->fsb_Find(code);
     accept();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/FinderDialog.h"
+#include "forms/FinderDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -9,7 +9,7 @@ namespace security {
 
 // Finds users by the start of their ID and loads the chosen one into the user editor.
 // It opens listing every user.
-class frmUserFind : public data::FinderDialog {
+class frmUserFind : public forms::FinderDialog {
     Q_OBJECT
 public:
     frmUserFind();

@@ -1,6 +1,6 @@
 #include "shell/frmAbout.h"
 
-#include "shell/Placement.h"
+#include "ui/Placement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,7 +45,7 @@ frmAbout::frmAbout(QWidget* mainWindow) : QDialog(mainWindow) {
     layout->addLayout(top, 1);
     layout->addWidget(ok, 0, Qt::AlignRight);
 
-    PlaceForm(mainWindow, this, QStringLiteral("CENTER"), DesignWidth, DesignHeight);
+    ui::PlaceForm(mainWindow, this, QStringLiteral("CENTER"), DesignWidth, DesignHeight);
 }
 
 } // namespace shell

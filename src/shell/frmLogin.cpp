@@ -4,9 +4,9 @@
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
 #include "security/PasswordHash.h"
-#include "shell/Messages.h"
-#include "shell/Placement.h"
-#include "shell/Prompt.h"
+#include "ui/Messages.h"
+#include "ui/Placement.h"
+#include "ui/Prompt.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -90,14 +90,17 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
     // Cancel (and Esc, through QDialog::reject) ends the program at once.
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    CenterOnScreen(this, DesignWidth, DesignHeight);
+    ui::CenterOnScreen(this, DesignWidth, DesignHeight);
     setFixedSize(size());
 }
 
 frmLogin::Outcome frmLogin::login() {
     data::ProgramValues& p = data::program();
-    if (!data::ConnectDatabase())
+    QString failure;
+    if (!data::ConnectDatabase(&failure)) {
+        ui::prompt().fatal(failure);
         return Outcome::NotConnected;
+    }
 
     p.Language = param("LANGUAGE");
     p.CorpName = param("CORP_NAME");
@@ -106,12 +109,13 @@ frmLogin::Outcome frmLogin::login() {
     p.CorpAddr3 = param("CORP_ADDR3");
     p.CorpTel = param("CORP_TEL");
     p.CorpFax = param("CORP_FAX");
-    fsb_Message();
+    ui::fsb_Message();
 
     p.CurrentUser = m_userId->text().trimmed().toUpper();
-    p.CurrentPassword = m_password->text().trimmed().toUpper();
+    // Held only for this check: the password change verifies against the stored hash.
+    const QString password = m_password->text().trimmed().toUpper();
     if (p.CurrentUser.isEmpty()) {
-        prompt().ok(messages().MsgEnterUserId);
+        ui::prompt().ok(ui::messages().MsgEnterUserId);
         m_userId->setFocus();
         return Outcome::EmptyUserId;
     }
@@ -119,14 +123,14 @@ frmLogin::Outcome frmLogin::login() {
     data::Cursor user = data::RunQuery(QStringLiteral("select * from USER_MASTER where USR_CODE = ") +
                                        data::SqlText(p.CurrentUser));
     if (user.eof()) {
-        prompt().ok(messages().MsgWrongUserId);
+        ui::prompt().ok(ui::messages().MsgWrongUserId);
         return Outcome::UnknownUser;
     }
     // Stored hashes are of the upper-cased password, so the comparison ignores case.
     if (!security::VerifyPassword(data::FieldValue(user.field(QStringLiteral("USR_PASSWORD")), u's'),
-                                  p.CurrentPassword)) {
+                                  password)) {
         user.close();
-        prompt().ok(messages().MsgWrongPassword);
+        ui::prompt().ok(ui::messages().MsgWrongPassword);
         m_password->setFocus();
         return Outcome::WrongPassword;
     }

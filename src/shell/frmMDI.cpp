@@ -9,10 +9,11 @@
 #include "masters/frmProduct.h"
 #include "security/frmPassword.h"
 #include "security/frmUser.h"
-#include "shell/BusyCursor.h"
-#include "shell/ChildWindow.h"
+#include "ui/BusyCursor.h"
+#include "ui/ChildWindow.h"
+#include "ui/Placement.h"
 #include "shell/MenuCaptions.h"
-#include "shell/Prompt.h"
+#include "ui/Prompt.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMenu.h"
 
@@ -41,23 +42,38 @@ QString appTitleFor(bool chinese) {
     return chinese ? QStringLiteral("Quel批發系統 3.0") : QStringLiteral("Quel Sales 3.0");
 }
 
-// Windows that later parts of the program provide; a command whose window is not there yet
-// only sets its type and leaves the panel up.
-ChildWindow* createWindow(const QString& key) {
-    if (key == QLatin1String("COMPANY"))
-        return new masters::frmCompany;
-    if (key == QLatin1String("PRODUCT"))
+// The child windows the commands open.
+enum class Window { Company, Product, CodeTable, Currency, Config, User, Password, Document, Payment,
+                    Adjustment, ReportMenu };
+
+// The windows get the type the command set in CurrentType. A command whose window is not built
+// yet gets nullptr: it only sets its type and leaves the
+// panel up.
+ui::ChildWindow* createWindow(Window window, frmMDI* main) {
+    switch (window) {
+    case Window::Company:
+        return new masters::frmCompany(data::program().CurrentType);
+    case Window::Product:
         return new masters::frmProduct;
-    if (key == QLatin1String("CODE_TABLE"))
-        return new masters::frmMAST01;
-    if (key == QLatin1String("CURRENCY"))
+    case Window::CodeTable:
+        return new masters::frmMAST01(data::program().CurrentType);
+    case Window::Currency:
         return new masters::frmMAST02;
-    if (key == QLatin1String("CONFIG"))
-        return new config::frmConfig;
-    if (key == QLatin1String("USER"))
+    case Window::Config: {
+        auto* config = new config::frmConfig;
+        QObject::connect(config, &config::frmConfig::languageChanged, main, &frmMDI::applyLanguage);
+        return config;
+    }
+    case Window::User:
         return security::frmUser::open(); // nullptr without the System right
-    if (key == QLatin1String("PASSWORD"))
+    case Window::Password:
         return new security::frmPassword;
+    case Window::Document:
+    case Window::Payment:
+    case Window::Adjustment:
+    case Window::ReportMenu:
+        return nullptr;
+    }
     return nullptr;
 }
 
@@ -77,14 +93,14 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
     m_panelWindow = m_mdi->addSubWindow(m_panel, Qt::FramelessWindowHint);
     m_panelWindow->setObjectName(QStringLiteral("frmMenuWindow"));
     m_mdi->viewport()->installEventFilter(this);
-    data::program().MainWindow = this;
+    ui::setMainWindow(this);
 }
 
 frmMDI::~frmMDI() {
     // Children that close while the frame is torn down must not call back into it.
     disconnect(m_mdi, nullptr, this, nullptr);
-    if (data::program().MainWindow == this)
-        data::program().MainWindow = nullptr;
+    if (ui::MainWindow() == this)
+        ui::setMainWindow(nullptr);
 }
 
 void frmMDI::buildMenus() {
@@ -141,7 +157,7 @@ bool frmMDI::startUp() {
     data::ProgramValues& p = data::program();
     const std::optional<QString> format = data::DateFormatOf(QLocale::system());
     if (!format) {
-        prompt().fatal(QStringLiteral("Please Set Windows Date Format to be dd/MM/yyyy or MM/dd/yyyy."));
+        ui::prompt().fatal(QStringLiteral("Please Set Windows Date Format to be dd/MM/yyyy or MM/dd/yyyy."));
         return false;
     }
     p.DateFormat = *format;
@@ -216,14 +232,14 @@ bool frmMDI::commandAllowed(int right) const {
     return data::program().hasRight(right);
 }
 
-QMdiSubWindow* frmMDI::openChild(ChildWindow* window) {
+QMdiSubWindow* frmMDI::openChild(ui::ChildWindow* window) {
     if (!window)
         return nullptr;
     hidePanel();
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     window->place();
-    connect(window, &ChildWindow::closed, this, &frmMDI::showPanel);
+    connect(window, &ui::ChildWindow::closed, this, &frmMDI::showPanel);
     sub->show();
     window->setFocus();
     return sub;
@@ -247,7 +263,7 @@ bool frmMDI::eventFilter(QObject* watched, QEvent* event) {
 
 void frmMDI::fsb_file(int index) {
     if (index == 0) {
-        if (ChildWindow* w = createWindow(QStringLiteral("PASSWORD")))
+        if (ui::ChildWindow* w = createWindow(Window::Password, this))
             openChild(w);
     } else if (index == 2) {
         close();
@@ -258,40 +274,40 @@ void frmMDI::fsb_sales(int index) {
     static const char* const types[] = {"QT", "ST", "SR", "SP"};
     if (index < 0 || index > 3 || !commandAllowed(SalesRight))
         return;
-    BusyCursor busy;
+    ui::BusyCursor busy;
     data::program().CurrentType = QString::fromLatin1(types[index]);
-    openChild(createWindow(index == 3 ? QStringLiteral("PAYMENT") : QStringLiteral("DOCUMENT")));
+    openChild(createWindow(index == 3 ? Window::Payment : Window::Document, this));
 }
 
 void frmMDI::fsb_purchase(int index) {
     static const char* const types[] = {"PO", "PT", "PR", "PP"};
     if (index < 0 || index > 3 || !commandAllowed(PurchaseRight))
         return;
-    BusyCursor busy;
+    ui::BusyCursor busy;
     data::program().CurrentType = QString::fromLatin1(types[index]);
-    openChild(createWindow(index == 3 ? QStringLiteral("PAYMENT") : QStringLiteral("DOCUMENT")));
+    openChild(createWindow(index == 3 ? Window::Payment : Window::Document, this));
 }
 
 void frmMDI::fsb_inv(int index) {
     if (index < 0 || index > 3 || !commandAllowed(InventoryRight))
         return;
-    BusyCursor busy;
+    ui::BusyCursor busy;
     data::ProgramValues& p = data::program();
     switch (index) {
     case 0:
         p.CurrentType = QStringLiteral("WAREHOUSE");
-        openChild(createWindow(QStringLiteral("CODE_TABLE")));
+        openChild(createWindow(Window::CodeTable, this));
         break;
     case 1:
         p.CurrentType = QStringLiteral("CATEGORY");
-        openChild(createWindow(QStringLiteral("CODE_TABLE")));
+        openChild(createWindow(Window::CodeTable, this));
         break;
     case 2:
-        openChild(createWindow(QStringLiteral("PRODUCT")));
+        openChild(createWindow(Window::Product, this));
         break;
     case 3:
         p.CurrentType = QStringLiteral("AD");
-        openChild(createWindow(QStringLiteral("ADJUSTMENT")));
+        openChild(createWindow(Window::Adjustment, this));
         break;
     }
 }
@@ -301,28 +317,28 @@ void frmMDI::fsb_report(int index) {
     if (index < 0 || index > 2 || !commandAllowed(ReportsRight))
         return;
     data::program().ReportGroup = QString::fromLatin1(groups[index]);
-    openChild(createWindow(QStringLiteral("REPORT_MENU")));
+    openChild(createWindow(Window::ReportMenu, this));
 }
 
 void frmMDI::fsb_master(int index) {
     static const char* const types[] = {"CU", "VE", "COUNTRY", "CURRENCY_RATE", "PAY_METHOD", "PAY_TERM"};
     if (index < 0 || index > 5 || !commandAllowed(MasterRight))
         return; // the V.I.P. item (6) is hidden and does nothing
-    BusyCursor busy;
+    ui::BusyCursor busy;
     data::program().CurrentType = QString::fromLatin1(types[index]);
     if (index <= 1)
-        openChild(createWindow(QStringLiteral("COMPANY")));
+        openChild(createWindow(Window::Company, this));
     else if (index == 3)
-        openChild(createWindow(QStringLiteral("CURRENCY")));
+        openChild(createWindow(Window::Currency, this));
     else
-        openChild(createWindow(QStringLiteral("CODE_TABLE")));
+        openChild(createWindow(Window::CodeTable, this));
 }
 
 void frmMDI::fsb_system(int index) {
     if (index < 0 || index > 1 || !commandAllowed(SystemRight))
         return;
-    BusyCursor busy;
-    openChild(createWindow(index == 0 ? QStringLiteral("USER") : QStringLiteral("CONFIG")));
+    ui::BusyCursor busy;
+    openChild(createWindow(index == 0 ? Window::User : Window::Config, this));
 }
 
 void frmMDI::fsb_help(int index) {
@@ -333,7 +349,7 @@ void frmMDI::fsb_help(int index) {
 }
 
 void frmMDI::onSubWindowActivated(QMdiSubWindow* window) {
-    auto* child = window ? qobject_cast<ChildWindow*>(window->widget()) : nullptr;
+    auto* child = window ? qobject_cast<ui::ChildWindow*>(window->widget()) : nullptr;
     const QList<QMenu*> own = child ? child->ownMenus() : QList<QMenu*>();
     if (own.isEmpty()) {
         restoreMainMenus();

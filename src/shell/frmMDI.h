@@ -8,9 +8,12 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 
+namespace ui {
+class ChildWindow;
+}
+
 namespace shell {
 
-class ChildWindow;
 class frmMenu;
 
 // The main window: the frame that holds every other window, its menus and the main-menu panel.
@@ -48,7 +51,7 @@ public:
 
     // Puts a window opened by a command into the frame, placed by the window itself; hides the
     // panel, which comes back when the window closes.
-    QMdiSubWindow* openChild(ChildWindow* window);
+    QMdiSubWindow* openChild(ui::ChildWindow* window);
     void showPanel();
     void hidePanel();
     void refreshTitle();

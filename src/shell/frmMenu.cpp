@@ -1,7 +1,7 @@
 #include "shell/frmMenu.h"
 
 #include "data/ProgramValues.h"
-#include "shell/Placement.h"
+#include "ui/Placement.h"
 #include "shell/frmMDI.h"
 #include "widgets/Controls.h"
 
@@ -170,7 +170,7 @@ void frmMenu::startUp() {
 }
 
 void frmMenu::place() {
-    PlaceForm(m_main, this, QStringLiteral("CENTER"), DesignWidth, DesignHeight);
+    ui::PlaceForm(m_main, this, QStringLiteral("CENTER"), DesignWidth, DesignHeight);
 }
 
 void frmMenu::applyRights() {

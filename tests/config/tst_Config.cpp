@@ -1,7 +1,7 @@
 #include "config/frmConfig.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 #include "shell/frmMDI.h"
 #include "shell/frmMenu.h"
 #include "support/ScriptedPrompt.h"
@@ -50,7 +50,7 @@ struct Session {
         p.UserRights.fill(false);
         for (int n : rights)
             p.UserRights[size_t(n)] = true;
-        shell::fsb_Message();
+        ui::fsb_Message();
         main = std::make_unique<frmMDI>();
         QVERIFY(main->startUp());
         main->applyRights();

@@ -1,6 +1,6 @@
 #include "data/Database.h"
 #include "data/Money.h"
-#include "data/Schema.h"
+#include "app/NewDataFile.h"
 #include "security/PasswordHash.h"
 #include "support/TestDataFile.h"
 
@@ -201,11 +201,11 @@ void tst_Schema::generatedAdminPassword() {
     QTemporaryDir dir;
     QStringList passwords;
     for (const char* name : {"a.mdb", "b.mdb"}) {
-        data::NewDataFileOptions options; // no password: one is made
+        app::NewDataFileOptions options; // no password: one is made
         QString error;
-        QVERIFY2(data::CreateDataFile(dir.filePath(name), "k", options, &error), qPrintable(error));
+        QVERIFY2(app::CreateDataFile(dir.filePath(name), "k", options, &error), qPrintable(error));
         const QString password = options.adminPassword;
-        QCOMPARE(password.size(), data::MaxPasswordLength); // the login box takes no more
+        QCOMPARE(password.size(), security::MaxPasswordLength); // the login box takes no more
         for (QChar c : password)
             QVERIFY2(QStringLiteral("ABCDEFGHJKMNPQRSTUVWXYZ23456789").contains(c), qPrintable(password));
         auto db = Database::open(dir.filePath(name), "k", &error);
@@ -226,8 +226,8 @@ void tst_Schema::refusedFiles() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("precious");
     }
-    data::NewDataFileOptions options;
-    QVERIFY(!data::CreateDataFile(existing, "k", options, &error));
+    app::NewDataFileOptions options;
+    QVERIFY(!app::CreateDataFile(existing, "k", options, &error));
     QVERIFY2(error.contains("already exists"), qPrintable(error));
     QFile f(existing);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -235,13 +235,13 @@ void tst_Schema::refusedFiles() {
 
     // Refused before anything is written: no file is left behind.
     const QString fresh = dir.filePath("fresh.mdb");
-    data::NewDataFileOptions tooLong;
+    app::NewDataFileOptions tooLong;
     tooLong.adminPassword = "123456789";
-    QVERIFY(!data::CreateDataFile(fresh, "k", tooLong, &error));
+    QVERIFY(!app::CreateDataFile(fresh, "k", tooLong, &error));
     QVERIFY2(error.contains("at most 8"), qPrintable(error));
-    data::NewDataFileOptions noKey;
-    QVERIFY(!data::CreateDataFile(fresh, QString(), noKey, &error));
-    QVERIFY(!data::CreateDataFile(dir.filePath("missing/folder.mdb"), "k", noKey, &error));
+    app::NewDataFileOptions noKey;
+    QVERIFY(!app::CreateDataFile(fresh, QString(), noKey, &error));
+    QVERIFY(!app::CreateDataFile(dir.filePath("missing/folder.mdb"), "k", noKey, &error));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"existing.mdb"});
 }
 
@@ -279,8 +279,9 @@ void tst_Schema::constraints_data() {
     QTest::newRow("delete document without lines")
         << "delete from TRANS_MASTER where TMA_CODE = 'PT000001'" << "";
 
-    QTest::newRow("stock of an unknown product")
-        << "insert into CURRENT_BALANCE (PRO_CODE, WAR_CODE) values ('999999', 'HK1')" << foreign;
+    // Stock rows outlive their product: a deleted product's rows stay where they are.
+    QTest::newRow("stock of a product not (or no longer) in PRODUCT")
+        << "insert into CURRENT_BALANCE (PRO_CODE, WAR_CODE) values ('999999', 'HK1')" << "";
     QTest::newRow("stock in an unknown warehouse")
         << "insert into CURRENT_BALANCE (PRO_CODE, WAR_CODE) values ('000001', 'ZZZ')" << foreign;
     QTest::newRow("line in an unknown warehouse")

@@ -3,7 +3,7 @@
 #include "masters/CodeTableEditor.h"
 #include "masters/frmMAST01.h"
 #include "masters/frmMAST02.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 #include "shell/frmMDI.h"
 #include "shell/frmMenu.h"
 #include "support/ScriptedPrompt.h"
@@ -63,7 +63,11 @@ void typeIn(Grid* g, int col, int row, const QString& keys) {
 
 template <class Editor> std::unique_ptr<Editor> open(const QString& type) {
     data::program().CurrentType = type;
-    auto editor = std::make_unique<Editor>();
+    std::unique_ptr<Editor> editor;
+    if constexpr (std::is_constructible_v<Editor, QString>)
+        editor = std::make_unique<Editor>(type);
+    else
+        editor = std::make_unique<Editor>();
     editor->show();
     return editor;
 }
@@ -72,8 +76,8 @@ void click(CodeTableEditor& e, int index) {
     e.itemButton(index)->click();
 }
 
-const shell::MessageTexts& msg() {
-    return shell::messages();
+const ui::MessageTexts& msg() {
+    return ui::messages();
 }
 
 } // namespace
@@ -90,7 +94,7 @@ private slots:
         m_file = std::make_unique<testing::TestDataFile>();
         m_file->connectProgram();
         data::program().Language.clear();
-        shell::fsb_Message();
+        ui::fsb_Message();
         m_prompt = std::make_unique<testing::ScriptedPrompt>();
     }
     void cleanup() {
@@ -145,7 +149,8 @@ private slots:
         QCOMPARE(g->maxRows(), 4);
     }
 
-    // Refused writes: a new row keeps its typing; a stored row shows again what is stored.
+    // Refused writes: the row keeps what was typed, with the old key, so the next save of the
+    // row tries again; the table keeps what is stored.
     void refusedCodesKeepTheStoredRow_data() {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("setUp");
@@ -167,15 +172,15 @@ private slots:
         QTest::newRow("re-code to a stored code")
             << "WAREHOUSE"
             << "insert into WAREHOUSE values('KL1','Kowloon')" << 2 << "HK1" << msg().MsgSaveDuplicateOrInUse
-            << QStringList{"KL1", "KL1", "Kowloon"} << warehouses
+            << QStringList{"HK1", "KL1", "Kowloon"} << warehouses
             << QStringList{"HK1|Main Warehouse", "KL1|Kowloon"};
         QTest::newRow("re-code of a category products use")
             << "CATEGORY" << product << 1 << "0009" << msg().MsgSaveDuplicateOrInUse
-            << QStringList{"0001", "0001", "General"} << categories << QStringList{"0001|General"};
+            << QStringList{"0009", "0001", "General"} << categories << QStringList{"0001|General"};
         QTest::newRow("re-code of a warehouse holding stock")
             << "WAREHOUSE"
             << product + ";insert into CURRENT_BALANCE(PRO_CODE,WAR_CODE,CBA_QTY) values('000001','HK1',5)"
-            << 1 << "HK9" << msg().MsgSaveDuplicateOrInUse << QStringList{"HK1", "HK1", "Main Warehouse"}
+            << 1 << "HK9" << msg().MsgSaveDuplicateOrInUse << QStringList{"HK9", "HK1", "Main Warehouse"}
             << warehouses << QStringList{"HK1|Main Warehouse"};
         QTest::newRow("re-code of an unused category goes through")
             << "CATEGORY"
@@ -425,7 +430,18 @@ private slots:
         QCOMPARE(int(m_prompt->shown().size()), 2);
         QVERIFY(!m_prompt->shown().first().isEmpty());
         QCOMPARE(m_prompt->shown().last(), msg().MsgSaveDuplicateOrInUse);
-        QCOMPARE(gridRow(g, 2), (QStringList{"USD", "USD", "US Dollar", "7.80"}));
+        QCOMPARE(gridRow(g, 2), (QStringList{"hkd", "USD", "US Dollar", "7.80"}));
+        // The typing stays under the old key: leaving another cell of the row tries it again,
+        // and once corrected the row goes through.
+        m_prompt->clear();
+        typeIn(g, 1, 2, QStringLiteral("EUR"));
+        QCOMPARE(m_prompt->shown().last(), msg().MsgSaveDuplicateOrInUse);
+        m_prompt->clear();
+        goTo(g, 3, 2);
+        QVERIFY(m_prompt->shown().isEmpty());
+        QCOMPARE(gridRow(g, 2), (QStringList{"EUR", "EUR", "US Dollar", "7.80"}));
+        QCOMPARE(rows(QStringLiteral("select CUR_CODE from CURRENCY_RATE order by 1")),
+                 (QStringList{"EUR", "HKD"}));
 
         // A row with only a rate has no code test: it is written with an empty code.
         m_prompt->clear();
@@ -437,7 +453,7 @@ private slots:
                  QStringList{"2"});
 
         auto again = open<frmMAST02>(QStringLiteral("CURRENCY_RATE"));
-        QCOMPARE(gridRow(again->grid(), 3), (QStringList{"USD", "USD", "US Dollar", "7.80"}));
+        QCOMPARE(gridRow(again->grid(), 2), (QStringList{"EUR", "EUR", "US Dollar", "7.80"}));
     }
 
     // Save & Close writes the row being typed in both editors; Cancel and Exit close without it.
@@ -460,7 +476,7 @@ private slots:
             e = open<frmMAST02>(QStringLiteral("CURRENCY_RATE"));
         else
             e = open<frmMAST01>(QStringLiteral("COUNTRY"));
-        QSignalSpy closed(e.get(), &shell::ChildWindow::closed);
+        QSignalSpy closed(e.get(), &ui::ChildWindow::closed);
         click(*e, 0);
         typeIn(e->grid(), 1, 2, QStringLiteral("JP"));
         if (save)
@@ -543,7 +559,7 @@ private slots:
 
     void chineseCaptionsOnOpen() {
         data::program().Language = QStringLiteral("CHINESE");
-        shell::fsb_Message();
+        ui::fsb_Message();
         auto e = open<frmMAST01>(QStringLiteral("CATEGORY"));
         QCOMPARE(e->windowTitle(), QStringLiteral("Category"));
         QCOMPARE(e->itemButton(0)->text(), QStringLiteral("新增(&N)"));

@@ -1,10 +1,11 @@
 #include "data/Convert.h"
-#include "data/FinderDialog.h"
+#include "forms/FinderDialog.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
 #include "masters/frmCompany.h"
+#include "masters/PartyTarget.h"
 #include "masters/frmCompanyFind.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SqlProbe.h"
 #include "support/TestSession.h"
@@ -50,7 +51,7 @@ void addContact(frmCompany& e, const QStringList& cells) {
 
 // Finder answers for the next Find: pick the row with this code, or cancel.
 void pickInFinder(const QString& code, QStringList* listed = nullptr) {
-    data::setFinderHook([code, listed](data::FinderDialog& finder) {
+    forms::setFinderHook([code, listed](forms::FinderDialog& finder) {
         if (listed)
             for (int r = 1; r <= finder.grid()->maxRows(); ++r)
                 listed->append(finder.grid()->cellText(1, r));
@@ -74,10 +75,10 @@ private slots:
     void newSaveAndSaveAgain() {
         QVERIFY(data::SetParam(QStringLiteral("CU_CODE"), QStringLiteral("00041")));
         testing::ScriptedPrompt prompt;
-        frmCompany e;
+        frmCompany e(data::program().CurrentType);
         QCOMPARE(e.windowTitle(), QStringLiteral("Customer"));
         QCOMPARE(label(&e, "lblComCode"), QStringLiteral("C00042"));
-        QCOMPARE(e.saveMode(), QStringLiteral("ADD"));
+        QCOMPARE(e.saveMode(), forms::SaveMode::Add);
         QVERIFY(!enabled(e, 2) && !enabled(e, 0) && !enabled(e, 3) && enabled(e, 5));
 
         type(e.field(0), QStringLiteral("Harbour View"));
@@ -86,7 +87,7 @@ private slots:
         addContact(e, {QStringLiteral("Al"), QStringLiteral("Boss")});
         e.recordItem(2)->trigger();
         QCOMPARE(prompt.last(), QStringLiteral("Save Record(s) Sucessfully."));
-        QCOMPARE(e.saveMode(), QStringLiteral("EDIT"));
+        QCOMPARE(e.saveMode(), forms::SaveMode::Edit);
         QVERIFY(!enabled(e, 2) && enabled(e, 3));
         QCOMPARE(data::GetParam(QStringLiteral("CU_CODE")), QStringLiteral("00042"));
         QCOMPARE(rows(QStringLiteral("select COM_TYPE,COM_DESC_E,COM_ENABLED,COM_STAMP from COMPANY")),
@@ -107,7 +108,7 @@ private slots:
         data::program().CurrentType = QStringLiteral("VE");
         QVERIFY(data::SetParam(QStringLiteral("VE_CODE"), QStringLiteral("00007")));
         testing::ScriptedPrompt prompt;
-        frmCompany e;
+        frmCompany e(data::program().CurrentType);
         QCOMPARE(e.windowTitle(), QStringLiteral("Vendor"));
         QCOMPARE(label(&e, "lbl2_company_code"), QStringLiteral("Vendor ID"));
         QCOMPARE(label(&e, "lblComCode"), QStringLiteral("V00008"));
@@ -122,7 +123,7 @@ private slots:
 
     void unsavedNewRecordKeepsItsNumber() {
         testing::ScriptedPrompt prompt;
-        frmCompany e;
+        frmCompany e(data::program().CurrentType);
         type(e.field(0), QStringLiteral("Never saved"));
         prompt.answer(false);
         e.newRecord(); // No: everything stays
@@ -141,7 +142,7 @@ private slots:
         const QStringList texts{QStringLiteral("O'Neil's \"Best\""),
                                 QStringLiteral("100% _real_; drop table COMPANY;--"),
                                 QStringLiteral("環太平洋零售有限公司")};
-        frmCompany e;
+        frmCompany e(data::program().CurrentType);
         for (int i = 0; i < texts.size(); ++i)
             type(e.field(i), texts[i]);
         e.remarks()->setPlainText(QStringLiteral("line 1\nline 'two'"));
@@ -149,7 +150,7 @@ private slots:
         e.saveRecord();
         QCOMPARE(prompt.last(), QStringLiteral("Save Record(s) Sucessfully."));
 
-        frmCompany again;
+        frmCompany again(data::program().CurrentType);
         pickInFinder(QStringLiteral("C00001"));
         again.findRecord();
         for (int i = 0; i < texts.size(); ++i)
@@ -157,12 +158,12 @@ private slots:
         QCOMPARE(again.remarks()->toPlainText(), QStringLiteral("line 1\nline 'two'"));
         QCOMPARE(again.contactGrid()->cellText(1, 1), QStringLiteral("D'Arcy"));
         QCOMPARE(again.contactGrid()->cellText(5, 1), QStringLiteral("a_b%c@x"));
-        QCOMPARE(again.saveMode(), QStringLiteral("EDIT"));
+        QCOMPARE(again.saveMode(), forms::SaveMode::Edit);
         QCOMPARE(again.fieldChanged(), QStringLiteral("N"));
 
         // The finder's boxes take the same texts literally.
         data::program().CurrentType = QStringLiteral("CU");
-        frmCompanyFind finder;
+        frmCompanyFind finder(data::program().CurrentType);
         finder.findBox(2)->setText(QStringLiteral("100% _r"));
         finder.search();
         QCOMPARE(finder.grid()->maxRows(), 1);
@@ -182,7 +183,7 @@ private slots:
 
     void contactsAreRewrittenAndRenumbered() {
         testing::ScriptedPrompt prompt;
-        frmCompany e;
+        frmCompany e(data::program().CurrentType);
         type(e.field(0), QStringLiteral("Five contacts"));
         for (const char* name : {"A", "B", "C", "D", "E"})
             addContact(e, {QString::fromLatin1(name)});
@@ -205,7 +206,7 @@ private slots:
 
     void aCellStillBeingTypedIsSaved() {
         testing::ScriptedPrompt prompt;
-        auto* e = new frmCompany;
+        auto* e = new frmCompany(data::program().CurrentType);
         e->show();
         type(e->field(0), QStringLiteral("Typing in the grid"));
         addContact(*e, {QStringLiteral("Old")});
@@ -225,7 +226,7 @@ private slots:
 
     void staleSaveKeepsTheOtherCopysWork() {
         testing::ScriptedPrompt prompt;
-        frmCompany e;
+        frmCompany e(data::program().CurrentType);
         type(e.field(0), QStringLiteral("Original"));
         addContact(e, {QStringLiteral("Mine")});
         e.saveRecord();
@@ -259,7 +260,7 @@ private slots:
 
     void failedNewSaveLeavesNothing() {
         testing::ScriptedPrompt prompt;
-        frmCompany e;
+        frmCompany e(data::program().CurrentType);
         // Another copy took the proposed code in the meantime.
         QCOMPARE(
             data::ExecuteSql(QStringLiteral("insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_STAMP) "
@@ -269,7 +270,7 @@ private slots:
         addContact(e, {QStringLiteral("Lost?")});
         e.saveRecord();
         QCOMPARE(prompt.last(), QStringLiteral("Failed to Save Record."));
-        QCOMPARE(e.saveMode(), QStringLiteral("ADD"));
+        QCOMPARE(e.saveMode(), forms::SaveMode::Add);
         QCOMPARE(data::GetParam(QStringLiteral("CU_CODE")), QStringLiteral("00000"));
         QCOMPARE(scalar(QStringLiteral("select count(*) from PEOPLE")), QStringLiteral("0"));
         QCOMPARE(scalar(QStringLiteral("select COM_DESC_E from COMPANY")), QStringLiteral("Other copy"));
@@ -277,7 +278,7 @@ private slots:
 
     void deleteAsksAndRunsInOneTransaction() {
         testing::ScriptedPrompt prompt;
-        frmCompany e;
+        frmCompany e(data::program().CurrentType);
         type(e.field(0), QStringLiteral("To delete"));
         addContact(e, {QStringLiteral("Contact")});
         e.saveRecord();
@@ -304,12 +305,12 @@ private slots:
         QCOMPARE(prompt.last(), QStringLiteral("Delete Record(s) Sucessfully."));
         QCOMPARE(scalar(QStringLiteral("select count(*) from COMPANY")), QStringLiteral("0"));
         QCOMPARE(scalar(QStringLiteral("select count(*) from PEOPLE")), QStringLiteral("0"));
-        QCOMPARE(e.saveMode(), QStringLiteral("ADD"));
+        QCOMPARE(e.saveMode(), forms::SaveMode::Add);
         QCOMPARE(e.field(0)->text(), QString());
 
         prompt.answer(true);
         e.fsb_Find(QStringLiteral("C00001")); // already gone: a new record shows
-        QCOMPARE(e.saveMode(), QStringLiteral("ADD"));
+        QCOMPARE(e.saveMode(), forms::SaveMode::Add);
     }
 
     void finderListsOneSideEnabledOnly() {
@@ -331,7 +332,7 @@ private slots:
         };
         for (const auto& [type, expected] : cases) {
             data::program().CurrentType = type;
-            frmCompanyFind finder;
+            frmCompanyFind finder(data::program().CurrentType);
             QStringList listed;
             for (int r = 1; r <= finder.grid()->maxRows(); ++r)
                 listed << finder.grid()->cellText(1, r);
@@ -341,7 +342,7 @@ private slots:
                                                : QStringLiteral("Find Customer"));
         }
         data::program().CurrentType = QStringLiteral("CU");
-        frmCompanyFind finder;
+        frmCompanyFind finder(data::program().CurrentType);
         finder.findBox(0)->setText(QStringLiteral(" C0 "));
         finder.search();
         QCOMPARE(finder.grid()->maxRows(), 1);
@@ -368,8 +369,8 @@ private slots:
                                     "values('C00001','CU','Acme','1',0)")),
                  1);
         testing::ScriptedPrompt prompt;
-        frmCompany e;
-        frmCompanyFind finder;
+        frmCompany e(data::program().CurrentType);
+        frmCompanyFind finder(data::program().CurrentType);
         finder.fsbSetParentForm(&e);
         finder.show();
         QVERIFY(finder.activateCode(QStringLiteral("C00001")));
@@ -380,7 +381,7 @@ private slots:
         QVERIFY(!finder.isVisible());
         QCOMPARE(finder.result(), int(loaded ? QDialog::Accepted : QDialog::Rejected));
         QCOMPARE(e.field(0)->text(), loaded ? QStringLiteral("Acme") : QString());
-        QCOMPARE(e.saveMode(), loaded ? QStringLiteral("EDIT") : QStringLiteral("ADD"));
+        QCOMPARE(e.saveMode(), loaded ? forms::SaveMode::Edit : forms::SaveMode::Add);
     }
 
     void finderFillsADocumentsPartyControls() {
@@ -390,31 +391,36 @@ private slots:
               "insert into PEOPLE(COM_CODE,PEO_SEQ_NO,PEO_DESC) values('C00001','001','Ann')",
               "insert into PEOPLE(COM_CODE,PEO_SEQ_NO,PEO_DESC) values('C00001','002','Ben')"})
             QCOMPARE(data::ExecuteSql(QString::fromUtf8(sql)), 1);
-        QWidget document;
-        for (const char* name : {"lblComCode", "lblComDescE", "lblComDescC"})
-            (new QLabel(&document))->setObjectName(QString::fromLatin1(name));
-        auto* attention = new QComboBox(&document);
-        attention->setObjectName(QStringLiteral("cmbAttentionTo"));
-        attention->addItem(QStringLiteral("stale"));
+        struct Document : QWidget, masters::PartyTarget {
+            QList<masters::PartyChoice> put;
+            void putParty(const masters::PartyChoice& party) override { put.append(party); }
+        } document;
 
         data::program().CurrentType = QStringLiteral("QT");
-        frmCompanyFind finder;
+        frmCompanyFind finder(data::program().CurrentType);
         finder.fsbSetParentForm(&document);
         QVERIFY(finder.activateCode(QStringLiteral("C00001")));
         finder.choose();
-        QCOMPARE(label(&document, "lblComCode"), QStringLiteral("C00001"));
-        QCOMPARE(label(&document, "lblComDescC"), QStringLiteral("亞克美"));
-        QCOMPARE(attention->count(), 2);
-        QCOMPARE(attention->currentText(), QStringLiteral("Ann"));
+        QCOMPARE(document.put.size(), 1);
+        const masters::PartyChoice& party = document.put.first();
+        QCOMPARE((QStringList{party.code, party.nameEnglish, party.nameChinese}),
+                 (QStringList{"C00001", "Acme", "亞克美"}));
+        QCOMPARE(party.contacts, (QStringList{"Ann", "Ben"}));
+
+        // A party removed by another copy after it was listed is handed to nobody.
+        QCOMPARE(data::ExecuteSql(QStringLiteral("delete from PEOPLE")), 2);
+        QCOMPARE(data::ExecuteSql(QStringLiteral("delete from COMPANY")), 1);
+        finder.choose(); // still on the row listed before
+        QCOMPARE(document.put.size(), 1);
     }
 
     void closeAsksWhenChanged() {
         testing::ScriptedPrompt prompt;
-        frmCompany e;
+        frmCompany e(data::program().CurrentType);
         e.show();
         QVERIFY(e.close()); // nothing changed: no question
         QVERIFY(prompt.shown().isEmpty());
-        frmCompany changed;
+        frmCompany changed(data::program().CurrentType);
         changed.show();
         type(changed.field(0), QStringLiteral("x"));
         prompt.answer(false);
@@ -432,14 +438,14 @@ private slots:
     void chineseCaptions() {
         data::program().Language = QStringLiteral("CHINESE");
         data::program().CurrentType = QStringLiteral("VE");
-        frmCompany e;
+        frmCompany e(data::program().CurrentType);
         QCOMPARE(e.windowTitle(), QStringLiteral("商戶"));
         QCOMPARE(label(&e, "lbl2_company_code"), QStringLiteral("商戶編號"));
         QCOMPARE(e.commandButton(2)->text(), QStringLiteral("存儲(&S)"));
         QCOMPARE(e.recordItem(5)->text(), QStringLiteral("尋找(&F)"));
         QCOMPARE(e.findChild<QCheckBox*>(QStringLiteral("chkEnabled"))->text(), QStringLiteral("應用中"));
         QCOMPARE(e.contactGrid()->columnHeader(4), QStringLiteral("手提電話"));
-        frmCompanyFind finder;
+        frmCompanyFind finder(data::program().CurrentType);
         QCOMPARE(finder.windowTitle(), QStringLiteral("尋找商戶"));
         QCOMPARE(finder.grid()->columnHeader(1), QStringLiteral("商戶編號"));
     }

@@ -1,10 +1,10 @@
 #include "data/Convert.h"
-#include "data/FinderDialog.h"
+#include "forms/FinderDialog.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
 #include "masters/frmProduct.h"
 #include "masters/frmProductFind.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 #include "shell/frmMDI.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SqlProbe.h"
@@ -55,13 +55,13 @@ void type(QLineEdit* box, const QString& text) {
 
 // Picks a category through the code finder that the category button opens.
 void pickCategory(frmProduct& e, const QString& code) {
-    data::setFinderHook([code](data::FinderDialog& finder) {
+    forms::setFinderHook([code](forms::FinderDialog& finder) {
         finder.search();
         if (finder.activateCode(code))
             finder.choose();
     });
     e.categoryButton()->click();
-    data::setFinderHook({});
+    forms::setFinderHook({});
 }
 
 // A product as saved earlier, in category 0001, with a stock row per "warehouse=qty".
@@ -112,7 +112,7 @@ private slots:
         testing::ScriptedPrompt prompt;
         frmProduct e;
         QCOMPARE(label(&e, "lblProCode"), QStringLiteral("000124"));
-        QCOMPARE(e.saveMode(), QStringLiteral("ADD"));
+        QCOMPARE(e.saveMode(), forms::SaveMode::Add);
         QCOMPARE(e.originList()->count(), 2);
         QCOMPARE(e.originList()->itemText(0), QStringLiteral("Hong Kong"));
         QCOMPARE(e.originList()->currentText(), QStringLiteral("N/A"));
@@ -132,7 +132,7 @@ private slots:
         e.stockGrid()->setCellText(2, 2, QString()); // emptied by the user: stored as 0
         e.recordItem(2)->trigger();
         QCOMPARE(prompt.shown(), QStringList{QStringLiteral("Save Record(s) Sucessfully.")});
-        QCOMPARE(e.saveMode(), QStringLiteral("EDIT"));
+        QCOMPARE(e.saveMode(), forms::SaveMode::Edit);
         QVERIFY(!e.commandButton(2)->isEnabled());
         QCOMPARE(data::GetParam(QStringLiteral("PRODUCT_CODE")), QStringLiteral("000124"));
         QCOMPARE(rows(QStringLiteral("select PRO_CODE,PRO_DESC,CAT_CODE,COU_DESC,PRO_ENABLED,PRO_SAFE_QTY,"
@@ -146,7 +146,7 @@ private slots:
 
         // Another editor finds it through the product finder, under each warehouse with its stock.
         QStringList listed;
-        data::setFinderHook([&listed](data::FinderDialog& finder) {
+        forms::setFinderHook([&listed](forms::FinderDialog& finder) {
             auto& f = static_cast<masters::frmProductFind&>(finder);
             for (int i = 0; i < f.warehouseList()->count(); ++i) {
                 f.warehouseList()->setCurrentIndex(i);
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(label(&other, "lblProCode"), QStringLiteral("000124"));
         QCOMPARE(other.field(0)->text(), QStringLiteral("Stapler"));
         QCOMPARE(label(&other, "lblCatDesc"), QStringLiteral("General"));
-        QCOMPARE(other.saveMode(), QStringLiteral("EDIT"));
+        QCOMPARE(other.saveMode(), forms::SaveMode::Edit);
         QCOMPARE(other.fieldChanged(), QStringLiteral("N"));
         QCOMPARE(gridRows(other.stockGrid()),
                  (QStringList{QStringLiteral("Main Warehouse|5|HK1"), QStringLiteral("Kowloon Bay|0|KL1")}));
@@ -231,7 +231,7 @@ private slots:
         if (stored.isEmpty()) {
             QWidget* focused = QApplication::focusWidget();
             QCOMPARE(focused ? focused->objectName() : QString(), focus);
-            QCOMPARE(e.saveMode(), QStringLiteral("ADD"));
+            QCOMPARE(e.saveMode(), forms::SaveMode::Add);
             QCOMPARE(scalar(QStringLiteral("select count(*) from PRODUCT")), QStringLiteral("0"));
             QCOMPARE(data::GetParam(QStringLiteral("PRODUCT_CODE")), QStringLiteral("000000"));
         } else {
@@ -246,7 +246,7 @@ private slots:
         testing::ScriptedPrompt prompt;
         frmProduct e;
         e.fsb_Find(QStringLiteral("000001"));
-        QCOMPARE(e.saveMode(), QStringLiteral("EDIT"));
+        QCOMPARE(e.saveMode(), forms::SaveMode::Edit);
         QCOMPARE(e.fieldChanged(), QStringLiteral("N"));
         QCOMPARE(e.field(6)->text(), QStringLiteral("1"));
         QCOMPARE(e.field(7)->text(), QStringLiteral("2.5"));
@@ -328,13 +328,13 @@ private slots:
             exec(QStringLiteral("delete from WAREHOUSE where WAR_CODE = 'KL1'"));
         } else {
             e.fsb_Find(QStringLiteral("000001"));
-            QCOMPARE(e.saveMode(), QStringLiteral("EDIT"));
+            QCOMPARE(e.saveMode(), forms::SaveMode::Edit);
         }
         if (fixture == 1)
             e.stockGrid()->setCellText(3, 2, QStringLiteral("ZZZ"));
         type(e.field(0), QStringLiteral("Changed"));
         e.stockGrid()->setCellText(2, 1, QStringLiteral("7"));
-        const QString mode = e.saveMode();
+        const forms::SaveMode mode = e.saveMode();
         e.saveRecord();
 
         QCOMPARE(prompt.shown(), QStringList{QStringLiteral("Failed to Save Record.")});
@@ -356,7 +356,7 @@ private slots:
         }
     }
 
-    void deleteTakesTheStockRowsAlong() {
+    void deleteLeavesTheStockRows() {
         QVERIFY(data::SetParam(QStringLiteral("PRODUCT_CODE"), QStringLiteral("000002")));
         addProduct(QStringLiteral("000001"), QStringLiteral("Pen"), {QStringLiteral("HK1=3")});
         addProduct(QStringLiteral("000002"), QStringLiteral("Ink"), {QStringLiteral("HK1=4")});
@@ -376,9 +376,9 @@ private slots:
         e.deleteRecord();
         QCOMPARE(prompt.last(), QStringLiteral("Delete Record(s) Sucessfully."));
         QCOMPARE(rows(QStringLiteral("select PRO_CODE from PRODUCT")), QStringList{QStringLiteral("000002")});
-        QCOMPARE(rows(QStringLiteral("select PRO_CODE from CURRENT_BALANCE")),
-                 QStringList{QStringLiteral("000002")});
-        QCOMPARE(e.saveMode(), QStringLiteral("ADD"));
+        QCOMPARE(rows(QStringLiteral("select PRO_CODE from CURRENT_BALANCE order by 1")),
+                 (QStringList{QStringLiteral("000001"), QStringLiteral("000002")}));
+        QCOMPARE(e.saveMode(), forms::SaveMode::Add);
         QCOMPARE(label(&e, "lblProCode"), QStringLiteral("000003"));
 
         // A product on a document is refused, and keeps its stock.
@@ -386,10 +386,10 @@ private slots:
         prompt.answer(true);
         e.deleteRecord();
         QCOMPARE(prompt.last(), QStringLiteral("Failed to Delete Record."));
-        QCOMPARE(rows(QStringLiteral("select PRO_CODE,CBA_QTY from CURRENT_BALANCE")),
+        QCOMPARE(rows(QStringLiteral("select PRO_CODE,CBA_QTY from CURRENT_BALANCE where PRO_CODE = '000002'")),
                  QStringList{QStringLiteral("000002|4")});
         QCOMPARE(label(&e, "lblProCode"), QStringLiteral("000002"));
-        QCOMPARE(e.saveMode(), QStringLiteral("EDIT"));
+        QCOMPARE(e.saveMode(), forms::SaveMode::Edit);
     }
 
     void findKeepsWhatItShowedWhenNothingIsFound() {
@@ -473,7 +473,7 @@ private slots:
         auto* editor = main.findChild<frmProduct*>(QStringLiteral("frmProduct"));
         QVERIFY(editor);
         QCOMPARE(editor->windowTitle(), QStringLiteral("Product"));
-        QCOMPARE(editor->saveMode(), QStringLiteral("ADD"));
+        QCOMPARE(editor->saveMode(), forms::SaveMode::Add);
     }
 };
 

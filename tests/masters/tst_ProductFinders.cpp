@@ -1,10 +1,11 @@
-#include "data/FinderDialog.h"
+#include "forms/FinderDialog.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
+#include "masters/ProductLineTarget.h"
 #include "masters/frmMasterFind.h"
 #include "masters/frmProduct.h"
 #include "masters/frmProductFind.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSession.h"
 #include "widgets/Grid.h"
@@ -77,18 +78,20 @@ void addStock() {
                  .arg(QString::fromLatin1(s[0]), QString::fromLatin1(s[1]), QString::fromLatin1(s[2])));
 }
 
-// A caller with a document's item grid: row 1 holds 000120, row 2 is active and full of old text.
-struct ItemCaller {
-    QWidget parent;
-    widgets::Grid* items = new widgets::Grid(&parent);
-    ItemCaller() {
-        items->setObjectName(QStringLiteral("grdItem"));
-        items->setMaxCols(11);
-        items->setMaxRows(2);
-        items->setCellText(1, 1, QStringLiteral("000120"));
-        for (int c = 1; c <= 11; ++c)
-            items->setCellText(c, 2, QStringLiteral("old%1").arg(c));
-        items->setActiveCell(6, 2);
+// A caller with item lines: one line holds 000120, and there is an active line to fill unless
+// told otherwise. It keeps what it was handed.
+struct ItemCaller : QWidget, masters::ProductLineTarget {
+    QStringList held{QStringLiteral("000120")};
+    bool hasActiveLine = true;
+    QList<masters::ProductChoice> put;
+
+    bool holdsProduct(const QString& code) const override { return held.contains(code); }
+    bool putProduct(const masters::ProductChoice& product) override {
+        if (!hasActiveLine)
+            return false;
+        put.append(product);
+        held.append(product.code);
+        return true;
     }
 };
 
@@ -145,7 +148,7 @@ private slots:
                      .arg(QString::fromLatin1(c[0]),
                           QString::fromLatin1(c[1]).replace(QLatin1Char('\''), QLatin1String("''"))));
         data::program().CurrentType = QStringLiteral("CATEGORY");
-        frmMasterFind f;
+        frmMasterFind f(data::program().CurrentType);
         QCOMPARE(f.windowTitle(), QStringLiteral("Find Category"));
         QCOMPARE(f.grid()->maxRows(), 0); // nothing until the first search
         f.findBox(0)->setText(code);
@@ -162,7 +165,7 @@ private slots:
         // Cancelled, or chosen from an empty grid: nothing handed back.
         for (bool cancel : {true, false}) {
             int result = -1;
-            data::setFinderHook([&](data::FinderDialog& finder) {
+            forms::setFinderHook([&](forms::FinderDialog& finder) {
                 if (cancel)
                     finder.findChild<QPushButton*>(QStringLiteral("cmd_cancel"))->click();
                 else
@@ -176,7 +179,7 @@ private slots:
         }
 
         // Enter in the grid chooses, and a new category is a change of the product.
-        data::setFinderHook([](data::FinderDialog& finder) {
+        forms::setFinderHook([](forms::FinderDialog& finder) {
             QCOMPARE(data::program().CurrentType, QStringLiteral("CATEGORY"));
             static_cast<frmMasterFind&>(finder).findBox(1)->setText(QStringLiteral("Pap"));
             finder.search();
@@ -192,7 +195,7 @@ private slots:
     void productFinderOpensOnTheFirstWarehouse() {
         addStock();
         data::program().CurrentType = QStringLiteral("PRODUCT");
-        frmProductFind f;
+        frmProductFind f(data::program().CurrentType);
         QCOMPARE(f.warehouseList()->count(), 3);
         QCOMPARE(f.warehouseList()->currentText(), QStringLiteral("Main Warehouse"));
         QCOMPARE(f.warehouseList()->itemText(1), QStringLiteral("Kwai Chung")); // K1 comes before KL1
@@ -210,7 +213,7 @@ private slots:
     void onlyTheCompanyFinderClosesOnEsc() {
         addStock();
         data::program().CurrentType = QStringLiteral("PRODUCT");
-        frmProductFind f;
+        frmProductFind f(data::program().CurrentType);
         f.show();
         f.grid()->setFocus();
         QTest::keyClick(f.grid(), Qt::Key_Escape);
@@ -261,7 +264,7 @@ private slots:
         QFETCH(QStringList, found);
         addStock();
         data::program().CurrentType = QStringLiteral("PRODUCT");
-        frmProductFind f;
+        frmProductFind f(data::program().CurrentType);
         f.show();
         chooseWarehouse(f, warehouse);
         QCOMPARE(f.warehouseCode(), warehouse);
@@ -273,12 +276,12 @@ private slots:
 
     void putItemFillsTheActiveLine_data() {
         QTest::addColumn<QString>("type");
-        QTest::addColumn<QString>("price"); // column 8 afterwards
+        QTest::addColumn<QString>("price"); // handed over; "-" for none
 
         for (const char* sales : {"QT", "SC", "ST", "SR"})
             QTest::newRow(sales) << sales << "3.5";
         for (const char* other : {"PO", "PT", "PR", "AD"})
-            QTest::newRow(other) << other << "old8";
+            QTest::newRow(other) << other << "-";
     }
 
     void putItemFillsTheActiveLine() {
@@ -288,43 +291,53 @@ private slots:
         testing::ScriptedPrompt prompt;
         ItemCaller caller;
         data::program().CurrentType = type;
-        frmProductFind f;
-        f.fsbSetParentForm(&caller.parent);
+        frmProductFind f(data::program().CurrentType);
+        f.fsbSetParentForm(&caller);
         QSignalSpy closed(&f, &QDialog::accepted);
         QVERIFY(f.activateCode(QStringLiteral("000012")));
         f.choose();
         QCOMPARE(closed.count(), 1);
         QVERIFY(prompt.shown().isEmpty());
-        QCOMPARE(rowTexts(caller.items, 2), (QStringList{"000012", "Blue Pen", "Pilot", "BP-1", "HK1", "old6",
-                                                         "", price, "", "old10", "7"}));
-        QCOMPARE(caller.items->cellText(1, 1), QStringLiteral("000120"));
-        QCOMPARE(caller.items->cellText(2, 1), QString());
+        QCOMPARE(caller.put.size(), 1);
+        const masters::ProductChoice& p = caller.put.first();
+        QCOMPARE((QStringList{p.code, p.description, p.brand, p.model, p.warehouse, p.stockQty,
+                              p.unitPrice.value_or(QStringLiteral("-"))}),
+                 (QStringList{"000012", "Blue Pen", "Pilot", "BP-1", "HK1", "7", price}));
+
+        // Without a line to fill the finder takes nothing and stays open.
+        ItemCaller full;
+        full.hasActiveLine = false;
+        frmProductFind again(type);
+        again.fsbSetParentForm(&full);
+        QSignalSpy stillOpen(&again, &QDialog::accepted);
+        QVERIFY(again.activateCode(QStringLiteral("000012")));
+        again.choose();
+        QCOMPARE(stillOpen.count(), 0);
+        QVERIFY(full.put.isEmpty());
     }
 
     void putItemRefusesAProductAlreadyAdded() {
         addStock();
         testing::ScriptedPrompt prompt;
-        ItemCaller caller;
-        caller.items->setCellText(5, 1,
-                                  QStringLiteral("KL1")); // in another warehouse: still the same product
+        ItemCaller caller; // holds 000120 (in whatever warehouse: still the same product)
         data::program().CurrentType = QStringLiteral("PT");
-        frmProductFind f;
-        f.fsbSetParentForm(&caller.parent);
+        frmProductFind f(data::program().CurrentType);
+        f.fsbSetParentForm(&caller);
         QSignalSpy closed(&f, &QDialog::accepted);
         QVERIFY(f.activateCode(QStringLiteral("000120")));
         f.choose();
         QCOMPARE(prompt.shown(), QStringList{QStringLiteral(
                                      "The product has already been added. Please select another one.")});
         QCOMPARE(closed.count(), 0);
-        QCOMPARE(caller.items->cellText(1, 2), QStringLiteral("old1"));
+        QVERIFY(caller.put.isEmpty());
 
         // Once its line is removed, the product goes into the active line.
-        QVERIFY(caller.items->deleteRowAt(1));
-        caller.items->setActiveRow(1);
+        caller.held.clear();
         f.choose();
         QCOMPARE(closed.count(), 1);
-        QCOMPARE(caller.items->cellText(1, 1), QStringLiteral("000120"));
-        QCOMPARE(caller.items->cellText(11, 1), QStringLiteral("0"));
+        QCOMPARE(caller.put.size(), 1);
+        QCOMPARE(caller.put.first().code, QStringLiteral("000120"));
+        QCOMPARE(caller.put.first().stockQty, QStringLiteral("0"));
     }
 
     void productFinderHandsNothingToOtherCallers() {
@@ -332,25 +345,25 @@ private slots:
         testing::ScriptedPrompt prompt;
         ItemCaller caller;
         data::program().CurrentType = QStringLiteral("CU");
-        frmProductFind f;
-        f.fsbSetParentForm(&caller.parent);
+        frmProductFind f(data::program().CurrentType);
+        f.fsbSetParentForm(&caller);
         QSignalSpy closed(&f, &QDialog::finished);
         QVERIFY(f.activateCode(QStringLiteral("000012")));
         f.choose();
         QCOMPARE(closed.count(), 0);
-        QCOMPARE(caller.items->cellText(1, 2), QStringLiteral("old1"));
+        QVERIFY(caller.put.isEmpty());
     }
 
     void chineseCaptions() {
         data::program().Language = QStringLiteral("CHINESE");
-        shell::fsb_Message();
+        ui::fsb_Message();
         data::program().CurrentType = QStringLiteral("CATEGORY");
-        frmMasterFind codes;
+        frmMasterFind codes(data::program().CurrentType);
         QCOMPARE(codes.windowTitle(), QStringLiteral("尋找類別"));
         QCOMPARE(label(&codes, "lblTmp_0"), QStringLiteral("編號"));
         QCOMPARE(codes.grid()->columnHeader(2), QStringLiteral("描述"));
         data::program().CurrentType = QStringLiteral("PRODUCT");
-        frmProductFind products;
+        frmProductFind products(data::program().CurrentType);
         QCOMPARE(products.windowTitle(), QStringLiteral("尋找貨品"));
         QCOMPARE(label(&products, "lbl2_warehouse"), QStringLiteral("貨倉"));
         QCOMPARE(products.grid()->columnHeader(5), QStringLiteral("存量"));

@@ -1,11 +1,11 @@
 #include "data/Convert.h"
-#include "data/FinderDialog.h"
+#include "forms/FinderDialog.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
 #include "security/PasswordHash.h"
 #include "security/frmPassword.h"
 #include "security/frmUser.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMDI.h"
 #include "shell/frmMenu.h"
@@ -60,7 +60,7 @@ class tst_Password : public QObject {
 
 private:
     std::unique_ptr<testing::TestDataFile> m_file;
-    const shell::MessageTexts* m = nullptr;
+    const ui::MessageTexts* m = nullptr;
 
     // Logged in as CLERK, whose password is OLDPW, with no rights at all.
     void loginAsClerk() {
@@ -87,11 +87,11 @@ private slots:
         m_file->connectProgram();
         data::program().CurrentType.clear();
         loginAsClerk();
-        m = &shell::messages();
+        m = &ui::messages();
     }
 
     void cleanup() {
-        data::setFinderHook(nullptr);
+        forms::setFinderHook(nullptr);
         m_file.reset();
     }
 
@@ -145,7 +145,6 @@ private slots:
         const Row after = stored(QStringLiteral("CLERK"));
         QCOMPARE(after.password, before.password);
         QCOMPARE(after.stamp, before.stamp);
-        QCOMPARE(data::program().CurrentPassword, QStringLiteral("OLDPW"));
     }
 
     void changedPasswordIsTheOnlyOneThatLogsIn() {
@@ -159,7 +158,6 @@ private slots:
                  Outcome::Changed);
         QCOMPARE(prompt.shown(), QStringList{m->MsgPasswordChanged});
         QVERIFY(!window.isVisible()); // a successful change closes the window
-        QCOMPARE(data::program().CurrentPassword, QStringLiteral("IT'S"));
         const Row row = stored(QStringLiteral("CLERK"));
         QVERIFY2(row.password.startsWith(QStringLiteral("$argon2id$")), qPrintable(row.password));
         QCOMPARE(row.stamp, QStringLiteral("1"));
@@ -180,6 +178,7 @@ private slots:
         QCOMPARE(login(QStringLiteral("CLERK"), QStringLiteral("ThIrD")), L::LoggedIn);
     }
 
+    // The old password is checked against what is stored now, not against the one typed at login.
     void storedPasswordChangedMeanwhile_data() {
         QTest::addColumn<QString>("meanwhile");
         QTest::newRow("password set in the user editor")
@@ -199,14 +198,13 @@ private slots:
         testing::ScriptedPrompt prompt;
         frmPassword window;
         QCOMPARE(change(window, QStringLiteral("oldpw"), QStringLiteral("newpw"), QStringLiteral("newpw")),
-                 Outcome::Failed);
-        QCOMPARE(prompt.shown(), QStringList{m->MsgPasswordChangeFailed});
+                 Outcome::OldWrong);
+        QCOMPARE(prompt.shown(), QStringList{m->MsgOldPasswordWrong});
         QCOMPARE(window.focusWidget(), static_cast<QWidget*>(window.oldBox()));
         QCOMPARE(window.newBox()->text(), QStringLiteral("newpw")); // what was typed stays
         const Row after = stored(QStringLiteral("CLERK"));
         QCOMPARE(after.password, before.password);
         QCOMPARE(after.stamp, before.stamp);
-        QCOMPARE(data::program().CurrentPassword, QStringLiteral("OLDPW"));
     }
 
     void openUserEditorCannotSaveOverAChangedPassword() {
@@ -238,7 +236,7 @@ private slots:
 
         // Found anew, the same change goes through.
         prompt.clear();
-        data::setFinderHook([](data::FinderDialog& finder) {
+        forms::setFinderHook([](forms::FinderDialog& finder) {
             if (finder.activateCode(QStringLiteral("CLERK")))
                 finder.choose();
         });

@@ -1,11 +1,11 @@
 #include "data/Convert.h"
-#include "data/FinderDialog.h"
+#include "forms/FinderDialog.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
 #include "security/PasswordHash.h"
 #include "security/frmUser.h"
 #include "security/frmUserFind.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMDI.h"
 #include "shell/frmMenu.h"
@@ -97,7 +97,7 @@ void type(QLineEdit* box, const QString& text) {
 
 // The next Find picks the row with this code.
 void pickInFinder(const QString& code) {
-    data::setFinderHook([code](data::FinderDialog& finder) {
+    forms::setFinderHook([code](forms::FinderDialog& finder) {
         if (finder.activateCode(code))
             finder.choose();
     });
@@ -117,7 +117,7 @@ class tst_UserEditor : public QObject {
 
 private:
     std::unique_ptr<testing::TestDataFile> m_file;
-    const shell::MessageTexts* m = nullptr;
+    const ui::MessageTexts* m = nullptr;
 
     std::unique_ptr<frmUser> openEditor() {
         std::unique_ptr<frmUser> editor(frmUser::open());
@@ -133,15 +133,14 @@ private slots:
         data::ProgramValues& p = data::program();
         p.Language.clear();
         p.CurrentUser = QStringLiteral("ADMIN");
-        p.CurrentPassword = QStringLiteral("ADMINPW");
         p.CurrentType.clear();
         grantAll();
-        shell::fsb_Message();
-        m = &shell::messages();
+        ui::fsb_Message();
+        m = &ui::messages();
     }
 
     void cleanup() {
-        data::setFinderHook(nullptr);
+        forms::setFinderHook(nullptr);
         m_file.reset();
     }
 
@@ -172,7 +171,7 @@ private slots:
         auto editor = openEditor();
         QCOMPARE(editor->field(2)->text(), DefaultPassword);
         QCOMPARE(editor->field(3)->text(), DefaultPassword);
-        QCOMPARE(editor->saveMode(), QStringLiteral("ADD"));
+        QCOMPARE(editor->saveMode(), forms::SaveMode::Add);
         QVERIFY(!editor->field(0)->isReadOnly());
         QVERIFY(!editor->commandButton(2)->isEnabled());
 
@@ -181,7 +180,7 @@ private slots:
         editor->right(3)->setChecked(true);
         editor->commandButton(2)->click();
         QCOMPARE(prompt.shown(), QStringList{m->MsgSaveOk});
-        QCOMPARE(editor->saveMode(), QStringLiteral("EDIT"));
+        QCOMPARE(editor->saveMode(), forms::SaveMode::Edit);
         QCOMPARE(editor->fieldChanged(), QStringLiteral("N"));
         QVERIFY(editor->field(0)->isReadOnly());
         QVERIFY(!editor->commandButton(2)->isEnabled());
@@ -288,7 +287,7 @@ private slots:
             QCOMPARE(prompt.shown(), QStringList{texts.value(message)});
             QCOMPARE(editor->focusWidget()->objectName(), focus);
             QCOMPARE(userCount(), 1);
-            QCOMPARE(editor->saveMode(), QStringLiteral("ADD"));
+            QCOMPARE(editor->saveMode(), forms::SaveMode::Add);
             return;
         }
         QCOMPARE(prompt.shown(), QStringList{m->MsgSaveOk});
@@ -313,7 +312,7 @@ private slots:
         const bool rights[] = {true, false, true, false, false, false};
         for (int i = 0; i < 6; ++i)
             QCOMPARE(editor->right(i)->isChecked(), rights[i]);
-        QCOMPARE(editor->saveMode(), QStringLiteral("EDIT"));
+        QCOMPARE(editor->saveMode(), forms::SaveMode::Edit);
         QCOMPARE(editor->fieldChanged(), QStringLiteral("N"));
         QVERIFY(editor->commandButton(3)->isEnabled());
         QVERIFY(!editor->commandButton(2)->isEnabled());
@@ -343,7 +342,7 @@ private slots:
 
         // A code that is gone leaves a new record, with the proposed password again.
         editor->fsb_Find(QStringLiteral("NOBODY"));
-        QCOMPARE(editor->saveMode(), QStringLiteral("ADD"));
+        QCOMPARE(editor->saveMode(), forms::SaveMode::Add);
         QCOMPARE(editor->field(0)->text(), QString());
         QVERIFY(!editor->field(0)->isReadOnly());
         QCOMPARE(editor->field(2)->text(), DefaultPassword);
@@ -361,7 +360,7 @@ private slots:
         QCOMPARE(after.name, before.name);
         QCOMPARE(after.password, before.password);
         QCOMPARE(userCount(), 1);
-        QCOMPARE(editor->saveMode(), QStringLiteral("ADD"));
+        QCOMPARE(editor->saveMode(), forms::SaveMode::Add);
         QVERIFY(!editor->field(0)->isReadOnly());
         QCOMPARE(editor->field(1)->text(), QStringLiteral("Intruder"));
     }
@@ -375,7 +374,7 @@ private slots:
         editor->deleteRecord();
         QCOMPARE(prompt.shown(), QStringList{m->MsgConfirmDelete});
         QVERIFY(stored(QStringLiteral("ADMIN")).found);
-        QCOMPARE(editor->saveMode(), QStringLiteral("ADD"));
+        QCOMPARE(editor->saveMode(), forms::SaveMode::Add);
         QCOMPARE(editor->field(0)->text(), QStringLiteral("ADMIN"));
 
         prompt.clear();
@@ -396,7 +395,7 @@ private slots:
         editor->commandButton(3)->click();
         QCOMPARE(prompt.shown(), (QStringList{m->MsgConfirmDelete, m->MsgDeleteOk}));
         QVERIFY(!stored(QStringLiteral("ADMIN")).found);
-        QCOMPARE(editor->saveMode(), QStringLiteral("ADD"));
+        QCOMPARE(editor->saveMode(), forms::SaveMode::Add);
         QCOMPARE(editor->field(2)->text(), DefaultPassword);
 
         // A user removed by another copy meanwhile.

@@ -1,7 +1,7 @@
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
 #include "security/PasswordHash.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 #include "shell/frmLogin.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestDataFile.h"
@@ -88,7 +88,6 @@ private slots:
         QCOMPARE(prompt.last(), message);
         if (outcome == int(Outcome::LoggedIn)) {
             QCOMPARE(data::program().CurrentUser, QStringLiteral("ADMIN"));
-            QCOMPARE(data::program().CurrentPassword, password.trimmed().toUpper());
             for (int n = 1; n <= 12; ++n)
                 QVERIFY(data::program().hasRight(n));
         }

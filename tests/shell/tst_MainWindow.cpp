@@ -1,7 +1,7 @@
 #include "data/ProgramValues.h"
-#include "shell/ChildWindow.h"
-#include "shell/Messages.h"
-#include "shell/Placement.h"
+#include "ui/ChildWindow.h"
+#include "ui/Messages.h"
+#include "ui/Placement.h"
 #include "shell/frmMDI.h"
 #include "shell/frmMenu.h"
 #include "support/ScriptedPrompt.h"
@@ -28,12 +28,12 @@ void grantOnly(std::initializer_list<int> rights) {
 }
 
 // A child that keeps its unsaved record when the user answers No.
-class UnsavedChild : public shell::ChildWindow {
+class UnsavedChild : public ui::ChildWindow {
 public:
     QString fieldChanged = QStringLiteral("Y");
 
 protected:
-    bool queryClose() override { return shell::ConfirmClose(fieldChanged); }
+    bool queryClose() override { return ui::ConfirmClose(fieldChanged); }
 };
 
 const QStringList AllMenus{QStringLiteral("mnu_file"),     QStringLiteral("mnu_sales"),
@@ -55,7 +55,7 @@ private slots:
         p.AppTitle = QStringLiteral("Quelmara 3.0");
         p.CurrentUser = QStringLiteral("CLERK");
         p.CurrentType.clear();
-        shell::fsb_Message();
+        ui::fsb_Message();
     }
 
     void rightsEnableMenusAndPanel_data() {
@@ -168,12 +168,12 @@ private slots:
 
     void messagesLoadInTheCurrentLanguage() {
         data::program().Language = QStringLiteral("CHINESE");
-        shell::fsb_Message();
-        QCOMPARE(shell::messages().MsgSaveOk, QStringLiteral("成功儲存記錄"));
-        QCOMPARE(shell::messages().MsgShipmentNumeric, QStringLiteral("運輸費用必須是數字\""));
+        ui::fsb_Message();
+        QCOMPARE(ui::messages().MsgSaveOk, QStringLiteral("成功儲存記錄"));
+        QCOMPARE(ui::messages().MsgShipmentNumeric, QStringLiteral("運輸費用必須是數字\""));
         data::program().Language = QStringLiteral("anything else");
-        shell::fsb_Message();
-        QCOMPARE(shell::messages().MsgSaveOk, QStringLiteral("Save Record(s) Sucessfully."));
+        ui::fsb_Message();
+        QCOMPARE(ui::messages().MsgSaveOk, QStringLiteral("Save Record(s) Sucessfully."));
     }
 
     void confirmClose_data() {
@@ -194,7 +194,7 @@ private slots:
         testing::ScriptedPrompt prompt;
         for (bool a : answers)
             prompt.answer(a);
-        QCOMPARE(shell::ConfirmClose(fieldChanged), result);
+        QCOMPARE(ui::ConfirmClose(fieldChanged), result);
         QCOMPARE(prompt.shown().size(), asked);
         if (asked)
             QCOMPARE(prompt.last(), QStringLiteral("Record has not been saved. Close anyway?"));
@@ -218,7 +218,7 @@ private slots:
         QFETCH(int, w);
         QFETCH(int, h);
         QFETCH(QRect, expected);
-        QCOMPARE(shell::placedRect(placement, client, w, h), expected);
+        QCOMPARE(ui::placedRect(placement, client, w, h), expected);
     }
 
     void childrenHidePanelAndExitAsksFirst() {
@@ -252,7 +252,7 @@ private slots:
         frmMDI main;
         QVERIFY(main.startUp());
         main.show();
-        class WithMenu : public shell::ChildWindow {
+        class WithMenu : public ui::ChildWindow {
         public:
             QMenu* record = new QMenu(QStringLiteral("&Record"), this);
             QList<QMenu*> ownMenus() const override { return {record}; }

@@ -1,13 +1,17 @@
 #include "support/ScriptedPrompt.h"
 
+#include "ui/EngineHooks.h"
+
 namespace testing {
 
 ScriptedPrompt::ScriptedPrompt() {
-    shell::setPrompt(this);
+    // The engine's own error texts reach the prompts as they do in the program.
+    ui::installEngineHooks();
+    ui::setPrompt(this);
 }
 
 ScriptedPrompt::~ScriptedPrompt() {
-    shell::setPrompt(nullptr);
+    ui::setPrompt(nullptr);
 }
 
 void ScriptedPrompt::ok(const QString& text) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Prompt.h"
+#include "ui/Prompt.h"
 
 #include <QList>
 #include <QStringList>
@@ -9,7 +9,7 @@ namespace testing {
 
 // Replaces the message boxes for one test: records every text shown and answers questions
 // from a preset queue (No when the queue is empty). Restores the real prompts when destroyed.
-class ScriptedPrompt : public shell::Prompt {
+class ScriptedPrompt : public ui::Prompt {
 public:
     ScriptedPrompt();
     ~ScriptedPrompt() override;

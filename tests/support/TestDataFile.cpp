@@ -1,7 +1,7 @@
 #include "support/TestDataFile.h"
 
 #include "data/ProgramValues.h"
-#include "data/Schema.h"
+#include "app/NewDataFile.h"
 
 #include <QtGlobal>
 
@@ -11,11 +11,11 @@ TestDataFile::TestDataFile(bool demo) {
     if (!m_dir.isValid())
         qFatal("TestDataFile: no temporary folder: %s", qPrintable(m_dir.errorString()));
     m_path = m_dir.filePath(QStringLiteral("QuelData.mdb"));
-    data::NewDataFileOptions options;
+    app::NewDataFileOptions options;
     options.demo = demo;
     options.adminPassword = adminPassword();
     QString error;
-    if (!data::CreateDataFile(m_path, password(), options, &error))
+    if (!app::CreateDataFile(m_path, password(), options, &error))
         qFatal("TestDataFile: could not make %s: %s", qPrintable(m_path), qPrintable(error));
 }
 

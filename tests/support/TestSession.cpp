@@ -1,20 +1,22 @@
 #include "support/TestSession.h"
 
-#include "data/FinderDialog.h"
+#include "forms/FinderDialog.h"
 #include "data/ProgramValues.h"
-#include "shell/Messages.h"
+#include "ui/EngineHooks.h"
+#include "ui/Messages.h"
 
 namespace testing {
 
 TestSession::TestSession(const QString& currentType) {
+    ui::installEngineHooks();
     m_file.connectProgram();
     data::program().Language.clear();
     data::program().CurrentType = currentType;
-    shell::fsb_Message();
+    ui::fsb_Message();
 }
 
 TestSession::~TestSession() {
-    data::setFinderHook({});
+    forms::setFinderHook({});
 }
 
 } // namespace testing

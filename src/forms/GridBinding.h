@@ -12,8 +12,10 @@ class Grid;
 // bound by a text such as "01sPEO_DESC": the two-digit grid column, the kind letter, the column
 // expression (which may carry a table alias, "05nb.CBA_QTY").
 namespace data {
-
 class Database;
+}
+
+namespace forms {
 
 struct GridColumnSpec {
     int column = 0;
@@ -26,26 +28,26 @@ struct GridColumnSpec {
 // SqlLike); a pair whose value is empty is left out.
 bool LoadGrid(widgets::Grid* grid, const QString& table, const QStringList& specs,
               const QStringList& likeColumns, const QStringList& likeValues, const QString& orderBy,
-              Database* db = nullptr);
+              data::Database* db = nullptr);
 bool LoadGridJoin(widgets::Grid* grid, const QString& tableA, const QString& tableB, const QStringList& specs,
                   const QStringList& likeColumns, const QStringList& likeValues, const QString& joinLeft,
                   const QString& joinRight, const QString& orderBy,
-                  const QString& joinOperator = QStringLiteral("="), Database* db = nullptr);
+                  const QString& joinOperator = QStringLiteral("="), data::Database* db = nullptr);
 // One insert per grid row, numbered by sequenceFormat ("00#": 001, 002 ...; "#": 1, 2 ...).
 // Stops at the first row the database refuses and returns false, so the caller's save can
 // roll back instead of keeping half the rows.
 bool InsertGridRows(widgets::Grid* grid, const QString& table, const QStringList& specs,
                     const QStringList& keyColumns, const QStringList& keyValues,
                     const QString& sequenceColumn, const QString& sequenceFormat = QStringLiteral("00#"),
-                    Database* db = nullptr);
+                    data::Database* db = nullptr);
 // 0 appends an empty row; 1 deletes the active row (nothing when the grid is empty).
 void AddRemoveRow(int action, widgets::Grid* grid);
 
 // Appends the column's values, as text or as numbers, to a combo box or list widget.
 void FillList(QWidget* list, const QString& table, const QString& column, const QString& orderBy = QString(),
-              Database* db = nullptr);
+              data::Database* db = nullptr);
 void FillListNumbers(QWidget* list, const QString& table, const QString& column,
-                     const QString& orderBy = QString(), Database* db = nullptr);
+                     const QString& orderBy = QString(), data::Database* db = nullptr);
 void FillMonths(QWidget* list);
 
 void SetCell(widgets::Grid* grid, int column, int row, const QString& value);
@@ -62,4 +64,4 @@ QString LoadGridJoinSql(const QString& tableA, const QString& tableB, const QStr
                         const QString& joinOperator);
 QString FormatSequence(int number, const QString& format);
 
-} // namespace data
+} // namespace forms

@@ -1,7 +1,6 @@
-#include "data/FinderDialog.h"
+#include "forms/FinderDialog.h"
 
-#include "data/ProgramValues.h"
-#include "shell/Placement.h"
+#include "ui/Placement.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
 
@@ -10,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace data {
+namespace forms {
 
 namespace {
 
@@ -18,8 +17,8 @@ FinderHook g_hook;
 
 } // namespace
 
-FinderDialog::FinderDialog(int designWidth, int designHeight)
-    : QDialog(program().MainWindow), m_context(program().CurrentType), m_designWidth(designWidth),
+FinderDialog::FinderDialog(const QString& context, int designWidth, int designHeight)
+    : QDialog(ui::MainWindow()), m_context(context), m_designWidth(designWidth),
       m_designHeight(designHeight) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -96,7 +95,7 @@ void FinderDialog::arrange(QLayout* searchFields) {
 }
 
 void FinderDialog::placeAndShow() {
-    shell::PlaceForm(program().MainWindow, this, QStringLiteral("CENTER"), m_designWidth, m_designHeight);
+    ui::PlaceForm(ui::MainWindow(), this, QStringLiteral("CENTER"), m_designWidth, m_designHeight);
     setFixedSize(size());
 }
 
@@ -112,4 +111,4 @@ void setFinderHook(FinderHook hook) {
     g_hook = std::move(hook);
 }
 
-} // namespace data
+} // namespace forms

@@ -1,19 +1,25 @@
-#include "shell/Placement.h"
+#include "ui/Placement.h"
 
-#include "shell/Messages.h"
-#include "shell/Prompt.h"
+#include "ui/Messages.h"
+#include "ui/Prompt.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <cmath>
 
-namespace shell {
+namespace ui {
 
 namespace {
+
+QPointer<QWidget>& mainWindowRef() {
+    static QPointer<QWidget> window;
+    return window;
+}
 
 constexpr double TwipsPerPixel = 15.0;
 
@@ -29,6 +35,14 @@ QWidget* clientArea(QWidget* mainWindow) {
 }
 
 } // namespace
+
+QWidget* MainWindow() {
+    return mainWindowRef();
+}
+
+void setMainWindow(QWidget* window) {
+    mainWindowRef() = window;
+}
 
 int twipsToPixels(int twips) {
     return int(std::lround(twips / TwipsPerPixel));
@@ -80,4 +94,4 @@ bool ConfirmClose(const QString& fieldChanged) {
     return prompt().yesNo(messages().MsgNotSavedCloseAnyway, false);
 }
 
-} // namespace shell
+} // namespace ui

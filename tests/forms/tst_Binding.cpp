@@ -1,10 +1,10 @@
 #include "data/CodeNumbering.h"
 #include "data/Convert.h"
-#include "data/GridBinding.h"
+#include "forms/GridBinding.h"
 #include "data/ProgramValues.h"
-#include "data/RecordBinding.h"
+#include "forms/RecordBinding.h"
 #include "data/Sql.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SqlProbe.h"
 #include "support/TestDataFile.h"
@@ -17,6 +17,7 @@
 #include <QtTest>
 
 using namespace data;
+using namespace forms;
 
 using testing::scalar;
 
@@ -61,7 +62,7 @@ class tst_Binding : public QObject {
 private slots:
     void init() {
         program().Language.clear();
-        shell::fsb_Message();
+        ui::fsb_Message();
     }
 
     void statementsAreComposedFromTags() {

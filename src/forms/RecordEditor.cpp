@@ -1,12 +1,13 @@
-#include "data/RecordEditor.h"
+#include "forms/RecordEditor.h"
 
 #include "data/Convert.h"
-#include "data/RecordBinding.h"
+#include "data/ProgramValues.h"
+#include "forms/RecordBinding.h"
 #include "data/Sql.h"
-#include "shell/BusyCursor.h"
-#include "shell/Messages.h"
-#include "shell/Placement.h"
-#include "shell/Prompt.h"
+#include "ui/BusyCursor.h"
+#include "ui/Messages.h"
+#include "ui/Placement.h"
+#include "ui/Prompt.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
 
@@ -22,7 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace data {
+namespace forms {
 
 namespace {
 
@@ -35,24 +36,28 @@ QLabel* hiddenLabel(QWidget* parent, const QString& name, const QString& text) {
 
 // Which commands each event turns on: New, Save, Delete, Find, Print, 7.
 struct CommandState {
-    const char* event;
-    const char* mode; // nullptr: unchanged
-    const char* changed;
+    EditorEvent event;
+    const char* name;
     bool on[6];
 };
 
 constexpr int CommandIndexes[6] = {0, 2, 3, 5, 6, 7};
 
 const CommandState States[] = {
-    {"AFTER_NEW", "ADD", "N", {false, false, false, true, false, true}},
-    {"AFTER_FIND", "EDIT", "N", {true, false, true, true, true, true}},
-    {"AFTER_SAVE", "EDIT", "N", {true, false, true, true, true, true}},
-    {"AFTER_FIELD_CHANGED", nullptr, "Y", {true, true, false, true, false, true}},
+    {EditorEvent::AfterNew, "AFTER_NEW", {false, false, false, true, false, true}},
+    {EditorEvent::AfterFind, "AFTER_FIND", {true, false, true, true, true, true}},
+    {EditorEvent::AfterSave, "AFTER_SAVE", {true, false, true, true, true, true}},
+    {EditorEvent::AfterFieldChanged, "AFTER_FIELD_CHANGED", {true, true, false, true, false, true}},
 };
+
+bool lastRefusalWasBusy() {
+    const data::Database* db = data::program().Db.get();
+    return db && db->lastErrorWasBusy();
+}
 
 } // namespace
 
-RecordEditor::RecordEditor(QWidget* parent) : shell::ChildWindow(parent) {
+RecordEditor::RecordEditor(QWidget* parent) : ui::ChildWindow(parent) {
     m_saveMode = hiddenLabel(this, QStringLiteral("lbl_save_mode"), QStringLiteral("ADD"));
     m_fieldChanged = hiddenLabel(this, QStringLiteral("lbl_field_changed"), QStringLiteral("N"));
     m_stamp = hiddenLabel(this, QStringLiteral("lbl_stamp"), QStringLiteral("0"));
@@ -148,12 +153,6 @@ void RecordEditor::addPrintCommand(const QString& caption) {
     addCommand(6, caption, QString(), QKeySequence());
 }
 
-QString RecordEditor::saveMode() const {
-    return m_saveMode->text();
-}
-QString RecordEditor::fieldChanged() const {
-    return m_fieldChanged->text();
-}
 QString RecordEditor::stamp() const {
     return m_stamp->text();
 }
@@ -175,22 +174,32 @@ void RecordEditor::setCommandEnabled(int index, bool enabled) {
         a->setEnabled(enabled);
 }
 
-void RecordEditor::SetSaveMode(const QString& event) {
+void RecordEditor::setSaveMode(EditorEvent event) {
     for (const CommandState& s : States) {
-        if (event != QLatin1String(s.event))
+        if (s.event != event)
             continue;
-        if (s.mode)
-            m_saveMode->setText(QString::fromLatin1(s.mode));
-        m_fieldChanged->setText(QString::fromLatin1(s.changed));
+        if (event == EditorEvent::AfterNew)
+            m_mode = SaveMode::Add;
+        else if (event != EditorEvent::AfterFieldChanged)
+            m_mode = SaveMode::Edit;
+        m_changed = event == EditorEvent::AfterFieldChanged;
+        m_saveMode->setText(m_mode == SaveMode::Add ? QStringLiteral("ADD") : QStringLiteral("EDIT"));
+        m_fieldChanged->setText(fieldChanged());
         for (int i = 0; i < 6; ++i)
             setCommandEnabled(CommandIndexes[i], s.on[i]);
         return;
     }
 }
 
+void RecordEditor::SetSaveMode(const QString& event) {
+    for (const CommandState& s : States)
+        if (event == QLatin1String(s.name))
+            setSaveMode(s.event);
+}
+
 void RecordEditor::markChanged() {
     if (!isFilling())
-        SetSaveMode(QStringLiteral("AFTER_FIELD_CHANGED"));
+        setSaveMode(EditorEvent::AfterFieldChanged);
 }
 
 void RecordEditor::watch(QWidget* control) {
@@ -221,28 +230,33 @@ void RecordEditor::startNewRecord() {
         m_stamp->setText(QStringLiteral("0"));
         clearRecord();
     }
-    SetSaveMode(QStringLiteral("AFTER_NEW"));
+    setSaveMode(EditorEvent::AfterNew);
 }
 
 void RecordEditor::newRecord() {
-    if (shell::ConfirmClose(fieldChanged()))
+    if (ui::ConfirmClose(fieldChanged()))
         startNewRecord();
 }
 
 void RecordEditor::findRecord() {
-    if (shell::ConfirmClose(fieldChanged()))
+    if (ui::ConfirmClose(fieldChanged()))
         openFinder();
 }
 
 bool RecordEditor::queryClose() {
-    return shell::ConfirmClose(fieldChanged());
+    return ui::ConfirmClose(fieldChanged());
 }
 
 bool RecordEditor::loadRecord(const QString& code) {
     const ControlList keys = keyControls();
     if (keys.isEmpty())
         return false;
-    return LoadRecord(table(), loadControls(), {controlColumn(keys.first())}, {SqlText(code)});
+    return LoadRecord(table(), loadControls(), {controlColumn(keys.first())}, {data::SqlText(code)});
+}
+
+void RecordEditor::declare(EditorDeclaration declaration) {
+    m_declaration = std::move(declaration);
+    m_declaration.bind(this);
 }
 
 void RecordEditor::fsb_Find(const QString& code) {
@@ -251,75 +265,110 @@ void RecordEditor::fsb_Find(const QString& code) {
     bool found;
     {
         FillGuard guard(this);
-        found = loadRecord(code);
-        if (found)
-            loadChildRows(code);
+        found = loadRecord(code) && loadChildRows(code);
     }
     if (found)
-        SetSaveMode(QStringLiteral("AFTER_FIND"));
+        setSaveMode(EditorEvent::AfterFind);
 }
 
-void RecordEditor::saveRecord() {
+std::optional<SaveFailure> RecordEditor::runSave() {
+    if (!data::BeginTrans())
+        return SaveFailure{SaveStep::Begin, lastRefusalWasBusy()};
+    std::optional<SaveStep> failed;
+    if (m_mode == SaveMode::Edit) {
+        if (!UpdateRecord(table(), keyControls(), fieldControls(), true))
+            failed = SaveStep::Header;
+        else if (!replaceChildRows())
+            failed = SaveStep::ReplaceChildren;
+    } else {
+        // The number is stored inside the transaction: a failed save gives it back.
+        if (const std::optional<data::CodeSeries> s = series())
+            data::StoreCodeNumber(*s, code());
+        if (!InsertRecord(table(), keyControls(), fieldControls()))
+            failed = SaveStep::Header;
+    }
+    if (!failed && !writeChildRows())
+        failed = SaveStep::WriteChildren;
+    // Committed before any message shows: an open message box must not hold the lock that the
+    // other copies of the program are waiting for.
+    if (!failed && !data::CommitTrans())
+        failed = SaveStep::Commit;
+    if (!failed)
+        return std::nullopt;
+    const bool busy = lastRefusalWasBusy(); // before the rollback clears it
+    data::RollbackTrans();
+    return SaveFailure{*failed, busy};
+}
+
+bool RecordEditor::saveRecord() {
     if (!validateSave())
-        return;
+        return false;
     const QString stampRead = m_stamp->text();
-    bool ok;
+    std::optional<SaveFailure> failed;
     {
-        shell::BusyCursor busy;
-        ok = BeginTrans();
-        if (ok) {
-            if (saveMode() != QLatin1String("ADD")) {
-                ok = UpdateRecord(table(), keyControls(), fieldControls(), true);
-                if (ok)
-                    ok = deleteChildRows();
-            } else {
-                if (const std::optional<CodeSeries> s = series())
-                    StoreCodeNumber(*s, code());
-                ok = InsertRecord(table(), keyControls(), fieldControls());
-            }
-            if (ok)
-                ok = writeChildRows();
-            // Committed before the message shows: an open message box must not hold the lock
-            // that the other copies of the program are waiting for.
-            if (ok)
-                ok = CommitTrans();
-            if (!ok) {
-                RollbackTrans();
-                m_stamp->setText(stampRead); // the stored stamp was rolled back with the rest
-            }
-        }
+        ui::BusyCursor busy;
+        failed = runSave();
     }
-    if (ok || reportsFailedSave())
-        ShowResult(QStringLiteral("SAVE"), ok);
-    if (ok)
-        SetSaveMode(QStringLiteral("AFTER_SAVE"));
+    if (failed) {
+        m_stamp->setText(stampRead); // the stored stamp was rolled back with the rest
+        reportFailedSave(*failed);
+        return false;
+    }
+    afterSave();
+    ShowResult(QStringLiteral("SAVE"), true);
+    setSaveMode(EditorEvent::AfterSave);
+    return true;
 }
 
-void RecordEditor::deleteRecord() {
-    if (!canDelete())
-        return;
-    if (!shell::prompt().yesNo(shell::messages().MsgConfirmDelete, false))
-        return;
-    const ControlList keys = keyControls();
-    if (keys.isEmpty())
-        return;
-    bool ok;
+void RecordEditor::reportFailedSave(const SaveFailure& failure) {
+    if (failure.busy)
+        ui::prompt().ok(ui::messages().MsgDataFileBusy);
+    else
+        ShowResult(QStringLiteral("SAVE"), false);
+}
+
+std::optional<DeleteFailure> RecordEditor::runDelete() {
+    // Children and header go together: a refused header delete keeps the children too.
+    if (!data::BeginTrans())
+        return DeleteFailure{DeleteStep::Begin, lastRefusalWasBusy()};
+    std::optional<DeleteStep> failed;
+    if (!deleteChildRows())
+        failed = DeleteStep::Children;
+    else if (!DeleteRows(table(), {controlColumn(keyControls().first())}, {data::SqlText(code())}))
+        failed = DeleteStep::Header;
+    else if (!data::CommitTrans())
+        failed = DeleteStep::Commit;
+    if (!failed)
+        return std::nullopt;
+    const bool busy = lastRefusalWasBusy();
+    data::RollbackTrans();
+    return DeleteFailure{*failed, busy};
+}
+
+bool RecordEditor::deleteRecord() {
+    if (!ui::prompt().yesNo(ui::messages().MsgConfirmDelete, false))
+        return false;
+    if (keyControls().isEmpty() || !checkDelete())
+        return false;
+    std::optional<DeleteFailure> failed;
     {
-        shell::BusyCursor busy;
-        // Children and header go together: a refused header delete keeps the children too.
-        ok = BeginTrans();
-        if (ok) {
-            deleteChildRows();
-            ok = DeleteRows(table(), {controlColumn(keys.first())}, {SqlText(code())});
-            if (ok)
-                ok = CommitTrans();
-            if (!ok)
-                RollbackTrans();
-        }
+        ui::BusyCursor busy;
+        failed = runDelete();
     }
-    ShowResult(QStringLiteral("DELETE"), ok);
-    if (ok)
-        startNewRecord();
+    if (failed) {
+        reportFailedDelete(*failed);
+        return false;
+    }
+    ShowResult(QStringLiteral("DELETE"), true);
+    startNewRecord();
+    return true;
+}
+
+void RecordEditor::reportFailedDelete(const DeleteFailure& failure) {
+    if (failure.busy)
+        ui::prompt().ok(ui::messages().MsgDataFileBusy);
+    else
+        ShowResult(QStringLiteral("DELETE"), false);
 }
 
 void RecordEditor::applyChineseCommandCaptions() {
@@ -341,4 +390,4 @@ void RecordEditor::applyChineseCommandCaptions() {
     m_recordMenu->setTitle(QStringLiteral("記錄(&R)"));
 }
 
-} // namespace data
+} // namespace forms

@@ -1,15 +1,15 @@
-#include "data/RecordBinding.h"
+#include "forms/RecordBinding.h"
 
 #include "data/Convert.h"
 #include "data/Database.h"
 #include "data/Sql.h"
-#include "shell/Messages.h"
-#include "shell/Prompt.h"
+#include "ui/Messages.h"
+#include "ui/Prompt.h"
 
 #include <QRegularExpression>
 #include <QWidget>
 
-namespace data {
+namespace forms {
 
 namespace {
 
@@ -23,7 +23,7 @@ QStringList columnsOf(const ControlList& controls, const QString& prefix = QStri
 QStringList valuesOf(const ControlList& controls) {
     QStringList values;
     for (const QWidget* c : controls)
-        values << SqlValue(controlValue(c), controlKind(c));
+        values << data::SqlValue(controlValue(c), controlKind(c));
     return values;
 }
 
@@ -34,9 +34,9 @@ QStringList conditions(const QStringList& columns, const QStringList& values) {
     return parts;
 }
 
-void fill(const Cursor& row, const ControlList& controls, int offset) {
+void fill(const data::Cursor& row, const ControlList& controls, int offset) {
     for (int i = 0; i < controls.size(); ++i)
-        setControlValue(controls[i], FieldValue(row.field(offset + i), controlKind(controls[i])));
+        setControlValue(controls[i], data::FieldValue(row.field(offset + i), controlKind(controls[i])));
 }
 
 bool isWholeNumber(const QString& text) {
@@ -102,8 +102,8 @@ QString DeleteRowsSql(const QString& table, const QStringList& columns, const QS
 }
 
 bool LoadRecord(const QString& table, const ControlList& controls, const QStringList& keyColumns,
-                const QStringList& keyValues, Database* db) {
-    Cursor row = RunQuery(LoadRecordSql(table, controls, keyColumns, keyValues), db);
+                const QStringList& keyValues, data::Database* db) {
+    data::Cursor row = data::RunQuery(LoadRecordSql(table, controls, keyColumns, keyValues), db);
     if (row.eof())
         return false;
     fill(row, controls, 0);
@@ -112,8 +112,8 @@ bool LoadRecord(const QString& table, const ControlList& controls, const QString
 
 bool LoadRecordJoin(const QString& tableA, const QString& tableB, const QString& joinColumnA,
                     const QString& joinColumnB, const ControlList& controlsA, const ControlList& controlsB,
-                    const QStringList& keyColumns, const QStringList& keyValues, Database* db) {
-    Cursor row = RunQuery(LoadRecordJoinSql(tableA, tableB, joinColumnA, joinColumnB, controlsA, controlsB,
+                    const QStringList& keyColumns, const QStringList& keyValues, data::Database* db) {
+    data::Cursor row = data::RunQuery(LoadRecordJoinSql(tableA, tableB, joinColumnA, joinColumnB, controlsA, controlsB,
                                             keyColumns, keyValues),
                           db);
     if (row.eof())
@@ -124,14 +124,14 @@ bool LoadRecordJoin(const QString& tableA, const QString& tableB, const QString&
 }
 
 bool InsertRecord(const QString& table, const ControlList& keyControls, const ControlList& fieldControls,
-                  Database* db) {
-    return ExecuteSql(InsertRecordSql(table, keyControls, fieldControls), false, db) > 0;
+                  data::Database* db) {
+    return data::ExecuteSql(InsertRecordSql(table, keyControls, fieldControls), false, db) > 0;
 }
 
 bool UpdateRecord(const QString& table, const ControlList& keyControls, const ControlList& fieldControls,
-                  bool useStamp, Database* db) {
+                  bool useStamp, data::Database* db) {
     const QString sql = UpdateRecordSql(table, keyControls, fieldControls, useStamp);
-    if (sql.isEmpty() || ExecuteSql(sql, false, db) <= 0)
+    if (sql.isEmpty() || data::ExecuteSql(sql, false, db) <= 0)
         return false;
     if (useStamp) {
         QWidget* stampLabel = fieldControls.last();
@@ -140,16 +140,16 @@ bool UpdateRecord(const QString& table, const ControlList& keyControls, const Co
     return true;
 }
 
-bool DeleteRows(const QString& table, const QStringList& columns, const QStringList& values, Database* db) {
-    return ExecuteSql(DeleteRowsSql(table, columns, values), false, db) > 0;
+bool DeleteRows(const QString& table, const QStringList& columns, const QStringList& values, data::Database* db) {
+    return data::ExecuteSql(DeleteRowsSql(table, columns, values), false, db) > 0;
 }
 
 void ShowResult(const QString& operation, bool success) {
-    const shell::MessageTexts& m = shell::messages();
+    const ui::MessageTexts& m = ui::messages();
     if (operation == QLatin1String("SAVE"))
-        shell::prompt().ok(success ? m.MsgSaveOk : m.MsgSaveFailed);
+        ui::prompt().ok(success ? m.MsgSaveOk : m.MsgSaveFailed);
     else if (operation == QLatin1String("DELETE"))
-        shell::prompt().ok(success ? m.MsgDeleteOk : m.MsgDeleteFailed);
+        ui::prompt().ok(success ? m.MsgDeleteOk : m.MsgDeleteFailed);
 }
 
-} // namespace data
+} // namespace forms

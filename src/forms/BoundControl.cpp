@@ -1,4 +1,4 @@
-#include "data/BoundControl.h"
+#include "forms/BoundControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-namespace data {
+namespace forms {
 
 QString controlTag(const QWidget* control) {
     return control ? control->property("tag").toString() : QString();
@@ -67,4 +67,4 @@ void setControlValue(QWidget* control, const QString& value) {
     }
 }
 
-} // namespace data
+} // namespace forms

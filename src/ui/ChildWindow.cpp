@@ -1,14 +1,14 @@
-#include "shell/ChildWindow.h"
+#include "ui/ChildWindow.h"
 
 #include "data/ProgramValues.h"
-#include "shell/Placement.h"
+#include "ui/Placement.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 
-namespace shell {
+namespace ui {
 
 ChildWindow::ChildWindow(QWidget* parent) : QWidget(parent) {}
 
@@ -20,7 +20,7 @@ void ChildWindow::setDesign(const QString& placement, int widthTwips, int height
 
 void ChildWindow::place() {
     if (m_widthTwips > 0 && m_heightTwips > 0)
-        PlaceForm(data::program().MainWindow, this, m_placement, m_widthTwips, m_heightTwips);
+        PlaceForm(MainWindow(), this, m_placement, m_widthTwips, m_heightTwips);
 }
 
 void ChildWindow::closeWindow() {
@@ -54,4 +54,4 @@ void ChildWindow::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
-} // namespace shell
+} // namespace ui

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 
-namespace shell {
+namespace ui {
 
 // The hourglass for the lifetime of the object: long work shows it, and an early return
 // cannot leave it behind.
@@ -15,4 +15,4 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-} // namespace shell
+} // namespace ui

@@ -6,7 +6,11 @@
 
 class QWidget;
 
-namespace shell {
+namespace ui {
+
+// The main window every child and dialog is placed in; none before login.
+QWidget* MainWindow();
+void setMainWindow(QWidget* window);
 
 // Window sizes are designed in twips; at 96 dpi a logical pixel is 15 twips. Qt's logical
 // pixels already follow the screen's device-pixel ratio.
@@ -28,4 +32,4 @@ void CenterOnScreen(QWidget* window, int widthTwips, int heightTwips);
 // Without unsaved changes it asks nothing and answers Yes.
 bool ConfirmClose(const QString& fieldChanged);
 
-} // namespace shell
+} // namespace ui

@@ -7,7 +7,7 @@ class QAction;
 class QKeySequence;
 class QMenu;
 
-namespace shell {
+namespace ui {
 
 // A window that lives inside the main window. It may bring menus of its own, which replace
 // the main menu while it is active, and may refuse to close (unsaved changes).
@@ -42,4 +42,4 @@ private:
     int m_heightTwips = 0;
 };
 
-} // namespace shell
+} // namespace ui

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace shell {
+namespace ui {
 
 // Every message box of the program goes through here, so tests can script the answers.
 class Prompt {
@@ -33,4 +33,4 @@ Prompt& prompt();
 // Replaces the prompt service (tests); nullptr restores the message boxes. Not owned.
 void setPrompt(Prompt* replacement);
 
-} // namespace shell
+} // namespace ui

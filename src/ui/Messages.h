@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace shell {
+namespace ui {
 
 // The messages several windows show, loaded in one language at a time.
 struct MessageTexts {
@@ -42,6 +42,10 @@ struct MessageTexts {
     QString MsgAddProductItems;
     QString MsgShipmentNumeric;
     QString MsgNotSavedCloseAnyway;
+    // Not among the original's texts: a save refused because another copy changed, removed or
+    // numbered the record meanwhile, and a data file locked by another copy for too long.
+    QString MsgRecordChanged;
+    QString MsgDataFileBusy;
 };
 
 // The texts in the current language; empty until the first login attempt loads them.
@@ -51,4 +55,4 @@ void fsb_Message();
 MessageTexts englishMessages();
 MessageTexts chineseMessages();
 
-} // namespace shell
+} // namespace ui

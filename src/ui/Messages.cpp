@@ -1,8 +1,8 @@
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 #include "data/ProgramValues.h"
 
-namespace shell {
+namespace ui {
 
 namespace {
 
@@ -51,6 +51,9 @@ MessageTexts englishMessages() {
     m.MsgAddProductItems = QStringLiteral("Please Add Product Items.");
     m.MsgShipmentNumeric = QStringLiteral("Shipment Charge must be numeric.");
     m.MsgNotSavedCloseAnyway = QStringLiteral("Record has not been saved. Close anyway?");
+    m.MsgRecordChanged = QStringLiteral("The record has been changed by another user. Please find it again.");
+    m.MsgDataFileBusy = QStringLiteral(
+        "The data file is busy in another copy of the program. Nothing was saved; please try again.");
     return m;
 }
 
@@ -93,6 +96,8 @@ MessageTexts chineseMessages() {
     m.MsgAddProductItems = QStringLiteral("請輸入貨品");
     m.MsgShipmentNumeric = QStringLiteral("運輸費用必須是數字\"");
     m.MsgNotSavedCloseAnyway = QStringLiteral("記錄尚未儲存,確定關閉?");
+    m.MsgRecordChanged = QStringLiteral("記錄已被其他使用者更改,請重新尋找");
+    m.MsgDataFileBusy = QStringLiteral("資料檔正被其他程式使用,未有儲存任何資料,請稍後再試");
     return m;
 }
 
@@ -104,4 +109,4 @@ void fsb_Message() {
     g_messages = data::program().isChinese() ? chineseMessages() : englishMessages();
 }
 
-} // namespace shell
+} // namespace ui

@@ -1,10 +1,10 @@
-#include "shell/Prompt.h"
+#include "ui/Prompt.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdlib>
 
-namespace shell {
+namespace ui {
 
 namespace {
 
@@ -52,4 +52,4 @@ void setPrompt(Prompt* replacement) {
     g_replacement = replacement;
 }
 
-} // namespace shell
+} // namespace ui

@@ -12,12 +12,13 @@ namespace widgets {
 class Grid;
 }
 
-namespace data {
+namespace forms {
 
 // A modal finder: searches one kind of record, lists the hits in grd_find and hands the
-// chosen one back to the window that opened it, either by calling its fsb_Find (load mode)
-// or by writing into its controls (fill mode). It keeps its parent and, as its context, the
-// CurrentType it found when it was made.
+// chosen one back to the window that opened it, either to be loaded there (load mode, through
+// RecordLoader) or to be used inside the opener's record (fill mode, through the hand-over
+// interface beside each finder that the opener implements). It keeps its parent and its
+// context: the type the opener serves (the opener also sets CurrentType to it).
 class FinderDialog : public QDialog {
     Q_OBJECT
 public:
@@ -34,8 +35,13 @@ public:
     bool activateCode(const QString& code);
 
 protected:
-    // Centred on the main window at its design size (twips); the context is read here.
-    FinderDialog(int designWidth, int designHeight);
+    // Centred on the main window at its design size (twips).
+    FinderDialog(const QString& context, int designWidth, int designHeight);
+    // The opener as the interface the finder hands its choice to; nullptr when it is none.
+    template <typename Target>
+    Target* parentAs() const {
+        return dynamic_cast<Target*>(m_parentForm.data());
+    }
     // Builds the common buttons and grid; call once from the finder's constructor.
     QPushButton* findButton() const { return m_find; }
     QPushButton* cancelButton() const { return m_cancel; }
@@ -68,4 +74,4 @@ using FinderHook = std::function<void(FinderDialog&)>;
 void ShowFinder(FinderDialog& finder);
 void setFinderHook(FinderHook hook);
 
-} // namespace data
+} // namespace forms

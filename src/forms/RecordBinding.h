@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/BoundControl.h"
+#include "forms/BoundControl.h"
 
 #include <QStringList>
 
@@ -8,22 +8,24 @@
 // SQL literals prepared by the caller ("'C00001'"). Every statement runs with errors
 // suppressed: a refusal by the database comes back as false.
 namespace data {
-
 class Database;
+}
+
+namespace forms {
 
 bool LoadRecord(const QString& table, const ControlList& controls, const QStringList& keyColumns,
-                const QStringList& keyValues, Database* db = nullptr);
+                const QStringList& keyValues, data::Database* db = nullptr);
 bool LoadRecordJoin(const QString& tableA, const QString& tableB, const QString& joinColumnA,
                     const QString& joinColumnB, const ControlList& controlsA, const ControlList& controlsB,
-                    const QStringList& keyColumns, const QStringList& keyValues, Database* db = nullptr);
+                    const QStringList& keyColumns, const QStringList& keyValues, data::Database* db = nullptr);
 bool InsertRecord(const QString& table, const ControlList& keyControls, const ControlList& fieldControls,
-                  Database* db = nullptr);
+                  data::Database* db = nullptr);
 // The last field control is the stamp label. With useStamp the row must still carry the stamp
 // shown, the stamp rises by one, and on success the label shows the new stamp.
 bool UpdateRecord(const QString& table, const ControlList& keyControls, const ControlList& fieldControls,
-                  bool useStamp, Database* db = nullptr);
+                  bool useStamp, data::Database* db = nullptr);
 bool DeleteRows(const QString& table, const QStringList& columns, const QStringList& values,
-                Database* db = nullptr);
+                data::Database* db = nullptr);
 // "SAVE" or "DELETE", succeeded or failed, in the current language; anything else shows nothing.
 void ShowResult(const QString& operation, bool success);
 
@@ -41,4 +43,4 @@ QString UpdateRecordSql(const QString& table, const ControlList& keyControls,
                         const ControlList& fieldControls, bool useStamp);
 QString DeleteRowsSql(const QString& table, const QStringList& columns, const QStringList& values);
 
-} // namespace data
+} // namespace forms

@@ -1,4 +1,4 @@
-#include "data/GridBinding.h"
+#include "forms/GridBinding.h"
 
 #include "data/Convert.h"
 #include "data/Sql.h"
@@ -8,7 +8,7 @@
 #include <QCoreApplication>
 #include <QListWidget>
 
-namespace data {
+namespace forms {
 
 namespace {
 
@@ -40,7 +40,7 @@ QStringList likeConditions(const QStringList& columns, const QStringList& values
     return parts;
 }
 
-void fillGrid(widgets::Grid* grid, Cursor& rows, const QList<GridColumnSpec>& specs) {
+void fillGrid(widgets::Grid* grid, data::Cursor& rows, const QList<GridColumnSpec>& specs) {
     const bool wasEmpty = grid->maxRows() == 0;
     int width = grid->maxCols();
     for (const GridColumnSpec& s : specs)
@@ -54,7 +54,7 @@ void fillGrid(widgets::Grid* grid, Cursor& rows, const QList<GridColumnSpec>& sp
         for (; !rows.eof(); rows.next()) {
             QStringList row(width);
             for (int i = 0; i < specs.size(); ++i)
-                row[specs[i].column - 1] = FieldValue(rows.field(i), specs[i].kind);
+                row[specs[i].column - 1] = data::FieldValue(rows.field(i), specs[i].kind);
             texts.append(std::move(row));
         }
         grid->setRows(texts);
@@ -67,7 +67,7 @@ void fillGrid(widgets::Grid* grid, Cursor& rows, const QList<GridColumnSpec>& sp
         if (++r > grid->maxRows())
             grid->setMaxRows(r);
         for (int i = 0; i < specs.size(); ++i)
-            grid->setCellText(specs[i].column, r, FieldValue(rows.field(i), specs[i].kind));
+            grid->setCellText(specs[i].column, r, data::FieldValue(rows.field(i), specs[i].kind));
     }
     grid->endBulkLoad();
 }
@@ -80,12 +80,12 @@ void addItem(QWidget* list, const QString& text) {
 }
 
 void fillList(QWidget* list, const QString& table, const QString& column, const QString& orderBy, QChar kind,
-              Database* db) {
-    Cursor rows = RunQuery(QStringLiteral("select %1 as TEMP_FD from %2 order by %3")
+              data::Database* db) {
+    data::Cursor rows = data::RunQuery(QStringLiteral("select %1 as TEMP_FD from %2 order by %3")
                                .arg(column, table, orderBy.isEmpty() ? column : orderBy),
                            db);
     for (int n = 1; !rows.eof(); rows.next(), ++n) {
-        addItem(list, FieldValue(rows.field(0), kind));
+        addItem(list, data::FieldValue(rows.field(0), kind));
         if (n % RowsPerYield == 0)
             QCoreApplication::processEvents();
     }
@@ -129,8 +129,8 @@ QString LoadGridJoinSql(const QString& tableA, const QString& tableB, const QStr
 
 bool LoadGrid(widgets::Grid* grid, const QString& table, const QStringList& specs,
               const QStringList& likeColumns, const QStringList& likeValues, const QString& orderBy,
-              Database* db) {
-    Cursor rows = RunQuery(LoadGridSql(table, specs, likeColumns, likeValues, orderBy), db);
+              data::Database* db) {
+    data::Cursor rows = data::RunQuery(LoadGridSql(table, specs, likeColumns, likeValues, orderBy), db);
     fillGrid(grid, rows, parseAll(specs));
     return true;
 }
@@ -138,8 +138,8 @@ bool LoadGrid(widgets::Grid* grid, const QString& table, const QStringList& spec
 bool LoadGridJoin(widgets::Grid* grid, const QString& tableA, const QString& tableB, const QStringList& specs,
                   const QStringList& likeColumns, const QStringList& likeValues, const QString& joinLeft,
                   const QString& joinRight, const QString& orderBy, const QString& joinOperator,
-                  Database* db) {
-    Cursor rows = RunQuery(LoadGridJoinSql(tableA, tableB, specs, likeColumns, likeValues, joinLeft,
+                  data::Database* db) {
+    data::Cursor rows = data::RunQuery(LoadGridJoinSql(tableA, tableB, specs, likeColumns, likeValues, joinLeft,
                                            joinRight, orderBy, joinOperator),
                            db);
     fillGrid(grid, rows, parseAll(specs));
@@ -154,7 +154,7 @@ QString FormatSequence(int number, const QString& format) {
 
 bool InsertGridRows(widgets::Grid* grid, const QString& table, const QStringList& specs,
                     const QStringList& keyColumns, const QStringList& keyValues,
-                    const QString& sequenceColumn, const QString& sequenceFormat, Database* db) {
+                    const QString& sequenceColumn, const QString& sequenceFormat, data::Database* db) {
     const QList<GridColumnSpec> parsed = parseAll(specs);
     QStringList columns;
     if (!sequenceColumn.isEmpty())
@@ -167,9 +167,9 @@ bool InsertGridRows(widgets::Grid* grid, const QString& table, const QStringList
         if (!sequenceColumn.isEmpty())
             values << QLatin1Char('\'') + FormatSequence(r, sequenceFormat) + QLatin1Char('\'');
         for (const GridColumnSpec& s : parsed)
-            values << SqlValue(grid->cellText(s.column, r), s.kind);
+            values << data::SqlValue(grid->cellText(s.column, r), s.kind);
         values << keyValues;
-        if (ExecuteSql(head + values.join(QLatin1Char(',')) + QLatin1Char(')'), false, db) <= 0)
+        if (data::ExecuteSql(head + values.join(QLatin1Char(',')) + QLatin1Char(')'), false, db) <= 0)
             return false;
     }
     return true;
@@ -185,12 +185,12 @@ void AddRemoveRow(int action, widgets::Grid* grid) {
 }
 
 void FillList(QWidget* list, const QString& table, const QString& column, const QString& orderBy,
-              Database* db) {
+              data::Database* db) {
     fillList(list, table, column, orderBy, u's', db);
 }
 
 void FillListNumbers(QWidget* list, const QString& table, const QString& column, const QString& orderBy,
-                     Database* db) {
+                     data::Database* db) {
     fillList(list, table, column, orderBy, u'n', db);
 }
 
@@ -227,4 +227,4 @@ void CopyGrid(widgets::Grid* source, widgets::Grid* target) {
     target->endBulkLoad();
 }
 
-} // namespace data
+} // namespace forms

@@ -7,7 +7,7 @@ class QWidget;
 
 // A bound control is any input widget carrying a dynamic property "tag" such as "sCOM_CODE":
 // the kind letter, then the column. These adapt the widgets the editors use to one value-as-text.
-namespace data {
+namespace forms {
 
 using ControlList = QList<QWidget*>;
 
@@ -21,4 +21,4 @@ void setControlTag(QWidget* control, const QString& tag);
 QString controlValue(const QWidget* control);
 void setControlValue(QWidget* control, const QString& value);
 
-} // namespace data
+} // namespace forms
