@@ -30,6 +30,8 @@ QFont ReportFont::toFont(qreal pointSize) const {
     font.setUnderline(underline);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
+    // No ligatures: "ff" stays two letters, so the printed text reads and searches as typed.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

@@ -202,35 +202,56 @@ QList<ReportLayout::Band> ReportLayout::formatSection(Scope& scope, const Report
         band.group = group;
         band.row = row;
         band.height = std::max<qreal>(0, bandBottom - top);
+        QList<const ReportItem*> members;
         for (const ReportItem& item : section.items) {
             if (!item.visible || item.kind == ReportItem::Kind::SubReport)
                 continue;
             const qreal y = std::min(item.rect.top(), item.rect.bottom());
-            if (y < top - Epsilon || y >= includeUntil - Epsilon)
-                continue;
-            const qreal x = scope.x;
-            switch (item.kind) {
+            if (y >= top - Epsilon && y < includeUntil - Epsilon)
+                members << &item;
+        }
+        std::stable_sort(members.begin(), members.end(), [](const ReportItem* a, const ReportItem* b) {
+            return std::min(a->rect.top(), a->rect.bottom()) < std::min(b->rect.top(), b->rect.bottom());
+        });
+        // Text that grows pushes down whatever starts below it, so nothing is printed over it.
+        QList<QPair<qreal, qreal>> growers; // original bottom, shift of what lies below it
+        auto shiftFor = [&](qreal y) {
+            qreal shift = 0;
+            for (const auto& [bottom, below] : growers)
+                if (bottom <= y + Epsilon)
+                    shift = std::max(shift, below);
+            return shift;
+        };
+        const qreal x = scope.x;
+        for (const ReportItem* item : members) {
+            const qreal shift = shiftFor(std::min(item->rect.top(), item->rect.bottom()));
+            switch (item->kind) {
             case ReportItem::Kind::Line:
             case ReportItem::Kind::Box: {
                 DrawItem d;
-                d.kind = item.kind == ReportItem::Kind::Line ? DrawItem::Kind::Line : DrawItem::Kind::Box;
-                d.name = item.name;
-                d.rect = item.rect.translated(x, -top);
-                d.lineWidth = item.lineWidth;
+                d.kind = item->kind == ReportItem::Kind::Line ? DrawItem::Kind::Line : DrawItem::Kind::Box;
+                d.name = item->name;
+                d.rect = item->rect.translated(x, shift - top);
+                d.lineWidth = item->lineWidth;
                 band.items << d;
                 break;
             }
             default: {
                 qreal grown = 0;
-                ReportItem shifted = item;
-                shifted.rect.translate(0, -top);
-                band.items << textItem(shifted, x, 0, &grown);
-                if (item.canGrow)
-                    band.height = std::max(band.height, grown);
+                ReportItem moved = *item;
+                moved.rect.translate(0, shift - top);
+                band.items << textItem(moved, x, 0, &grown);
+                const qreal growth = grown - moved.rect.bottom();
+                if (item->canGrow && growth > Epsilon)
+                    growers << qMakePair(item->rect.bottom(), shift + growth);
                 break;
             }
             }
         }
+        qreal extra = 0;
+        for (const auto& grower : growers)
+            extra = std::max(extra, grower.second);
+        band.height += extra;
         band.range = role == Role::GroupHeader && group >= 0 && group < scope.groupRange.size()
                          ? scope.groupRange.at(group)
                          : qMakePair(0, 0);

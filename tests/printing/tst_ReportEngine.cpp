@@ -207,6 +207,9 @@ void tst_ReportEngine::longTextWrapsOrIsCut() {
     ReportItem grow = ReportItem::field(QStringLiteral("fdDesc"), {0, 0, 150, 14}, QStringLiteral("DESC"));
     grow.canGrow = true;
     report.detail.add(grow);
+    report.detail.add(
+        ReportItem::label(QStringLiteral("lblBelow"), {0, 16, 150, 12}, QStringLiteral("below")));
+    report.detail.height = 30;
     ReportItem cut = ReportItem::field(QStringLiteral("fdNote"), {160, 0, 150, 28}, QStringLiteral("NOTE"));
     report.detail.add(cut);
     ReportItem single =
@@ -217,14 +220,21 @@ void tst_ReportEngine::longTextWrapsOrIsCut() {
     const ReportDocument doc = run(report);
 
     const auto items = doc.pages.at(0).items;
-    QList<const DrawItem*> desc, note, one;
+    QList<const DrawItem*> desc, note, one, below;
     for (const DrawItem& d : items)
-        (d.name == QLatin1String("fdDesc") ? desc : d.name == QLatin1String("fdNote") ? note : one) << &d;
+        (d.name == QLatin1String("fdDesc")     ? desc
+         : d.name == QLatin1String("fdNote")   ? note
+         : d.name == QLatin1String("lblBelow") ? below
+                                               : one)
+            << &d;
     QCOMPARE(desc.size(), 2);
     // Growing: every word is there, over several lines, and the next line starts below it.
     QVERIFY(desc[0]->lines.size() > 3);
     QCOMPARE(desc[0]->lines.join(QLatin1Char(' ')).simplified(), longText.simplified());
-    QVERIFY(desc[1]->rect.top() >= desc[0]->lineRects.last().bottom() - 0.01);
+    // What lies below a growing text moves down with it, and so does the next line.
+    QVERIFY(below[0]->rect.top() >= desc[0]->lineRects.last().bottom() + 2 - 0.01);
+    QVERIFY(desc[1]->rect.top() >= below[0]->rect.bottom() - 0.01);
+    QCOMPARE(below[1]->rect.top() - desc[1]->rect.top(), 16.0);
     QCOMPARE(desc[1]->lines, QStringList{QStringLiteral("Short")});
     // Cut: only the lines that fit the box, the last one marked, nothing below the box.
     QCOMPARE(note[0]->rect.height(), 28.0);
