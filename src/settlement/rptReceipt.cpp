@@ -68,7 +68,7 @@ std::unique_ptr<printing::Report> rptReceipt::definition(const QString& code) {
     header.add(label("Label8", {283, 60, 24, 12}, QStringLiteral("Tel:")));
     header.add(label("lblCorpTel", {307, 60, 96, 12}, QString()));
     header.add(label("Label9", {407, 60, 24, 12}, QStringLiteral("Fax:")));
-    header.add(label("lblCorpFax", {431, 60, 92, 12}, QString(), {}, Right));
+    header.add(label("lblCorpFax", {431, 60, 92, 12}, QString()));
     // The title between double rules.
     header.add(label("lbl2Invoice", {186, 78, 151, 24}, QStringLiteral("Receipt"),
                      ReportFont::sized(18, true), Qt::AlignHCenter | Qt::AlignTop));

@@ -87,6 +87,7 @@ private slots:
     void subReportRowsFollowTheirParent();
     void pdfIsWrittenWholeWithTheMingFaceEmbedded();
     void pdfToAnUnwritablePathLeavesNothing();
+    void printerOutputAndItsFailure();
     void previewNavigatesAndSaves();
 };
 
@@ -340,6 +341,27 @@ void tst_ReportEngine::pdfToAnUnwritablePathLeavesNothing() {
     QVERIFY(!error.isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("taken.pdf")});
+}
+
+void tst_ReportEngine::printerOutputAndItsFailure() {
+    QTemporaryDir dir;
+    auto report = listing(itemRows({"A", "B"}));
+    const ReportDocument doc = run(*report);
+    // A printer that writes a file stands in for a real one.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    QString error;
+    QVERIFY2(ReportOutput::print(doc, printer, &error), qPrintable(error));
+    const QString text = testing::pdfText(dir.filePath(QStringLiteral("printed.pdf")));
+    QVERIFY2(text.contains(QStringLiteral("Item 2")) && text.contains(QStringLiteral("$3.30")),
+             qPrintable(text));
+
+    QPrinter broken(QPrinter::HighResolution);
+    broken.setOutputFormat(QPrinter::PdfFormat);
+    broken.setOutputFileName(dir.filePath(QStringLiteral("no/such/folder/printed.pdf")));
+    QVERIFY(!ReportOutput::print(doc, broken, &error));
+    QCOMPARE(error, QStringLiteral("The printer could not be started."));
 }
 
 void tst_ReportEngine::previewNavigatesAndSaves() {
