@@ -17,7 +17,8 @@ public:
     ReportSection& section() { return m_section; }
     const RowView& row() const { return m_row; }
     data::SqlField value(const QString& column) const { return m_row.value(column); }
-    // The page the instance is meant for; a band that does not fit moves to the next page.
+    // The page being printed, for page headers and footers; 0 for the other sections, which
+    // are formatted before the rows are divided into pages.
     int pageNumber() const { return m_page; }
 
     ReportItem* item(const QString& name) { return m_section.item(name); }

@@ -42,6 +42,7 @@ public:
     void setData(DataSet rows);
     const QString& query() const { return m_sql; }
 
+    // The new group, innermost so far; the reference holds until the next group is added.
     ReportGroup& addGroup(const QString& name, const QString& breakColumn = {});
     // The first item of that name in any section (groups included); nullptr when none.
     ReportItem* item(const QString& name);

@@ -61,8 +61,11 @@ bool ReportOutput::writePdf(const ReportDocument& doc, const QString& path, QStr
 }
 
 bool ReportOutput::print(const ReportDocument& doc, QPrinter& printer, QString* error) {
+    // Paint from the paper's corner: the page model holds the margins. A printer may refuse
+    // zero margins in a layout, so only the paper and its orientation are set.
     printer.setFullPage(true);
-    printer.setPageLayout(fullPage(doc));
+    printer.setPageSize(doc.layout.pageSize());
+    printer.setPageOrientation(doc.layout.orientation());
     if (printer.docName().isEmpty())
         printer.setDocName(doc.title);
     int first = 1, last = doc.pageCount();
