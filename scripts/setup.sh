@@ -8,6 +8,7 @@ packages=(
   libsqlcipher-dev sqlcipher                     # the encrypted data file, and its shell for inspection
   libsodium-dev                                  # Argon2id password hashes
   fonts-arphic-uming                             # a Traditional Chinese Ming face for the Chinese captions
+  fonts-dejavu-core                              # the Latin face of printed reports, so layouts measure alike everywhere
   poppler-utils                                  # pdftotext, for tests that read printed pages
   xvfb xauth                                     # a display for screenshots on headless machines
 )

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/SqlField.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace data {
+class Cursor;
+class Database;
+} // namespace data
+
+namespace printing {
+
+// The rows a report prints: column names and rows of stored values, read once before layout.
+// Reports never read a window; what they print comes from here or from values set on labels.
+class DataSet {
+public:
+    DataSet() = default;
+    explicit DataSet(QStringList columns) : m_columns(std::move(columns)) {}
+
+    // Reads every row of an open cursor. A cursor that failed, or fails while reading, gives
+    // false and its error text.
+    static bool fromCursor(data::Cursor& cursor, DataSet* out, QString* error);
+    // Runs a select on the given connection (the program's when null) and reads all of it.
+    static bool fromQuery(const QString& sql, DataSet* out, QString* error, data::Database* db = nullptr);
+
+    const QStringList& columns() const { return m_columns; }
+    // The position of a column, ignoring case as the database does; -1 when there is none.
+    int columnIndex(const QString& name) const;
+    int rowCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    // A missing row or column reads as null.
+    data::SqlField value(int row, const QString& column) const;
+    data::SqlField value(int row, int column) const;
+
+    void addRow(QList<data::SqlField> values);
+
+private:
+    QStringList m_columns;
+    QList<QList<data::SqlField>> m_rows;
+};
+
+// One row of a data set as a format event sees it; row -1 (before the first) reads null.
+class RowView {
+public:
+    RowView() = default;
+    RowView(const DataSet* data, int row) : m_data(data), m_row(row) {}
+    bool isValid() const { return m_data && m_row >= 0 && m_row < m_data->rowCount(); }
+    int index() const { return m_row; }
+    data::SqlField value(const QString& column) const {
+        return m_data ? m_data->value(m_row, column) : data::SqlField::null();
+    }
+    const DataSet* dataSet() const { return m_data; }
+
+private:
+    const DataSet* m_data = nullptr;
+    int m_row = -1;
+};
+
+} // namespace printing

@@ -1,0 +1,33 @@
+#include "printing/PageView.h"
+
+#include "printing/PageRenderer.h"
+
+#include <QPainter>
+
+namespace printing {
+
+PageView::PageView(const ReportDocument& doc, QWidget* parent) : QWidget(parent), m_doc(doc) {
+    setObjectName(QStringLiteral("pageView"));
+}
+
+void PageView::show(int page, qreal zoom) {
+    m_page = page;
+    m_zoom = zoom;
+    setFixedSize(sizeHint());
+    update();
+}
+
+QSize PageView::sizeHint() const {
+    const QSizeF points = m_doc.pageSize();
+    return QSize(int(points.width() * m_zoom * logicalDpiX() / 72.0 + 0.5),
+                 int(points.height() * m_zoom * logicalDpiY() / 72.0 + 0.5));
+}
+
+void PageView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    PageRenderer::beginPoints(painter, m_zoom);
+    PageRenderer::render(painter, m_doc, m_page);
+}
+
+} // namespace printing

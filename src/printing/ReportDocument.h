@@ -1,0 +1,47 @@
+#pragma once
+
+#include "printing/ReportFont.h"
+
+#include <QIcon>
+#include <QList>
+#include <QPageLayout>
+#include <QRectF>
+#include <QStringList>
+
+namespace printing {
+
+// One positioned thing on a laid-out page, in points from the page's top left.
+struct DrawItem {
+    enum class Kind { Text, Line, Box };
+    Kind kind = Kind::Text;
+    QString name;
+    QRectF rect;             // a text's box (nothing is painted outside it), a box, a line's two ends
+    QStringList lines;       // a text's lines as they were broken at layout
+    QList<QRectF> lineRects; // where each line goes
+    ReportFont font;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    qreal lineWidth = 0.75;
+    bool pageNumber = false; // lines hold a pattern resolved once the page count is known
+};
+
+struct ReportPage {
+    QList<DrawItem> items;
+};
+
+// The laid-out pages that the preview, the printer and the PDF file all draw.
+class ReportDocument {
+public:
+    QString title;
+    QIcon icon;
+    QPageLayout layout; // paper, orientation and margins
+    QList<ReportPage> pages;
+
+    int pageCount() const { return int(pages.size()); }
+    QSizeF pageSize() const { return layout.fullRect(QPageLayout::Point).size(); }
+    // Every text of a page, top to bottom and left to right: what tests read back.
+    QStringList texts(int page) const;
+    // The first text item of the given name on a page; nullptr when there is none.
+    const DrawItem* find(int page, const QString& name) const;
+};
+
+} // namespace printing

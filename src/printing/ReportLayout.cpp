@@ -1,0 +1,487 @@
+#include "printing/ReportLayout.h"
+
+#include "printing/FormatContext.h"
+#include "printing/OutputFormat.h"
+#include "printing/Report.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <limits>
+
+namespace printing {
+
+namespace {
+
+// Text is measured at this many times its size and scaled back, so rounding to whole device
+// pixels does not show in the widths.
+constexpr qreal MeasureScale = 8;
+constexpr qreal Epsilon = 0.01;
+const QChar Ellipsis(0x2026);
+
+const QImage& measureDevice() {
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(2835); // 72 dpi: one pixel is one point
+        image.setDotsPerMeterY(2835);
+        return image;
+    }();
+    return device;
+}
+
+QFont measureFont(const ReportFont& font) {
+    const qreal dpi = measureDevice().logicalDpiY();
+    return font.toFont(font.size * MeasureScale * 72.0 / dpi);
+}
+
+data::Money moneyOf(const data::SqlField& value) {
+    if (value.isNull())
+        return {};
+    if (value.isNumber())
+        return data::Money::fromField(value);
+    return data::Money::fromText(value.toString());
+}
+
+QString groupKey(const DataSet& data, int row, const QString& column) {
+    if (column.isEmpty())
+        return {};
+    const data::SqlField v = data.value(row, column);
+    return QString::number(int(v.kind())) + u':' + v.toString();
+}
+
+} // namespace
+
+ReportLayout::TextLines ReportLayout::breakText(const QString& text, const ReportFont& font, qreal width,
+                                                bool wrap) {
+    TextLines out;
+    const QFont f = measureFont(font);
+    const QFontMetricsF metrics(f, &measureDevice());
+    out.lineHeight = metrics.lineSpacing() / MeasureScale;
+    QString normalised = text;
+    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    const QStringList paragraphs = normalised.split(u'\n');
+    for (const QString& paragraph : paragraphs) {
+        if (!wrap || paragraph.isEmpty()) {
+            out.lines << paragraph;
+            continue;
+        }
+        QTextLayout layout(paragraph, f, &measureDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max<qreal>(width, 1) * MeasureScale);
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            while (part.endsWith(u' '))
+                part.chop(1);
+            out.lines << part;
+        }
+        layout.endLayout();
+    }
+    return out;
+}
+
+QString ReportLayout::elide(const QString& line, const ReportFont& font, qreal width) {
+    const QFontMetricsF metrics(measureFont(font), &measureDevice());
+    const qreal limit = width * MeasureScale;
+    if (metrics.horizontalAdvance(line) <= limit)
+        return line;
+    QString cut = line;
+    while (!cut.isEmpty() && metrics.horizontalAdvance(cut + Ellipsis) > limit)
+        cut.chop(1);
+    return cut + Ellipsis;
+}
+
+DrawItem ReportLayout::textItem(const ReportItem& item, qreal x, qreal y, qreal* grownBottom) {
+    DrawItem d;
+    d.kind = DrawItem::Kind::Text;
+    d.name = item.name;
+    d.font = item.font;
+    d.alignment = item.alignment;
+    d.pageNumber = item.kind == ReportItem::Kind::PageNumber;
+    const qreal width = item.rect.width();
+    TextLines t = breakText(item.text, item.font, width, item.wordWrap);
+    qreal height = item.rect.height();
+    if (item.canGrow)
+        height = std::max(height, t.lineHeight * t.lines.size());
+    // What does not fit the box is left out, and the last line shown says so.
+    const int room = std::max(1, int((height + Epsilon) / t.lineHeight));
+    if (t.lines.size() > room) {
+        t.lines = t.lines.mid(0, room);
+        t.lines.last() = elide(t.lines.last() + Ellipsis, item.font, width);
+    }
+    if (!d.pageNumber)
+        for (QString& line : t.lines)
+            line = elide(line, item.font, width);
+    d.rect = QRectF(x + item.rect.x(), y + item.rect.y(), width, height);
+    const qreal used = t.lineHeight * t.lines.size();
+    qreal top = d.rect.top();
+    if (item.alignment & Qt::AlignVCenter)
+        top += std::max<qreal>(0, (height - used) / 2);
+    else if (item.alignment & Qt::AlignBottom)
+        top += std::max<qreal>(0, height - used);
+    for (int i = 0; i < t.lines.size(); ++i)
+        d.lineRects << QRectF(d.rect.left(), top + i * t.lineHeight, width, t.lineHeight);
+    d.lines = t.lines;
+    if (grownBottom)
+        *grownBottom = item.rect.y() + height;
+    return d;
+}
+
+QString ReportLayout::summaryText(const Scope& scope, const ReportItem& item, Role role, int group,
+                                  int row) const {
+    const Report& report = *scope.report;
+    const DataSet& data = *scope.data;
+    QPair<int, int> range(0, data.rowCount());
+    if (item.summaryScope == ReportItem::SummaryScope::Group) {
+        int g = -1;
+        if (!item.summaryGroup.isEmpty()) {
+            for (int i = 0; i < report.groups.size(); ++i)
+                if (report.groups.at(i).name == item.summaryGroup)
+                    g = i;
+        } else if (role == Role::GroupHeader || role == Role::GroupFooter) {
+            g = group;
+        } else if (role == Role::Detail) {
+            g = int(report.groups.size()) - 1;
+        }
+        if (g >= 0 && g < scope.groupRange.size())
+            range = scope.groupRange.at(g);
+    }
+    if (item.runningSummary && row >= 0)
+        range.second = std::min(range.second, row + 1);
+    if (item.summary == ReportItem::Summary::Count) {
+        const int count = std::max(0, range.second - range.first);
+        return formatMoney(data::Money::fromInteger(count),
+                           item.format.isEmpty() ? QStringLiteral("0") : item.format);
+    }
+    const int column = data.columnIndex(item.column);
+    data::Money total;
+    for (int r = range.first; r < range.second; ++r)
+        total += moneyOf(data.value(r, column));
+    return formatMoney(total, item.format.isEmpty() ? QStringLiteral("0.00") : item.format);
+}
+
+QList<ReportLayout::Band> ReportLayout::formatSection(Scope& scope, const ReportSection& def, Role role,
+                                                      int group, int row, int page) {
+    if (!def.visible || def.isEmpty())
+        return {};
+    ReportSection section = def;
+    const RowView view(scope.data, row);
+    for (ReportItem& item : section.items) {
+        if (item.kind != ReportItem::Kind::Field)
+            continue;
+        if (item.summary != ReportItem::Summary::None)
+            item.text = summaryText(scope, item, role, group, row);
+        else
+            item.text = formatValue(view.value(item.column), item.format);
+    }
+    if (section.onFormat) {
+        FormatContext context(*scope.report, section, view, page);
+        section.onFormat(context);
+    }
+    if (!section.visible)
+        return {};
+
+    // Sub-reports split the section: what lies above one, its own bands, then what lies below.
+    QList<const ReportItem*> subs;
+    for (const ReportItem& item : section.items)
+        if (item.kind == ReportItem::Kind::SubReport && item.visible && item.subReport)
+            subs << &item;
+    std::sort(subs.begin(), subs.end(), [](auto a, auto b) { return a->rect.top() < b->rect.top(); });
+
+    QList<Band> bands;
+    qreal sliceTop = 0;
+    // A slice draws the items that start between top and includeUntil; only growing text
+    // makes it taller than top to bandBottom.
+    auto slice = [&](qreal top, qreal bandBottom, qreal includeUntil) {
+        Band band;
+        band.role = role;
+        band.group = group;
+        band.row = row;
+        band.height = std::max<qreal>(0, bandBottom - top);
+        QList<const ReportItem*> members;
+        for (const ReportItem& item : section.items) {
+            if (!item.visible || item.kind == ReportItem::Kind::SubReport)
+                continue;
+            const qreal y = std::min(item.rect.top(), item.rect.bottom());
+            if (y >= top - Epsilon && y < includeUntil - Epsilon)
+                members << &item;
+        }
+        std::stable_sort(members.begin(), members.end(), [](const ReportItem* a, const ReportItem* b) {
+            return std::min(a->rect.top(), a->rect.bottom()) < std::min(b->rect.top(), b->rect.bottom());
+        });
+        // Text that grows pushes down whatever starts below it, so nothing is printed over it.
+        QList<QPair<qreal, qreal>> growers; // original bottom, shift of what lies below it
+        auto shiftFor = [&](qreal y) {
+            qreal shift = 0;
+            for (const auto& [bottom, below] : growers)
+                if (bottom <= y + Epsilon)
+                    shift = std::max(shift, below);
+            return shift;
+        };
+        const qreal x = scope.x;
+        for (const ReportItem* item : members) {
+            const qreal shift = shiftFor(std::min(item->rect.top(), item->rect.bottom()));
+            switch (item->kind) {
+            case ReportItem::Kind::Line:
+            case ReportItem::Kind::Box: {
+                DrawItem d;
+                d.kind = item->kind == ReportItem::Kind::Line ? DrawItem::Kind::Line : DrawItem::Kind::Box;
+                d.name = item->name;
+                d.rect = item->rect.translated(x, shift - top);
+                d.lineWidth = item->lineWidth;
+                band.items << d;
+                break;
+            }
+            default: {
+                qreal grown = 0;
+                ReportItem moved = *item;
+                moved.rect.translate(0, shift - top);
+                band.items << textItem(moved, x, 0, &grown);
+                const qreal growth = grown - moved.rect.bottom();
+                if (item->canGrow && growth > Epsilon)
+                    growers << qMakePair(item->rect.bottom(), shift + growth);
+                break;
+            }
+            }
+        }
+        qreal extra = 0;
+        for (const auto& grower : growers)
+            extra = std::max(extra, grower.second);
+        band.height += extra;
+        band.range = role == Role::GroupHeader && group >= 0 && group < scope.groupRange.size()
+                         ? scope.groupRange.at(group)
+                         : qMakePair(0, 0);
+        bands << band;
+    };
+    for (const ReportItem* sub : subs) {
+        slice(sliceTop, sub->rect.top(), sub->rect.bottom());
+        if (sub->subReportData)
+            sub->subReportData(*sub->subReport, view);
+        if (sub->subReport->onReportStart)
+            sub->subReport->onReportStart(*sub->subReport);
+        QString error;
+        if (!sub->subReport->fetch(&error)) {
+            if (m_error.isEmpty())
+                m_error = error;
+            continue;
+        }
+        Scope inner;
+        inner.report = sub->subReport.get();
+        inner.data = &sub->subReport->data();
+        inner.x = scope.x + sub->rect.x();
+        QList<Band> subBands;
+        emitBody(inner, subBands);
+        for (Band& b : subBands) {
+            b.role = role; // sub-report bands travel as part of the section that holds them
+            b.group = group;
+            b.row = row;
+            b.newPageAfter = false;
+        }
+        bands << subBands;
+        sliceTop = sub->rect.bottom();
+    }
+    slice(sliceTop, std::max(section.height, sliceTop), std::numeric_limits<qreal>::max());
+    bands.last().newPageAfter = section.newPageAfter;
+    // An empty slice before a sub-report takes no room.
+    bands.erase(std::remove_if(bands.begin(), bands.end() - 1,
+                               [](const Band& b) { return b.items.isEmpty() && b.height <= Epsilon; }),
+                bands.end() - 1);
+    return bands;
+}
+
+void ReportLayout::emitBody(Scope& scope, QList<Band>& out) {
+    Report& report = *scope.report;
+    const DataSet& data = *scope.data;
+    const int rows = data.rowCount();
+    const int groups = int(report.groups.size());
+    scope.groupRange = QVector<QPair<int, int>>(groups, qMakePair(0, 0));
+
+    out << formatSection(scope, report.reportHeader, Role::ReportHeader, -1, rows > 0 ? 0 : -1, 0);
+    // Where the run of rows of group g that starts at row r ends.
+    auto breaksAt = [&](int g, int r) {
+        for (int j = 0; j <= g; ++j) {
+            const QString& column = report.groups.at(j).breakColumn;
+            if (!column.isEmpty() && groupKey(data, r, column) != groupKey(data, r - 1, column))
+                return true;
+        }
+        return false;
+    };
+    for (int r = 0; r < rows; ++r) {
+        int opened = groups;
+        if (r == 0)
+            opened = 0;
+        else
+            for (int g = 0; g < groups; ++g)
+                if (breaksAt(g, r)) {
+                    opened = g;
+                    break;
+                }
+        if (r > 0)
+            for (int g = groups - 1; g >= opened; --g)
+                out << formatSection(scope, report.groups.at(g).footer, Role::GroupFooter, g, r - 1, 0);
+        for (int g = opened; g < groups; ++g) {
+            int end = r + 1;
+            while (end < rows && !breaksAt(g, end))
+                ++end;
+            scope.groupRange[g] = qMakePair(r, end);
+            out << formatSection(scope, report.groups.at(g).header, Role::GroupHeader, g, r, 0);
+        }
+        out << formatSection(scope, report.detail, Role::Detail, groups - 1, r, 0);
+    }
+    if (rows > 0)
+        for (int g = groups - 1; g >= 0; --g)
+            out << formatSection(scope, report.groups.at(g).footer, Role::GroupFooter, g, rows - 1, 0);
+    out << formatSection(scope, report.reportFooter, Role::ReportFooter, -1, rows - 1, 0);
+}
+
+void ReportLayout::clipTo(Band& band, qreal maxHeight) {
+    if (band.height <= maxHeight + Epsilon)
+        return;
+    band.height = maxHeight;
+    QList<DrawItem> kept;
+    for (DrawItem& d : band.items) {
+        if (d.kind == DrawItem::Kind::Text) {
+            while (!d.lineRects.isEmpty() && d.lineRects.last().bottom() > maxHeight + Epsilon) {
+                d.lineRects.removeLast();
+                d.lines.removeLast();
+            }
+            if (d.lines.isEmpty())
+                continue;
+            d.rect.setBottom(std::min(d.rect.bottom(), maxHeight));
+            d.lines.last() = elide(d.lines.last() + Ellipsis, d.font, d.rect.width());
+        } else if (std::max(d.rect.top(), d.rect.bottom()) > maxHeight + Epsilon) {
+            continue;
+        }
+        kept << d;
+    }
+    band.items = kept;
+}
+
+void ReportLayout::paginate(QList<Band>& bands, ReportDocument& doc) {
+    const QSizeF page = doc.pageSize();
+    const QMarginsF margins = m_report.margins;
+    const qreal footerHeight = m_report.pageFooter.visible ? m_report.pageFooter.height : 0;
+    const qreal bottom = page.height() - margins.bottom() - footerHeight;
+    const int groups = int(m_report.groups.size());
+
+    Scope scope;
+    scope.report = &m_report;
+    scope.data = &m_report.data();
+    scope.x = margins.left();
+    scope.groupRange = QVector<QPair<int, int>>(groups, qMakePair(0, m_report.data().rowCount()));
+
+    QVector<int> openHeader(groups, -1); // row of each group whose header has printed and footer not yet
+    QVector<QPair<int, int>> openRange(groups, qMakePair(0, 0));
+    bool pageOpen = false, bodyEmpty = true, breakPending = false;
+    qreal y = 0;
+    int lastRow = -1;
+
+    auto put = [&](const Band& band) {
+        for (DrawItem d : band.items) {
+            d.rect.translate(0, y);
+            for (QRectF& r : d.lineRects)
+                r.translate(0, y);
+            doc.pages.last().items << d;
+        }
+        y += band.height;
+    };
+    auto finishPage = [&] {
+        scope.groupRange = openRange;
+        QList<Band> footer =
+            formatSection(scope, m_report.pageFooter, Role::PageFooter, -1, lastRow, int(doc.pages.size()));
+        y = page.height() - margins.bottom() - footerHeight;
+        for (Band& b : footer)
+            put(b);
+        pageOpen = false;
+    };
+    auto startPage = [&](const Band& next) {
+        doc.pages << ReportPage();
+        pageOpen = true;
+        bodyEmpty = true;
+        breakPending = false;
+        y = margins.top();
+        scope.groupRange = openRange;
+        const int row = next.row >= 0 ? next.row : lastRow;
+        for (Band& b :
+             formatSection(scope, m_report.pageHeader, Role::PageHeader, -1, row, int(doc.pages.size())))
+            put(b);
+        // Groups still running carry their header over, unless the band closes them.
+        for (int g = 0; g < groups; ++g) {
+            if (openHeader[g] < 0 || !m_report.groups.at(g).repeatHeader)
+                continue;
+            if (next.role == Role::ReportFooter || (next.role == Role::GroupFooter && g >= next.group))
+                continue;
+            for (Band& b :
+                 formatSection(scope, m_report.groups.at(g).header, Role::GroupHeader, g, openHeader[g], 0))
+                put(b);
+        }
+    };
+
+    for (int i = 0; i < bands.size(); ++i) {
+        Band& band = bands[i];
+        qreal needed = band.height;
+        // A group header stays with what follows it.
+        if (band.role == Role::GroupHeader && i + 1 < bands.size())
+            needed += bands.at(i + 1).height;
+        if (!pageOpen) {
+            startPage(band);
+        } else if (breakPending || (y + needed > bottom + Epsilon && !bodyEmpty)) {
+            finishPage();
+            startPage(band);
+        }
+        // Taller than a whole page: cut at the page footer rather than print over it.
+        clipTo(band, std::max<qreal>(0, bottom - y));
+        put(band);
+        bodyEmpty = false;
+        if (band.row >= 0)
+            lastRow = band.row;
+        if (band.role == Role::GroupHeader && band.group >= 0) {
+            openHeader[band.group] = band.row;
+            openRange[band.group] = band.range;
+        }
+        if (band.role == Role::GroupFooter && band.group >= 0)
+            openHeader[band.group] = -1;
+        breakPending = band.newPageAfter;
+    }
+    if (!pageOpen)
+        startPage(Band());
+    finishPage();
+
+    const QString count = QString::number(doc.pages.size());
+    for (int p = 0; p < doc.pages.size(); ++p)
+        for (DrawItem& d : doc.pages[p].items)
+            if (d.pageNumber)
+                for (QString& line : d.lines)
+                    line = QString(line)
+                               .replace(QLatin1String("%1"), QString::number(p + 1))
+                               .replace(QLatin1String("%2"), count);
+}
+
+bool ReportLayout::layout(ReportDocument* out, QString* error) {
+    m_error.clear();
+    ReportDocument doc;
+    doc.title = m_report.title;
+    doc.icon = m_report.icon;
+    doc.layout = QPageLayout(m_report.pageSize, m_report.orientation, m_report.margins, QPageLayout::Point);
+
+    Scope scope;
+    scope.report = &m_report;
+    scope.data = &m_report.data();
+    scope.x = m_report.margins.left();
+    QList<Band> bands;
+    emitBody(scope, bands);
+    if (!m_error.isEmpty()) {
+        if (error)
+            *error = m_error;
+        return false;
+    }
+    paginate(bands, doc);
+    *out = std::move(doc);
+    return true;
+}
+
+} // namespace printing

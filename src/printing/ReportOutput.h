@@ -1,0 +1,21 @@
+#pragma once
+
+#include "printing/ReportDocument.h"
+
+#include <QString>
+
+class QPrinter;
+
+namespace printing {
+
+// The two ways a laid-out report leaves the program besides the preview.
+class ReportOutput {
+public:
+    // Writes every page to a PDF file. The file appears whole or not at all: pages are written
+    // to a temporary file beside it that replaces the target only once complete.
+    static bool writePdf(const ReportDocument& doc, const QString& path, QString* error);
+    // Prints every page (or the printer's chosen range) on a configured printer.
+    static bool print(const ReportDocument& doc, QPrinter& printer, QString* error);
+};
+
+} // namespace printing

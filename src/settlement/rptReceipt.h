@@ -1,0 +1,24 @@
+#pragma once
+
+#include "printing/Report.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace settlement {
+
+// The printed receipt of a stored sales payment: the letterhead, the customer, the payment's
+// number, date and user, one line per settled schedule line in the payment's order, the total
+// paid, the remarks and the cheque number.
+class rptReceipt {
+public:
+    // The laid-out receipt of the stored payment code; std::nullopt with a message for the user
+    // when the payment is missing, has no customer or settles no schedule line.
+    static std::optional<printing::ReportDocument> build(const QString& code, QString* error);
+
+    static std::unique_ptr<printing::Report> definition(const QString& code);
+    static QString query(const QString& code);
+};
+
+} // namespace settlement

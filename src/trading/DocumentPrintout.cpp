@@ -1,0 +1,215 @@
+#include "trading/DocumentPrintout.h"
+
+#include "data/Convert.h"
+#include "data/ProgramValues.h"
+#include "data/Sql.h"
+
+#include <QWidget>
+
+using printing::ReportFont;
+using printing::ReportItem;
+using printing::ReportSection;
+
+namespace trading {
+
+namespace {
+
+constexpr qreal Width = 523; // A4 between half-inch margins, in points
+const Qt::Alignment Right = Qt::AlignRight | Qt::AlignTop;
+
+ReportItem label(const char* name, const QRectF& rect, const QString& text, const ReportFont& font = {},
+                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
+    return ReportItem::label(QString::fromLatin1(name), rect, text, font, alignment);
+}
+
+ReportItem field(const char* name, const QRectF& rect, const char* column, const char* format = "",
+                 const ReportFont& font = {}, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
+    return ReportItem::field(QString::fromLatin1(name), rect, QString::fromLatin1(column),
+                             QString::fromLatin1(format), font, alignment);
+}
+
+ReportItem rule(const char* name, qreal x1, qreal y1, qreal x2, qreal y2, qreal width = 0.75) {
+    return ReportItem::line(QString::fromLatin1(name), QLineF(x1, y1, x2, y2), width);
+}
+
+} // namespace
+
+QString DocumentPrintout::text(const char* english, const char* chinese) {
+    return data::program().isChinese() ? QString::fromUtf8(chinese) : QString::fromUtf8(english);
+}
+
+void DocumentPrintout::addLetterhead(ReportSection& s) {
+    s.add(label("lblCorpName", {0, 0, 320, 22}, QString(), ReportFont::sized(15, true)));
+    s.add(label("lblCorpAddr1", {0, 24, 320, 12}, QString()));
+    s.add(label("lblCorpAddr2", {0, 36, 320, 12}, QString()));
+    s.add(label("lblCorpAddr3", {0, 48, 320, 12}, QString()));
+    s.add(label("Label8", {0, 60, 24, 12}, QStringLiteral("Tel:")));
+    s.add(label("lblCorpTel", {24, 60, 130, 12}, QString()));
+    s.add(label("Label9", {160, 60, 24, 12}, QStringLiteral("Fax:")));
+    s.add(label("lblCorpFax", {184, 60, 136, 12}, QString()));
+}
+
+void DocumentPrintout::addPartyBox(ReportSection& s, qreal top, const QString& partyLabel,
+                                   const QString& attentionColumn) {
+    const qreal y = top;
+    s.add(ReportItem::box(QStringLiteral("Shape1"), {0, y, 290, 120}));
+    s.add(ReportItem::label(partyLabel, {6, y + 4, 278, 13}, QString(), ReportFont::sized(9, true)));
+    s.add(field("Field5", {6, y + 18, 278, 13}, "COM_DESC_E", "", ReportFont::sized(9.5, true)));
+    s.add(field("Field6", {6, y + 31, 278, 14}, "COM_DESC_C", "", ReportFont::ming(10.5)));
+    s.add(field("Field9", {6, y + 46, 278, 12}, "COM_ADDR1"));
+    s.add(field("Field10", {6, y + 58, 278, 12}, "COM_ADDR2"));
+    s.add(field("Field11", {6, y + 70, 278, 12}, "COM_ADDR3"));
+    s.add(label("Label6", {6, y + 86, 26, 12}, QStringLiteral("Tel:")));
+    s.add(field("Field7", {32, y + 86, 104, 12}, "COM_TEL"));
+    s.add(label("Label7", {142, y + 86, 26, 12}, QStringLiteral("Fax:")));
+    s.add(field("Field8", {168, y + 86, 116, 12}, "COM_FAX"));
+    s.add(label("Label10", {6, y + 101, 58, 12}, QStringLiteral("Attention:")));
+    s.add(ReportItem::field(QStringLiteral("Field4"), {64, y + 101, 220, 12}, attentionColumn));
+}
+
+void DocumentPrintout::addDocumentBox(ReportSection& s, qreal top, const QString& codeLabel,
+                                      const QString& codeColumn, const QString& dateColumn,
+                                      const QString& personLabel, const QString& personColumn) {
+    const qreal y = top, x = 300, w = Width - 300;
+    const ReportFont bold = ReportFont::sized(9, true);
+    s.add(ReportItem::box(QStringLiteral("Shape2"), {x, y, w, 120}));
+    s.add(ReportItem::label(codeLabel, {x + 6, y + 10, 112, 13}, QString()));
+    s.add(ReportItem::field(QStringLiteral("Field1"), {x + 118, y + 10, w - 122, 13}, codeColumn, QString(),
+                            bold));
+    s.add(rule("Line3", x, y + 40, x + w, y + 40));
+    s.add(label("Label4", {x + 6, y + 50, 112, 13}, QStringLiteral("Date:")));
+    s.add(ReportItem::field(QStringLiteral("Field2"), {x + 118, y + 50, w - 122, 13}, dateColumn,
+                            QStringLiteral("dd mmmm, yyyy")));
+    s.add(rule("Line4", x, y + 80, x + w, y + 80));
+    s.add(ReportItem::label(QStringLiteral("Label3"), {x + 6, y + 90, 112, 13}, personLabel));
+    s.add(ReportItem::field(QStringLiteral("Field3"), {x + 118, y + 90, w - 122, 13}, personColumn));
+}
+
+void DocumentPrintout::addSignature(ReportSection& f, const QString& behalfLabel,
+                                    const QString& corpNameLabel) {
+    f.add(ReportItem::label(behalfLabel, {303, 4, 220, 12}, QStringLiteral("For and On Behalf of")));
+    f.add(ReportItem::label(corpNameLabel, {303, 16, 220, 13}, QString(), ReportFont::sized(9, true)));
+    f.add(rule("Line6", 303, 50, Width, 50));
+    f.add(label("Label27", {303, 53, 220, 12}, QStringLiteral("Authorized Signature & Company Chop")));
+    f.add(rule("Line9", 0, 70, Width, 70, 0.5));
+    f.add(ReportItem::pageNumber(QStringLiteral("lblPageNumber"), {0, 72, Width, 10},
+                                 QStringLiteral("Page %1 of %2"), ReportFont::sized(7)));
+    f.height = 84;
+}
+
+std::unique_ptr<printing::Report> DocumentPrintout::layout(const QString& titleLabel,
+                                                           const QString& codeLabel,
+                                                           const QString& partyLabel,
+                                                           const QString& priceLabel) {
+    auto report = std::make_unique<printing::Report>();
+    ReportSection& header = report->pageHeader;
+    header.name = QStringLiteral("PageHeader");
+    addLetterhead(header);
+    header.add(ReportItem::label(titleLabel, {320, 0, Width - 320, 26}, QString(),
+                                 ReportFont::sized(18, true), Right));
+    header.add(rule("Line1", 0, 76, Width, 76, 1.5));
+    header.add(rule("Line2", 0, 79, Width, 79, 0.5));
+    addPartyBox(header, 88, partyLabel, QStringLiteral("TMA_ATTENTION_TO"));
+    addDocumentBox(header, 88, codeLabel, QStringLiteral("TMA_CODE"), QStringLiteral("TMA_DATE"), QString(),
+                   QStringLiteral("TMA_USER"));
+    header.height = 216;
+
+    // The headings head the lines on every page; the totals follow the last line only.
+    printing::ReportGroup& lines = report->addGroup(QStringLiteral("GroupHeader1"));
+    lines.repeatHeader = true;
+    ReportSection& headings = lines.header;
+    const ReportFont bold = ReportFont::sized(8.5, true);
+    headings.add(label("Label16", {0, 4, 24, 13}, QStringLiteral("No."), bold));
+    headings.add(label("Label11", {26, 4, 62, 13}, QStringLiteral("Item Code"), bold));
+    headings.add(label("Label12", {90, 4, 180, 13}, QStringLiteral("Description"), bold));
+    headings.add(label("Label13", {272, 4, 44, 13}, QStringLiteral("Qty"), bold, Right));
+    headings.add(ReportItem::label(priceLabel, {318, 4, 66, 13}, QStringLiteral("Unit Price"), bold, Right));
+    headings.add(label("Label17", {386, 4, 50, 13}, QStringLiteral("Disc. (%)"), bold, Right));
+    headings.add(label("Label15", {438, 4, 85, 13}, QStringLiteral("Sub Total"), bold, Right));
+    headings.add(rule("Line5", 0, 19, Width, 19));
+    headings.height = 22;
+
+    ReportSection& detail = report->detail;
+    detail.name = QStringLiteral("Detail");
+    detail.add(field("Field12", {0, 1, 24, 12}, "TIT_SEQ_NO", "0"));
+    detail.add(field("Field13", {26, 1, 62, 12}, "PRO_CODE"));
+    ReportItem description = field("Field14", {90, 1, 180, 12}, "PRO_DESC");
+    description.canGrow = true;
+    detail.add(description);
+    detail.add(field("Field15", {272, 1, 44, 12}, "TIT_QTY", "#,##0", {}, Right));
+    detail.add(field("Field16", {318, 1, 66, 12}, "TIT_UNIT_PRICE", "#,##0.00", {}, Right));
+    detail.add(field("fd_discount_percent", {386, 1, 50, 12}, "TIT_DISCOUNT_PERCENT", "0", {}, Right));
+    detail.add(field("Field17", {438, 1, 85, 12}, "TIT_SUB_TOTAL", "$#,##0.00", {}, Right));
+    detail.height = 15;
+    // Lines without discount show none.
+    detail.onFormat = [](printing::FormatContext& c) {
+        if (data::NumericText(c.text(QStringLiteral("fd_discount_percent"))) == QLatin1String("0"))
+            c.setText(QStringLiteral("fd_discount_percent"), QString());
+    };
+
+    report->pageFooter.name = QStringLiteral("PageFooter");
+    report->icon = windowIcon();
+    return report;
+}
+
+void DocumentPrintout::setCompanyProfile(printing::Report& report) {
+    const data::ProgramValues& p = data::program();
+    report.setText(QStringLiteral("lblCorpName"), p.CorpName);
+    report.setText(QStringLiteral("lblCorpAddr1"), p.CorpAddr1);
+    report.setText(QStringLiteral("lblCorpAddr2"), p.CorpAddr2);
+    report.setText(QStringLiteral("lblCorpAddr3"), p.CorpAddr3);
+    report.setText(QStringLiteral("lblCorpTel"), p.CorpTel);
+    report.setText(QStringLiteral("lblCorpFax"), p.CorpFax);
+}
+
+QIcon DocumentPrintout::windowIcon() {
+    if (QWidget* main = data::program().MainWindow)
+        return main->windowIcon();
+    return QIcon(QStringLiteral(":/resources/quel.png"));
+}
+
+std::optional<QString> DocumentPrintout::checkDocument(const QString& code, const QStringList& allowedTypes,
+                                                       QString* type) {
+    data::Cursor c = data::RunQuery(
+        QStringLiteral(
+            "select m.TMA_TYPE, m.COM_CODE, (select count(*) from COMPANY d where d.COM_CODE = m.COM_CODE) "
+            "from TRANS_MASTER m where m.TMA_CODE = %1")
+            .arg(data::SqlText(code)));
+    if (!c.ok())
+        return text("The document cannot be printed: ", "無法列印單據:") + c.error();
+    if (c.eof())
+        return text("Document %1 was not found. It may have been deleted by another user.",
+                    "找不到單據 %1,可能已被其他使用者刪除。")
+            .arg(code);
+    const QString stored = c.field(0).toString().trimmed().toUpper();
+    if (type)
+        *type = stored;
+    if (!allowedTypes.contains(stored))
+        return text("Document %1 cannot be printed here.", "單據 %1 不能在此列印。").arg(code);
+    if (c.field(1).isNull() || c.field(2).toInteger() == 0)
+        return text("Document %1 has no customer or vendor and cannot be printed. Choose the party and save "
+                    "it first.",
+                    "單據 %1 沒有客戶或商戶,無法列印。請先選擇並儲存。")
+            .arg(code);
+    return std::nullopt;
+}
+
+std::optional<printing::ReportDocument> DocumentPrintout::run(printing::Report& report, const QString& code,
+                                                              QString* error) {
+    printing::ReportDocument doc;
+    QString failure;
+    if (!report.run(&doc, &failure)) {
+        if (error)
+            *error = text("The document cannot be printed: ", "無法列印單據:") + failure;
+        return std::nullopt;
+    }
+    if (report.data().isEmpty()) {
+        if (error)
+            *error =
+                text("Document %1 has no item lines to print.", "單據 %1 沒有可列印的貨品項目。").arg(code);
+        return std::nullopt;
+    }
+    return doc;
+}
+
+} // namespace trading

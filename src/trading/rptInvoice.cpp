@@ -1,0 +1,173 @@
+#include "trading/rptInvoice.h"
+
+#include "data/Convert.h"
+#include "data/ProgramValues.h"
+#include "data/Sql.h"
+#include "trading/DocumentPrintout.h"
+
+using printing::ReportFont;
+using printing::ReportItem;
+
+namespace trading {
+
+namespace {
+
+constexpr qreal Width = 523;
+const Qt::Alignment Right = Qt::AlignRight | Qt::AlignTop;
+
+const char* const Statement = "select distinct\r\n"
+                              "a.TMA_CODE, a.TMA_DATE, a.TMA_USER,\r\n"
+                              "a.TMA_REF_NO, a.TMA_ATTENTION_TO, \r\n"
+                              "a.TMA_CUR_DESC, a.TMA_PAY_TERM,\r\n"
+                              "a.TMA_GROSS_TOTAL, a.TMA_PERCENT_OFF,\r\n"
+                              "a.TMA_NET_TOTAL, a.TMA_REMARK,\r\n"
+                              "b.TIT_SEQ_NO, c.PRO_CODE, c.PRO_DESC,\r\n"
+                              "b.TIT_QTY, b.TIT_UNIT_PRICE, \r\n"
+                              "b.TIT_DISCOUNT_PERCENT, b.TIT_SUB_TOTAL,\r\n"
+                              "d.COM_DESC_E, d.COM_DESC_C, \r\n"
+                              "d.COM_TEL, d.COM_FAX,\r\n"
+                              "d.COM_ADDR1, d.COM_ADDR2, d.COM_ADDR3,\r\n"
+                              "e.TPA_REMARK, e.TPA_PORTION_PERCENT,\r\n"
+                              "e.TPA_PORTION_AMOUNT\r\n"
+                              "from TRANS_MASTER a, TRANS_ITEM b,\r\n"
+                              "PRODUCT c, COMPANY d, TRANS_PAYMENT_ITEM e\r\n"
+                              "where a.TMA_CODE = b.TMA_CODE\r\n"
+                              "and b.PRO_CODE = c.PRO_CODE\r\n"
+                              "and a.COM_CODE = d.COM_CODE\r\n"
+                              "and a.TMA_CODE = e.TMA_CODE";
+
+// The texts that differ by type.
+struct InvoiceTexts {
+    const char* type;
+    const char* title;
+    const char* numberLabel;
+    const char* party;
+    const char* price;
+    const char* total;
+    bool payment;
+};
+
+const InvoiceTexts Texts[] = {
+    {"ST", "Sales Invoice", "Invoice No.:", "Customer", "Unit Price", "Sales Total:", true},
+    {"SR", "Credit Note", "Sales Return No:", "Customer", "Unit Price", "Sales Return Total", false},
+    {"PT", "Purchase Transaction", "Purchase Trans. No:", "Vendor", "Unit Cost", "Purchase Transaction Total",
+     false},
+    {"PR", "Debit Note", "Purchase Return. No:", "Vendor", "Unit Cost", "Purchase Return Total", false},
+};
+
+const char* const PaymentInstructions[] = {"lbl2PayMethod", "lblPayMethod",  "lblCorp2Name",  "lblPayMethod2",
+                                           "lblCorp2Addr1", "lblCorp2Addr2", "lblCorp2Addr3", "lbl2PayNote"};
+
+ReportItem label(const char* name, const QRectF& rect, const QString& text, const ReportFont& font = {},
+                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
+    return ReportItem::label(QString::fromLatin1(name), rect, text, font, alignment);
+}
+
+ReportItem field(const char* name, const QRectF& rect, const char* column, const char* format,
+                 const ReportFont& font = {}, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
+    return ReportItem::field(QString::fromLatin1(name), rect, QString::fromLatin1(column),
+                             QString::fromLatin1(format), font, alignment);
+}
+
+} // namespace
+
+QString rptInvoice::query(const QString& code, const QString& portion) {
+    return QString::fromLatin1(Statement) + QStringLiteral(" and a.TMA_CODE = ") + data::SqlText(code) +
+           QStringLiteral(" and e.TPA_SEQ_NO = ") + data::SqlText(portion) +
+           QStringLiteral(" order by cast(b.TIT_SEQ_NO as integer), b.TIT_SEQ_NO");
+}
+
+std::unique_ptr<printing::Report> rptInvoice::definition(const QString& type, const QString& code,
+                                                         const QString& portion) {
+    auto report = DocumentPrintout::layout(QStringLiteral("lbl2Invoice"), QStringLiteral("lbl2InvoiceNo"),
+                                           QStringLiteral("lbl2Customer"), QStringLiteral("lbl2UnitPrice"));
+
+    printing::ReportSection& totals = report->groups.first().footer;
+    const ReportFont bold = ReportFont::sized(9, true);
+    totals.add(ReportItem::line(QStringLiteral("Line10"), QLineF(300, 3, Width, 3)));
+    totals.add(label("lbl2SalesTotal", {220, 7, 214, 13}, QString(), bold, Right));
+    totals.add(field("Field18", {438, 7, 85, 13}, "TMA_NET_TOTAL", "$#,##0.00", bold, Right));
+    totals.add(field("Field25", {90, 23, 280, 13}, "TPA_REMARK", "", {}, Right));
+    totals.add(field("Field26", {372, 23, 40, 13}, "TPA_PORTION_PERCENT", "0", {}, Right));
+    totals.add(label("Label31", {414, 23, 24, 13}, QStringLiteral("(%)")));
+    totals.add(label("Label30", {300, 37, 134, 13}, QStringLiteral("Amount:"), bold, Right));
+    totals.add(field("Field27", {438, 37, 85, 13}, "TPA_PORTION_AMOUNT", "#,##0.00", bold, Right));
+    totals.add(label("Label28", {0, 56, 60, 12}, QStringLiteral("Remarks:"), bold));
+    ReportItem remark = field("Field24", {62, 56, Width - 62, 12}, "TMA_REMARK", "");
+    remark.canGrow = true;
+    totals.add(remark);
+    totals.add(label("lbl2PayMethod", {0, 76, 96, 12}, QStringLiteral("Payment Method:"), bold));
+    totals.add(label("lblPayMethod", {98, 76, Width - 98, 12}, QString()));
+    totals.add(label("lblCorp2Name", {98, 89, Width - 98, 12}, QString(), bold));
+    totals.add(label("lblPayMethod2", {98, 102, Width - 98, 12}, QString()));
+    totals.add(label("lblCorp2Addr1", {98, 115, Width - 98, 12}, QString()));
+    totals.add(label("lblCorp2Addr2", {98, 127, Width - 98, 12}, QString()));
+    totals.add(label("lblCorp2Addr3", {98, 139, Width - 98, 12}, QString()));
+    ReportFont note = ReportFont::sized(8.5);
+    note.italic = true;
+    totals.add(label("lbl2PayNote", {0, 156, Width, 12},
+                     QStringLiteral("(Payment should be made within 5 working days of the Invoice Date.)"),
+                     note));
+    totals.height = 170;
+
+    DocumentPrintout::addSignature(report->pageFooter, QStringLiteral("Label32"),
+                                   QStringLiteral("lblBehalfOf"));
+
+    report->onReportStart = [type, code, portion](printing::Report& r) {
+        const data::ProgramValues& p = data::program();
+        r.title = p.DataFileName;
+        const InvoiceTexts* texts = &Texts[0];
+        for (const InvoiceTexts& t : Texts)
+            if (type == QLatin1String(t.type))
+                texts = &t;
+        r.setText(QStringLiteral("lbl2Invoice"), QString::fromLatin1(texts->title));
+        r.setText(QStringLiteral("lbl2InvoiceNo"), QString::fromLatin1(texts->numberLabel));
+        r.setText(QStringLiteral("lbl2Customer"), QString::fromLatin1(texts->party));
+        r.setText(QStringLiteral("lbl2UnitPrice"), QString::fromLatin1(texts->price));
+        r.setText(QStringLiteral("lbl2SalesTotal"), QString::fromLatin1(texts->total));
+        for (const char* name : PaymentInstructions)
+            r.setVisible(QString::fromLatin1(name), texts->payment);
+        r.setText(QStringLiteral("Label3"), QStringLiteral("Staff:"));
+        DocumentPrintout::setCompanyProfile(r);
+        r.setText(QStringLiteral("lblPayMethod"),
+                  QStringLiteral("By Cheque - Crossed Cheque should be made payable to:"));
+        r.setText(QStringLiteral("lblPayMethod2"), QStringLiteral("and sent to the address:"));
+        r.setText(QStringLiteral("lblCorp2Name"), p.CorpName);
+        r.setText(QStringLiteral("lblCorp2Addr1"), p.CorpAddr1);
+        r.setText(QStringLiteral("lblCorp2Addr2"), p.CorpAddr2);
+        r.setText(QStringLiteral("lblCorp2Addr3"), p.CorpAddr3);
+        r.setText(QStringLiteral("lblBehalfOf"), p.CorpName);
+        r.setQuery(query(code, portion));
+    };
+    return report;
+}
+
+std::optional<printing::ReportDocument> rptInvoice::build(const QString& code, const QString& portion,
+                                                          QString* error) {
+    QString type;
+    if (const auto refused = DocumentPrintout::checkDocument(code, {"ST", "SR", "PT", "PR"}, &type)) {
+        if (error)
+            *error = *refused;
+        return std::nullopt;
+    }
+    // The print button works on any schedule row, also one not saved yet.
+    const QString stored =
+        data::RunQuery(QStringLiteral("select count(*) from TRANS_PAYMENT_ITEM where TMA_CODE = %1 "
+                                      "and TPA_SEQ_NO = %2")
+                           .arg(data::SqlText(code), data::SqlText(portion)))
+            .field(0)
+            .toString();
+    if (stored == QLatin1String("0")) {
+        if (error)
+            *error = DocumentPrintout::text(
+                         "Portion %1 of document %2 is not stored. Save the document, then print "
+                         "its invoice.",
+                         "單據 %2 的付款項目 %1 尚未儲存,請先儲存單據再列印。")
+                         .arg(portion.trimmed(), code);
+        return std::nullopt;
+    }
+    auto report = definition(type, code, portion);
+    return DocumentPrintout::run(*report, code, error);
+}
+
+} // namespace trading

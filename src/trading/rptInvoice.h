@@ -1,0 +1,29 @@
+#pragma once
+
+#include "printing/Report.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace trading {
+
+// The printed invoice of one payment-schedule portion of a sales transaction (sales invoice),
+// sales return (credit note), purchase transaction or purchase return (debit note): every line
+// of the document, its net total, the portion's remark, percentage and amount.
+class rptInvoice {
+public:
+    // The laid-out printout of portion (the schedule's sequence number, "1", "2" ...) of the
+    // stored document code; std::nullopt with a message for the user when the document or the
+    // portion is not stored, the document has no party or no lines, or is of another type.
+    static std::optional<printing::ReportDocument> build(const QString& code, const QString& portion,
+                                                         QString* error);
+
+    // The definition for a document type ("ST", "SR", "PT" or "PR"): sections, texts by type,
+    // company profile and query, set at report start.
+    static std::unique_ptr<printing::Report> definition(const QString& type, const QString& code,
+                                                        const QString& portion);
+    static QString query(const QString& code, const QString& portion);
+};
+
+} // namespace trading

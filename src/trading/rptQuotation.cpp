@@ -1,0 +1,129 @@
+#include "trading/rptQuotation.h"
+
+#include "data/Convert.h"
+#include "data/ProgramValues.h"
+#include "trading/DocumentPrintout.h"
+
+using printing::ReportFont;
+using printing::ReportItem;
+
+namespace trading {
+
+namespace {
+
+constexpr qreal Width = 523;
+const Qt::Alignment Right = Qt::AlignRight | Qt::AlignTop;
+
+const char* const Statement = "select distinct\r\n"
+                              "a.TMA_CODE, a.TMA_DATE, a.TMA_USER,\r\n"
+                              "a.TMA_REF_NO, a.TMA_ATTENTION_TO, \r\n"
+                              "a.TMA_CUR_CODE, a.TMA_PAY_TERM,\r\n"
+                              "a.TMA_GROSS_TOTAL, a.TMA_PERCENT_OFF,\r\n"
+                              "a.TMA_NET_TOTAL, a.TMA_REMARK,\r\n"
+                              "b.TIT_SEQ_NO, c.PRO_CODE, c.PRO_DESC,\r\n"
+                              "b.TIT_QTY, b.TIT_UNIT_PRICE, \r\n"
+                              "b.TIT_DISCOUNT_PERCENT, b.TIT_SUB_TOTAL,\r\n"
+                              "d.COM_DESC_E, d.COM_DESC_C, \r\n"
+                              "d.COM_TEL, d.COM_FAX,\r\n"
+                              "d.COM_ADDR1, d.COM_ADDR2, d.COM_ADDR3\r\n"
+                              "from TRANS_MASTER a, TRANS_ITEM b, \r\n"
+                              "PRODUCT c, COMPANY d\r\n"
+                              "where a.TMA_CODE = b.TMA_CODE\r\n"
+                              "and b.PRO_CODE = c.PRO_CODE\r\n"
+                              "and a.COM_CODE = d.COM_CODE";
+
+ReportItem label(const char* name, const QRectF& rect, const QString& text, const ReportFont& font = {},
+                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
+    return ReportItem::label(QString::fromLatin1(name), rect, text, font, alignment);
+}
+
+ReportItem field(const char* name, const QRectF& rect, const char* column, const char* format,
+                 const ReportFont& font = {}, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
+    return ReportItem::field(QString::fromLatin1(name), rect, QString::fromLatin1(column),
+                             QString::fromLatin1(format), font, alignment);
+}
+
+} // namespace
+
+QString rptQuotation::query(const QString& code) {
+    // Lines print in the order they were entered; sequence numbers are "001", "002" ... and
+    // may pass 999, so they are compared as numbers.
+    return QString::fromLatin1(Statement) + QStringLiteral(" and a.TMA_CODE = ") + data::SqlText(code) +
+           QStringLiteral(" order by cast(b.TIT_SEQ_NO as integer), b.TIT_SEQ_NO");
+}
+
+std::unique_ptr<printing::Report> rptQuotation::definition(const QString& type, const QString& code) {
+    auto report = DocumentPrintout::layout(QStringLiteral("lbl2Quotation"), QStringLiteral("lblTmaNo"),
+                                           QStringLiteral("lbl2Company"), QStringLiteral("Label14"));
+
+    printing::ReportSection& totals = report->groups.first().footer;
+    const ReportFont bold = ReportFont::sized(9, true);
+    totals.add(ReportItem::line(QStringLiteral("Line7"), QLineF(300, 3, Width, 3)));
+    totals.add(label("Label22", {300, 7, 134, 13}, QStringLiteral("Gross Total:"), {}, Right));
+    totals.add(field("Field23", {438, 7, 85, 13}, "TMA_GROSS_TOTAL", "#,##0.00", {}, Right));
+    totals.add(label("Label21", {300, 21, 134, 13}, QStringLiteral("%OFF"), {}, Right));
+    totals.add(field("Field22", {438, 21, 85, 13}, "TMA_PERCENT_OFF", "#,##0", {}, Right));
+    totals.add(label("Label18", {300, 35, 134, 13}, QStringLiteral("Net Total:"), bold, Right));
+    totals.add(field("Field18", {438, 35, 85, 13}, "TMA_NET_TOTAL", "$#,##0.00", bold, Right));
+    totals.add(ReportItem::line(QStringLiteral("Line10"), QLineF(0, 54, Width, 54)));
+    totals.add(label("lbl2Terms", {0, 60, 60, 12}, QStringLiteral("Terms:"), bold));
+    ReportItem terms = label("lblTerms", {62, 60, Width - 62, 12}, QString());
+    terms.canGrow = true;
+    totals.add(terms);
+    totals.add(label("Label28", {0, 78, 60, 12}, QStringLiteral("Remarks:"), bold));
+    ReportItem remark = field("Field24", {62, 78, Width - 62, 12}, "TMA_REMARK", "");
+    remark.canGrow = true;
+    totals.add(remark);
+    totals.height = 96;
+
+    printing::ReportSection& footer = report->pageFooter;
+    footer.add(label("lbl2AcceptedBy", {0, 4, 220, 12}, QStringLiteral("Accepted By:")));
+    footer.add(ReportItem::line(QStringLiteral("Line8"), QLineF(0, 50, 220, 50)));
+    footer.add(
+        label("lbl2Signature", {0, 53, 220, 12}, QStringLiteral("Authorized Signature & Company Chop")));
+    DocumentPrintout::addSignature(footer, QStringLiteral("Label25"), QStringLiteral("lblCorpName2"));
+
+    report->onReportStart = [type, code](printing::Report& r) {
+        const data::ProgramValues& p = data::program();
+        r.title = p.DataFileName;
+        if (type == QLatin1String("QT")) {
+            r.title = QStringLiteral("Quel Wholesale 3.0 - Print Quotation");
+            r.setText(QStringLiteral("lbl2Quotation"), QStringLiteral("Quotation"));
+            r.setText(QStringLiteral("lbl2Company"), QStringLiteral("Customer"));
+            r.setText(QStringLiteral("lbl2Terms"), QStringLiteral("Terms"));
+            r.setText(QStringLiteral("lblTerms"),
+                      QStringLiteral("We reserve the right to charge customers for the outstanding amount") +
+                          QStringLiteral(" overdue interest 2% per month on pro-rata basis."));
+        } else if (type == QLatin1String("PO")) {
+            r.title = QStringLiteral("Quel Wholesale 3.0 - Print Purchase Order");
+            r.setText(QStringLiteral("lbl2Quotation"), QStringLiteral("Purchase Order"));
+            r.setText(QStringLiteral("lbl2Company"), QStringLiteral("Vendor"));
+            r.setText(QStringLiteral("lbl2Terms"), QString());
+            r.setText(QStringLiteral("lblTerms"), QString());
+        } else { // SC
+            r.setText(QStringLiteral("lbl2Quotation"), QStringLiteral("Quotation"));
+            r.setText(QStringLiteral("lbl2Company"), QStringLiteral("Customer"));
+            r.setText(QStringLiteral("lbl2Terms"), QStringLiteral("Terms:"));
+            r.setText(QStringLiteral("lblTerms"), QString());
+        }
+        r.setText(QStringLiteral("lblTmaNo"), QStringLiteral("Quot. No.:"));
+        r.setText(QStringLiteral("Label3"), QStringLiteral("Sales Person:"));
+        DocumentPrintout::setCompanyProfile(r);
+        r.setText(QStringLiteral("lblCorpName2"), p.CorpName);
+        r.setQuery(query(code));
+    };
+    return report;
+}
+
+std::optional<printing::ReportDocument> rptQuotation::build(const QString& code, QString* error) {
+    QString type;
+    if (const auto refused = DocumentPrintout::checkDocument(code, {"QT", "SC", "PO"}, &type)) {
+        if (error)
+            *error = *refused;
+        return std::nullopt;
+    }
+    auto report = definition(type, code);
+    return DocumentPrintout::run(*report, code, error);
+}
+
+} // namespace trading

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace testing {
+
+// What poppler reads out of a PDF file: its text with the page layout kept (pdftotext -layout,
+// pages separated by form feeds) and its font table (pdffonts). Empty when the tool fails.
+QString pdfText(const QString& path);
+QString pdfFonts(const QString& path);
+// Whether the font table lists a face whose name holds family with "yes" in its emb column.
+bool pdfEmbeds(const QString& path, const QString& family);
+
+} // namespace testing
