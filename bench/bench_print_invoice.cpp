@@ -5,7 +5,7 @@
 #include "data/Convert.h"
 #include "data/Money.h"
 #include "data/ProgramValues.h"
-#include "data/Schema.h"
+#include "app/NewDataFile.h"
 #include "data/Sql.h"
 #include "printing/ReportOutput.h"
 #include "trading/rptInvoice.h"
@@ -56,10 +56,10 @@ int main(int argc, char* argv[]) {
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.mdb"));
-    data::NewDataFileOptions options;
+    app::NewDataFileOptions options;
     options.adminPassword = QStringLiteral("BENCH");
     QString error;
-    if (!data::CreateDataFile(path, QStringLiteral("bench-key"), options, &error)) {
+    if (!app::CreateDataFile(path, QStringLiteral("bench-key"), options, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

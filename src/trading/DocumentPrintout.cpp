@@ -3,6 +3,7 @@
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
+#include "ui/Placement.h"
 
 #include <QWidget>
 
@@ -163,7 +164,7 @@ void DocumentPrintout::setCompanyProfile(printing::Report& report) {
 }
 
 QIcon DocumentPrintout::windowIcon() {
-    if (QWidget* main = data::program().MainWindow)
+    if (QWidget* main = ui::MainWindow())
         return main->windowIcon();
     return QIcon(QStringLiteral(":/resources/quel.png"));
 }
