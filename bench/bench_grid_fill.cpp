@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     grid.setReadOnly(true);
     grid.setRowSelect(true);
     for (int col = 1; col <= 6; ++col)
-        grid.setColumnWidthChars(col, col == 2 ? 30 : 10);
+        grid.setColWidthChars(col, col == 2 ? 30 : 10);
     grid.resize(900, 600);
     grid.show();
     QCoreApplication::processEvents();

@@ -87,14 +87,14 @@ void CodeTableEditor::buildForm(const QString& fileItemCaption) {
     m_grid->setColumnHeader(DescCol, QStringLiteral("Description"));
     m_grid->setColumnText(CodeCol, m_def.codeLimit);
     m_grid->setColumnStatic(KeyCol);
-    m_grid->setColumnHidden(KeyCol, true);
+    m_grid->setColHidden(KeyCol, true);
     m_grid->setColumnText(DescCol, m_def.descLimit);
-    m_grid->setColumnWidthChars(CodeCol, 10);
-    m_grid->setColumnWidthChars(DescCol, rate ? 40 : 60);
+    m_grid->setColWidthChars(CodeCol, 10);
+    m_grid->setColWidthChars(DescCol, rate ? 40 : 60);
     if (rate) {
         m_grid->setColumnHeader(RateCol, QStringLiteral("Rate"));
         m_grid->setColumnDecimal(RateCol, -RateLimit, RateLimit, 2);
-        m_grid->setColumnWidthChars(RateCol, 14);
+        m_grid->setColWidthChars(RateCol, 14);
     }
     connect(m_grid, &widgets::Grid::leaveCell, this, [this] { SaveActiveRow(); });
 

@@ -123,7 +123,7 @@ void frmCompany::buildForm(const forms::EditorDeclaration& d) {
     for (int c = 1; c <= 5; ++c) {
         m_contacts->setColumnHeader(c, QString::fromLatin1(headers[c - 1]));
         m_contacts->setColumnText(c, ContactTextLimit);
-        m_contacts->setColumnWidthChars(c, widths[c - 1]);
+        m_contacts->setColWidthChars(c, widths[c - 1]);
     }
     watch(m_contacts);
 

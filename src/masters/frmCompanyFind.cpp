@@ -50,9 +50,9 @@ frmCompanyFind::frmCompanyFind(const QString& context)
     g->setColumnHeader(1, QStringLiteral("Code"));
     g->setColumnHeader(2, QStringLiteral("Company Name (English) "));
     g->setColumnHeader(3, QStringLiteral("Company Name (Chinese)"));
-    g->setColumnWidthChars(1, 10);
-    g->setColumnWidthChars(2, 30);
-    g->setColumnWidthChars(3, 20);
+    g->setColWidthChars(1, 10);
+    g->setColWidthChars(2, 30);
+    g->setColWidthChars(3, 20);
     connect(g, &widgets::Grid::enterPressed, this, [this] { choose(); });
     QPushButton* clearButton = addClearButton();
     connect(clearButton, &QPushButton::clicked, this, &frmCompanyFind::clear);

@@ -45,8 +45,8 @@ frmMasterFind::frmMasterFind(const QString& context)
     g->setMaxCols(2);
     g->setColumnHeader(1, QStringLiteral("Code"));
     g->setColumnHeader(2, QStringLiteral("Description"));
-    g->setColumnWidthChars(1, 8);
-    g->setColumnWidthChars(2, 40);
+    g->setColWidthChars(1, 8);
+    g->setColWidthChars(2, 40);
     connect(g, &widgets::Grid::enterPressed, this, [this] { choose(); });
 
     auto* boxes = new QGridLayout;

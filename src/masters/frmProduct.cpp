@@ -176,9 +176,9 @@ void frmProduct::buildForm(const forms::EditorDeclaration& d) {
     m_stock->setColumnHeader(2, QStringLiteral("Current Qty"));
     m_stock->setColumnStatic(1);
     m_stock->setColumnInteger(2, 0, MaxStockQty);
-    m_stock->setColumnHidden(3, true);
-    m_stock->setColumnWidthChars(1, 40);
-    m_stock->setColumnWidthChars(2, 14);
+    m_stock->setColHidden(3, true);
+    m_stock->setColWidthChars(1, 40);
+    m_stock->setColWidthChars(2, 14);
     watch(m_stock);
     bodyLayout()->addWidget(m_stock, 1);
 }

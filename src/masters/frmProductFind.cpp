@@ -64,7 +64,7 @@ frmProductFind::frmProductFind(const QString& context)
     static const double widths[] = {9, 30, 12, 12, 10, 10};
     for (int c = 1; c <= 6; ++c) {
         g->setColumnHeader(c, QString::fromLatin1(headers[c - 1]));
-        g->setColumnWidthChars(c, widths[c - 1]);
+        g->setColWidthChars(c, widths[c - 1]);
     }
     g->setColumnAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
     g->setColumnAlignment(6, Qt::AlignRight | Qt::AlignVCenter);

@@ -35,8 +35,8 @@ frmUserFind::frmUserFind() : forms::FinderDialog(QString(), DesignWidth, DesignH
     g->setMaxCols(2);
     g->setColumnHeader(1, QStringLiteral("User Code"));
     g->setColumnHeader(2, QStringLiteral("User Name"));
-    g->setColumnWidthChars(1, 14);
-    g->setColumnWidthChars(2, 30);
+    g->setColWidthChars(1, 14);
+    g->setColWidthChars(2, 30);
     connect(g, &widgets::Grid::enterPressed, this, [this] { choose(); });
 
     auto* top = new QHBoxLayout;

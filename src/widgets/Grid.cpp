@@ -164,25 +164,25 @@ void Grid::setRowHeadersVisible(bool visible) {
     verticalHeader()->setVisible(visible);
 }
 
-int Grid::columnWidth(int col) const {
+int Grid::colWidth(int col) const {
     return QTableView::columnWidth(col - 1);
 }
 
-void Grid::setColumnWidth(int col, int pixels) {
+void Grid::setColWidth(int col, int pixels) {
     if (col >= 1 && col <= maxCols())
         QTableView::setColumnWidth(col - 1, pixels);
 }
 
-void Grid::setColumnWidthChars(int col, double chars) {
+void Grid::setColWidthChars(int col, double chars) {
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    setColumnWidth(col, qRound(chars * fontMetrics().averageCharWidth()) + 2 * margin);
+    setColWidth(col, qRound(chars * fontMetrics().averageCharWidth()) + 2 * margin);
 }
 
-bool Grid::isColumnHidden(int col) const {
+bool Grid::isColHidden(int col) const {
     return QTableView::isColumnHidden(col - 1);
 }
 
-void Grid::setColumnHidden(int col, bool hidden) {
+void Grid::setColHidden(int col, bool hidden) {
     if (col >= 1 && col <= maxCols())
         QTableView::setColumnHidden(col - 1, hidden);
 }

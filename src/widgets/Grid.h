@@ -11,9 +11,9 @@ class GridDelegate;
 // The spreadsheet grid of the editors and finders.
 //
 // Rows and columns are numbered from 1 as on the screen; row 0 is the column headers. Every function
-// declared here takes those numbers, also the ones that hide QTableView's 0-based namesakes
-// (setColumnWidth, columnWidth, setColumnHidden, isColumnHidden); the inherited functions that are not
-// redeclared keep Qt's 0-based model coordinates.
+// declared here takes those numbers. Their names differ from QTableView's (colWidth, not
+// columnWidth): the inherited functions keep Qt's 0-based model coordinates, and a call never
+// silently means the other numbering.
 //
 // Two cells matter: the program's current cell (setRow, setCol), which text() and setText() act on,
 // and the user's active cell (activeRow, activeCol), where the cursor is. Moving one does not move the
@@ -73,12 +73,12 @@ public:
     bool rowHeadersVisible() const;
     void setRowHeadersVisible(bool visible);
 
-    int columnWidth(int col) const;
-    void setColumnWidth(int col, int pixels);
+    int colWidth(int col) const;
+    void setColWidth(int col, int pixels);
     // Width in average characters of the grid's font, plus the cell's margins.
-    void setColumnWidthChars(int col, double chars);
-    bool isColumnHidden(int col) const;
-    void setColumnHidden(int col, bool hidden);
+    void setColWidthChars(int col, double chars);
+    bool isColHidden(int col) const;
+    void setColHidden(int col, bool hidden);
 
     // Cell kinds, one per column; a column is free text until told otherwise.
     ColumnFormat columnFormat(int col) const;

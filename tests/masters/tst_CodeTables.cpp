@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(e->windowTitle(), QStringLiteral("Warehouse"));
         QCOMPARE(g->maxRows(), 1);
         QCOMPARE(gridRow(g, 1), (QStringList{"HK1", "HK1", "Main Warehouse"}));
-        QVERIFY(g->isColumnHidden(CodeTableEditor::KeyCol));
+        QVERIFY(g->isColHidden(CodeTableEditor::KeyCol));
 
         click(*e, 0);
         QCOMPARE(g->maxRows(), 2);

@@ -188,17 +188,17 @@ void tst_Grid::columnsKeepTextsAndTakeOneBasedSetUp() {
     QCOMPARE(grid.cellText(2, 1), QString("x2"));
     QCOMPARE(grid.cellText(3, 1), QString());
 
-    grid.setColumnWidth(2, 77);
+    grid.setColWidth(2, 77);
     QCOMPARE(grid.horizontalHeader()->sectionSize(1), 77);
-    grid.setColumnHidden(3, true);
+    grid.setColHidden(3, true);
     QVERIFY(grid.QTableView::isColumnHidden(2));
     QVERIFY(!grid.QTableView::isColumnHidden(1));
 
-    grid.setColumnWidthChars(1, 10);
-    const int ten = grid.columnWidth(1);
-    grid.setColumnWidthChars(1, 20);
+    grid.setColWidthChars(1, 10);
+    const int ten = grid.colWidth(1);
+    grid.setColWidthChars(1, 20);
     QVERIFY(ten >= 10 * grid.fontMetrics().averageCharWidth());
-    QVERIFY(grid.columnWidth(1) >= ten + 10 * grid.fontMetrics().averageCharWidth() - 1);
+    QVERIFY(grid.colWidth(1) >= ten + 10 * grid.fontMetrics().averageCharWidth() - 1);
 
     QVERIFY(grid.rowHeadersVisible());
     QCOMPARE(grid.model()->headerData(0, Qt::Vertical).toInt(), 1);
