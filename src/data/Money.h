@@ -41,14 +41,8 @@ public:
     Money operator+(Money o) const { return Money(m_units + o.m_units); }
     Money operator-(Money o) const { return Money(m_units - o.m_units); }
     Money operator-() const { return Money(-m_units); }
-    Money& operator+=(Money o) {
-        m_units += o.m_units;
-        return *this;
-    }
-    Money& operator-=(Money o) {
-        m_units -= o.m_units;
-        return *this;
-    }
+    Money& operator+=(Money o) { m_units += o.m_units; return *this; }
+    Money& operator-=(Money o) { m_units -= o.m_units; return *this; }
     // Products and quotients are exact in 128 bits, then rounded to four decimals, halves to even.
     Money operator*(Money o) const;
     Money operator/(Money o) const; // division by zero gives 0
