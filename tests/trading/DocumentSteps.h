@@ -48,10 +48,10 @@ inline Outcome refuse(data::Database* db, const QString& message) {
 }
 
 // SaveDocument: `stored` is the lines as last loaded (the hidden copy of the grid), null for a
-// new document.
+// new document. failLast makes the last step fail after everything else went through.
 inline Outcome saveDocument(const QString& type, const QString& code, const trading::DocumentLines& lines,
                             const trading::DocumentLines* stored, const trading::SchedulePortions& schedule = {},
-                            data::Database* db = nullptr) {
+                            data::Database* db = nullptr, bool failLast = false) {
     data::Database* c = conn(db);
     if (!c->begin())
         return {false, QStringLiteral("begin refused")};
@@ -100,6 +100,8 @@ inline Outcome saveDocument(const QString& type, const QString& code, const trad
         if (!s.ok)
             return refuse(db, s.messageName.isEmpty() ? QStringLiteral("schedule") : s.messageName);
     }
+    if (failLast)
+        return refuse(db, QStringLiteral("failed last step"));
     c->commit();
     return {};
 }
