@@ -29,7 +29,8 @@ inline settlement::SettleResult savePayment(const QString& code, const QStringLi
         return failed;
     const QString header =
         existing ? QStringLiteral("update PAYMENT_MASTER set PMA_STAMP = PMA_STAMP + 1 where PMA_CODE = %1")
-                 : QStringLiteral("insert into PAYMENT_MASTER (PMA_CODE, PMA_TYPE, PMA_STAMP) values (%1, 'SP', 0)");
+                 : QStringLiteral(
+                       "insert into PAYMENT_MASTER (PMA_CODE, PMA_TYPE, PMA_STAMP) values (%1, 'SP', 0)");
     if (c->execute(header.arg(data::SqlText(code))) <= 0) {
         c->rollback();
         return failed;
@@ -48,7 +49,8 @@ inline bool deletePayment(const QString& code, data::Database* db = nullptr) {
     if (!c->begin())
         return false;
     if (settlement::ReleasePortions(code, db) <= 0 ||
-        c->execute(QStringLiteral("delete from PAYMENT_MASTER where PMA_CODE = %1").arg(data::SqlText(code))) <= 0) {
+        c->execute(
+            QStringLiteral("delete from PAYMENT_MASTER where PMA_CODE = %1").arg(data::SqlText(code))) <= 0) {
         c->rollback();
         return false;
     }

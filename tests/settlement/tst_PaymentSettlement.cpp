@@ -32,8 +32,9 @@ void documents() {
     for (const char* code : {"ST000001", "ST000002"}) {
         exec(QStringLiteral("insert into TRANS_MASTER (TMA_CODE, TMA_TYPE) values ('%1', 'ST')").arg(code));
         for (int seq = 1; seq <= 3; ++seq)
-            exec(QStringLiteral("insert into TRANS_PAYMENT_ITEM (TMA_CODE, TPA_SEQ_NO, TPA_PORTION_AMOUNT, TPA_PAID) "
-                                "values ('%1', '%2', 10, 'N')")
+            exec(QStringLiteral(
+                     "insert into TRANS_PAYMENT_ITEM (TMA_CODE, TPA_SEQ_NO, TPA_PORTION_AMOUNT, TPA_PAID) "
+                     "values ('%1', '%2', 10, 'N')")
                      .arg(code)
                      .arg(seq));
     }
@@ -41,9 +42,10 @@ void documents() {
 
 // "ST000001-1=Y:SP000001:001" for every portion, in document and sequence order.
 QStringList portions(data::Database* db = nullptr) {
-    return rows("select TMA_CODE || '-' || TPA_SEQ_NO || '=' || TPA_PAID || ':' || ifnull(PMA_CODE, '') || ':' "
-                "|| ifnull(PIT_SEQ_NO, '') from TRANS_PAYMENT_ITEM order by TMA_CODE, TPA_SEQ_NO",
-                db);
+    return rows(
+        "select TMA_CODE || '-' || TPA_SEQ_NO || '=' || TPA_PAID || ':' || ifnull(PMA_CODE, '') || ':' "
+        "|| ifnull(PIT_SEQ_NO, '') from TRANS_PAYMENT_ITEM order by TMA_CODE, TPA_SEQ_NO",
+        db);
 }
 
 } // namespace
@@ -72,17 +74,19 @@ void tst_PaymentSettlement::paymentTotal_data() {
     QTest::addColumn<int>("failure");
     QTest::addColumn<QString>("text");
 
-    const QList<PaymentLine> two{{"ST000001-1", m("100.00"), m("7.8")}, {"ST000001-2", m("100.00"), m("7.8")}};
+    const QList<PaymentLine> two{{"ST000001-1", m("100.00"), m("7.8")},
+                                 {"ST000001-2", m("100.00"), m("7.8")}};
     QTest::newRow("into the base currency") << two << std::optional(m("1")) << 0 << "1560.00";
     QTest::newRow("into the document's currency") << two << std::optional(m("7.8")) << 0 << "200.00";
     QTest::newRow("no lines") << QList<PaymentLine>{} << std::optional(m("1")) << 0 << "0.00";
     // Each product is rounded to four decimals (0.00005 to 0) before the sum; summed unrounded
     // and divided by 0.0001 they would make 1.50.
-    QTest::newRow("products rounded first")
-        << QList<PaymentLine>{{"a-1", m("0.0001"), m("0.5")}, {"a-2", m("0.0001"), m("0.5")},
-                              {"a-3", m("0.0001"), m("0.5")}}
-        << std::optional(m("0.0001")) << 0 << "0.00";
-    QTest::newRow("no currency") << two << std::optional<Money>() << int(PaymentTotal::Failure::NoCurrency) << "";
+    QTest::newRow("products rounded first") << QList<PaymentLine>{{"a-1", m("0.0001"), m("0.5")},
+                                                                  {"a-2", m("0.0001"), m("0.5")},
+                                                                  {"a-3", m("0.0001"), m("0.5")}}
+                                            << std::optional(m("0.0001")) << 0 << "0.00";
+    QTest::newRow("no currency") << two << std::optional<Money>() << int(PaymentTotal::Failure::NoCurrency)
+                                 << "";
     QTest::newRow("rate 0") << two << std::optional(Money()) << int(PaymentTotal::Failure::ZeroRate) << "";
     QTest::newRow("beyond the range")
         << QList<PaymentLine>{{"a-1", m("9000000000000"), m("1000")}} << std::optional(m("1"))
@@ -122,20 +126,23 @@ void tst_PaymentSettlement::duplicateLineWhenChosen() {
     QVERIFY(settlement::DuplicateLineMessage(listed, 3, "ST000001-3").isEmpty());
     QVERIFY(settlement::DuplicateLineMessage(listed, 3, "ST000001-12").isEmpty());
     data::program().Language = QStringLiteral("CHINESE");
-    QCOMPARE(settlement::DuplicateLineMessage(listed, 3, "ST000001-1"), QStringLiteral("此付款項目經已加入,請選擇其他"));
+    QCOMPARE(settlement::DuplicateLineMessage(listed, 3, "ST000001-1"),
+             QStringLiteral("此付款項目經已加入,請選擇其他"));
 }
 
 void tst_PaymentSettlement::saveResaveAndDelete() {
     testing::TestSession session;
     documents();
     QVERIFY(paysteps::savePayment("SP000001", {"ST000001-1", "ST000002-3", "ST000001-3"}, false).ok);
-    QCOMPARE(portions(), (QStringList{"ST000001-1=Y:SP000001:001", "ST000001-2=N::", "ST000001-3=Y:SP000001:003",
-                                      "ST000002-1=N::", "ST000002-2=N::", "ST000002-3=Y:SP000001:002"}));
+    QCOMPARE(portions(),
+             (QStringList{"ST000001-1=Y:SP000001:001", "ST000001-2=N::", "ST000001-3=Y:SP000001:003",
+                          "ST000002-1=N::", "ST000002-2=N::", "ST000002-3=Y:SP000001:002"}));
 
     // Saved again without its second line: that one opens, the third moves up.
     QVERIFY(paysteps::savePayment("SP000001", {"ST000001-1", "ST000001-3"}, true).ok);
-    QCOMPARE(portions(), (QStringList{"ST000001-1=Y:SP000001:001", "ST000001-2=N::", "ST000001-3=Y:SP000001:002",
-                                      "ST000002-1=N::", "ST000002-2=N::", "ST000002-3=N::"}));
+    QCOMPARE(portions(),
+             (QStringList{"ST000001-1=Y:SP000001:001", "ST000001-2=N::", "ST000001-3=Y:SP000001:002",
+                          "ST000002-1=N::", "ST000002-2=N::", "ST000002-3=N::"}));
 
     QVERIFY(paysteps::deletePayment("SP000001"));
     QCOMPARE(scalar("select count(*) from TRANS_PAYMENT_ITEM where TPA_PAID = 'Y' or PMA_CODE is not null or "
@@ -149,13 +156,14 @@ void tst_PaymentSettlement::failedSaveStoresNothing_data() {
     QTest::addColumn<QStringList>("references");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("detail");
-    QTest::newRow("a row left empty") << QStringList{"ST000001-1", ""} << 2 << "Row 2 names no schedule line.";
+    QTest::newRow("a row left empty")
+        << QStringList{"ST000001-1", ""} << 2 << "Row 2 names no schedule line.";
     QTest::newRow("a portion that does not exist")
         << QStringList{"ST000001-1", "ST000001-9"} << 2 << "Schedule line ST000001-9 does not exist.";
-    QTest::newRow("a quote in the reference")
-        << QStringList{"ST000001-1", "ST000001-1' or '1'='1"} << 2 << "Schedule line ST000001-1' or '1'='1 does not exist.";
-    QTest::newRow("the same portion twice")
-        << QStringList{"ST000001-1", "ST000002-1", "st000001-1"} << 3 << "Schedule line st000001-1 is listed twice.";
+    QTest::newRow("a quote in the reference") << QStringList{"ST000001-1", "ST000001-1' or '1'='1"} << 2
+                                              << "Schedule line ST000001-1' or '1'='1 does not exist.";
+    QTest::newRow("the same portion twice") << QStringList{"ST000001-1", "ST000002-1", "st000001-1"} << 3
+                                            << "Schedule line st000001-1 is listed twice.";
 }
 
 void tst_PaymentSettlement::failedSaveStoresNothing() {
@@ -168,7 +176,8 @@ void tst_PaymentSettlement::failedSaveStoresNothing() {
     const QStringList before = portions();
 
     for (bool existing : {false, true}) {
-        const settlement::SettleResult r = paysteps::savePayment(existing ? "SP000001" : "SP000002", references, existing);
+        const settlement::SettleResult r =
+            paysteps::savePayment(existing ? "SP000001" : "SP000002", references, existing);
         QVERIFY(!r.ok);
         QCOMPARE(r.messageName, QStringLiteral("MsgSaveFailed"));
         QCOMPARE(r.row, row);

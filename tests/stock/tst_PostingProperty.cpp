@@ -25,14 +25,15 @@ void exec(const QString& sql) {
 // What the data file should hold: every pair with a row or a stored line, at its starting
 // quantity plus what the stored documents moved.
 QStringList expectedBalances() {
-    return rows("select p, w, sum(q) from ("
-                " select PRO_CODE as p, WAR_CODE as w, 0 as q from CURRENT_BALANCE"
-                " union all select 'P1', 'HK1', 20 union all select 'P2', 'HK1', 5"
-                " union all select 'P2', 'W2', 0 union all select 'P3', 'W2', 12"
-                " union all select i.PRO_CODE, i.WAR_CODE, case when m.TMA_TYPE in ('ST', 'PR') then -i.TIT_QTY"
-                "  else i.TIT_QTY end from TRANS_ITEM i join TRANS_MASTER m on m.TMA_CODE = i.TMA_CODE"
-                "  where m.TMA_TYPE in ('ST', 'SR', 'PT', 'PR', 'AD'))"
-                " group by p, w order by p, w");
+    return rows(
+        "select p, w, sum(q) from ("
+        " select PRO_CODE as p, WAR_CODE as w, 0 as q from CURRENT_BALANCE"
+        " union all select 'P1', 'HK1', 20 union all select 'P2', 'HK1', 5"
+        " union all select 'P2', 'W2', 0 union all select 'P3', 'W2', 12"
+        " union all select i.PRO_CODE, i.WAR_CODE, case when m.TMA_TYPE in ('ST', 'PR') then -i.TIT_QTY"
+        "  else i.TIT_QTY end from TRANS_ITEM i join TRANS_MASTER m on m.TMA_CODE = i.TMA_CODE"
+        "  where m.TMA_TYPE in ('ST', 'SR', 'PT', 'PR', 'AD'))"
+        " group by p, w order by p, w");
 }
 
 QStringList actualBalances() {
@@ -57,15 +58,17 @@ private slots:
 // transaction. After every step each balance is its start plus the effect of the stored documents,
 // a refused step changes nothing, and until an adjustment is stored no balance is below zero.
 void tst_PostingProperty::balancesFollowTheStoredDocuments() {
-    const quint32 seed = qEnvironmentVariableIsSet("QUEL_SEED") ? quint32(qEnvironmentVariableIntValue("QUEL_SEED"))
-                                                                : 20261213u;
+    const quint32 seed = qEnvironmentVariableIsSet("QUEL_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("QUEL_SEED"))
+                             : 20261213u;
     QRandomGenerator rng(seed);
     qInfo("seed %u", seed);
     testing::TestSession session;
     exec("PRAGMA synchronous = OFF"); // thousands of commits; what is on disk is not under test
     exec("insert into WAREHOUSE (WAR_CODE, WAR_DESC) values ('W2', 'Second')");
     for (const QString& p : Products)
-        exec(QStringLiteral("insert into PRODUCT (PRO_CODE, PRO_DESC, CAT_CODE) values ('%1', 'x', '0001')").arg(p));
+        exec(QStringLiteral("insert into PRODUCT (PRO_CODE, PRO_DESC, CAT_CODE) values ('%1', 'x', '0001')")
+                 .arg(p));
 
     int saved = 0, refused = 0;
     for (int sequence = 0; sequence < 150; ++sequence) {
@@ -82,9 +85,10 @@ void tst_PostingProperty::balancesFollowTheStoredDocuments() {
                 trading::DocumentLines lines;
                 const int n = 1 + int(rng.bounded(4));
                 for (int i = 0; i < n; ++i) {
-                    const qint64 qty = type == QLatin1String("AD") ? qint64(rng.bounded(21)) - 8 : qint64(rng.bounded(13));
-                    lines.append(trading::DocumentLine{Products[int(rng.bounded(4))], Warehouses[int(rng.bounded(2))],
-                                                       qty, {}, {}});
+                    const qint64 qty =
+                        type == QLatin1String("AD") ? qint64(rng.bounded(21)) - 8 : qint64(rng.bounded(13));
+                    lines.append(trading::DocumentLine{
+                        Products[int(rng.bounded(4))], Warehouses[int(rng.bounded(2))], qty, {}, {}});
                 }
                 return lines;
             };
@@ -95,8 +99,8 @@ void tst_PostingProperty::balancesFollowTheStoredDocuments() {
             if (action < 4) { // a new document
                 type = Types[int(rng.bounded(Types.size()))];
                 const QString code = type + QString::number(next++).rightJustified(6, u'0');
-                outcome = steps::saveDocument(type, code, randomLines(type), nullptr, trading::NewSchedule(), nullptr,
-                                              rng.bounded(8) == 0);
+                outcome = steps::saveDocument(type, code, randomLines(type), nullptr, trading::NewSchedule(),
+                                              nullptr, rng.bounded(8) == 0);
                 if (outcome.ok)
                     codes << code;
                 what = "new " + code;
@@ -106,8 +110,8 @@ void tst_PostingProperty::balancesFollowTheStoredDocuments() {
                 const trading::DocumentLines stored = steps::storedLines(code);
                 if (action < 8) { // saved again with other lines, or unchanged
                     const trading::DocumentLines lines = rng.bounded(4) == 0 ? stored : randomLines(type);
-                    outcome = steps::saveDocument(type, code, lines, &stored, trading::LoadSchedule(code), nullptr,
-                                                  rng.bounded(8) == 0);
+                    outcome = steps::saveDocument(type, code, lines, &stored, trading::LoadSchedule(code),
+                                                  nullptr, rng.bounded(8) == 0);
                     what = "resave " + code;
                 } else {
                     outcome = steps::deleteDocument(type, code, stored);
@@ -134,7 +138,8 @@ void tst_PostingProperty::balancesFollowTheStoredDocuments() {
             }
             QCOMPARE(actualBalances(), expectedBalances());
             if (!adjusted)
-                QVERIFY2(rows("select 1 from CURRENT_BALANCE where CBA_QTY < 0").isEmpty(), qPrintable(where));
+                QVERIFY2(rows("select 1 from CURRENT_BALANCE where CBA_QTY < 0").isEmpty(),
+                         qPrintable(where));
         }
     }
     qInfo("%d steps saved, %d refused", saved, refused);

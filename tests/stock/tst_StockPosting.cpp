@@ -51,9 +51,10 @@ QString balances(const QString& pairs) {
     QStringList out;
     for (const QString& p : pairs.split(u',', Qt::SkipEmptyParts)) {
         const QStringList pw = p.section(u'=', 0, 0).split(u'@');
-        const QString qty = scalar(QStringLiteral("select CBA_QTY from CURRENT_BALANCE where PRO_CODE = %1 and "
-                                                  "WAR_CODE = %2")
-                                       .arg(data::SqlText(pw[0]), data::SqlText(pw[1])));
+        const QString qty =
+            scalar(QStringLiteral("select CBA_QTY from CURRENT_BALANCE where PRO_CODE = %1 and "
+                                  "WAR_CODE = %2")
+                       .arg(data::SqlText(pw[0]), data::SqlText(pw[1])));
         out << p.section(u'=', 0, 0) + u'=' + (qty == QLatin1String("<none>") ? QStringLiteral("-") : qty);
     }
     return out.join(u',');
@@ -65,8 +66,9 @@ void storeDocument(const QString& type, const QString& code, const QString& spec
              .arg(code, type));
     const trading::DocumentLines ls = lines(spec);
     for (int r = 0; r < ls.size(); ++r)
-        exec(QStringLiteral("insert into TRANS_ITEM (TMA_CODE, TIT_SEQ_NO, PRO_CODE, WAR_CODE, TIT_QTY) values "
-                            "('%1', '%2', %3, %4, %5)")
+        exec(QStringLiteral(
+                 "insert into TRANS_ITEM (TMA_CODE, TIT_SEQ_NO, PRO_CODE, WAR_CODE, TIT_QTY) values "
+                 "('%1', '%2', %3, %4, %5)")
                  .arg(code, QString::number(r + 1).rightJustified(3, u'0'), data::SqlText(ls[r].productCode),
                       data::SqlText(ls[r].warehouseCode), QString::number(ls[r].quantity)));
 }
@@ -96,6 +98,7 @@ private slots:
 
 // Each row: a document of `type` saved new, saved again over its stored `old` lines, or deleted,
 // from the starting balances; the outcome and the balances after commit or rollback.
+// clang-format off
 void tst_StockPosting::postingTable_data() {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("op");
@@ -174,6 +177,7 @@ void tst_StockPosting::postingTable_data() {
         QTest::addRow("%s delete", t) << type << "delete" << "P1@HK1=1" << "P1@HK1:5" << "" << "" << "P1@HK1=1";
     }
 }
+// clang-format on
 
 void tst_StockPosting::postingTable() {
     QFETCH(QString, type);
@@ -204,7 +208,8 @@ void tst_StockPosting::postingTable() {
     QCOMPARE(balances(after), after);
     QVERIFY(!data::program().Db->inTransaction());
     // A refused step leaves the document as it was; a delete that went through removes it.
-    const QString storedCount = scalar(QStringLiteral("select count(*) from TRANS_ITEM where TMA_CODE = '%1'").arg(code));
+    const QString storedCount =
+        scalar(QStringLiteral("select count(*) from TRANS_ITEM where TMA_CODE = '%1'").arg(code));
     if (!outcome.ok)
         QCOMPARE(storedCount, QString::number(op == QLatin1String("new") ? 0 : stored.size()));
     else if (op == QLatin1String("delete"))
@@ -216,7 +221,8 @@ void tst_StockPosting::sequentialChecksWithinOneList() {
     testing::TestSession session;
     fixture("P1@HK1=10,P2@HK1=0");
     PostingResult r = inTransaction([] {
-        return stock::DeductBalance(stockLines("P1@HK1:6,P1@HK1:4,P1@HK1:1,P2@HK1:5"), stock::DeductMode::Check);
+        return stock::DeductBalance(stockLines("P1@HK1:6,P1@HK1:4,P1@HK1:1,P2@HK1:5"),
+                                    stock::DeductMode::Check);
     });
     QCOMPARE(r.failure, PostingResult::Failure::BalanceNotEnough);
     QCOMPARE(r.line, 3);
@@ -283,8 +289,9 @@ void tst_StockPosting::unknownProductOrWarehouseIsRefused() {
             QCOMPARE(r.failure, PostingResult::Failure::CannotAddUp);
             QCOMPARE(r.line, 2);
             QVERIFY(r.messageName().isEmpty());
-            QVERIFY2(r.technicalText.endsWith(" - Cannot Add Up Current Balance. Please Find Technical Help."),
-                     qPrintable(r.technicalText));
+            QVERIFY2(
+                r.technicalText.endsWith(" - Cannot Add Up Current Balance. Please Find Technical Help."),
+                qPrintable(r.technicalText));
             QVERIFY2(r.technicalText.contains("FOREIGN KEY"), qPrintable(r.technicalText));
         }
     }
@@ -297,7 +304,8 @@ void tst_StockPosting::touchedRowsGetTheTime() {
     data::BeginTrans();
     QVERIFY(stock::AddBalanceChecked(stockLines("P1@HK1:0")).ok());
     data::CommitTrans();
-    QVERIFY(scalar("select CBA_LAST_UPDATE from CURRENT_BALANCE where PRO_CODE = 'P1'") > QStringLiteral("2001"));
+    QVERIFY(scalar("select CBA_LAST_UPDATE from CURRENT_BALANCE where PRO_CODE = 'P1'") >
+            QStringLiteral("2001"));
     QCOMPARE(scalar("select CBA_LAST_UPDATE from CURRENT_BALANCE where PRO_CODE = 'P2'"),
              QStringLiteral("2000-01-01 00:00:00"));
 }

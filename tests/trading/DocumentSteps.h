@@ -50,8 +50,9 @@ inline Outcome refuse(data::Database* db, const QString& message) {
 // SaveDocument: `stored` is the lines as last loaded (the hidden copy of the grid), null for a
 // new document. failLast makes the last step fail after everything else went through.
 inline Outcome saveDocument(const QString& type, const QString& code, const trading::DocumentLines& lines,
-                            const trading::DocumentLines* stored, const trading::SchedulePortions& schedule = {},
-                            data::Database* db = nullptr, bool failLast = false) {
+                            const trading::DocumentLines* stored,
+                            const trading::SchedulePortions& schedule = {}, data::Database* db = nullptr,
+                            bool failLast = false) {
     data::Database* c = conn(db);
     if (!c->begin())
         return {false, QStringLiteral("begin refused")};
@@ -63,8 +64,9 @@ inline Outcome saveDocument(const QString& type, const QString& code, const trad
             return refuse(db, QStringLiteral("header"));
         if (movesStock(type)) {
             const stock::PostingResult undo =
-                takesOut(type) ? stock::AddBalance(trading::toStockLines(*stored), stock::AddVariant::Document, db)
-                               : stock::DeductBalance(trading::toStockLines(*stored), stock::DeductMode::NoCheck, db);
+                takesOut(type)
+                    ? stock::AddBalance(trading::toStockLines(*stored), stock::AddVariant::Document, db)
+                    : stock::DeductBalance(trading::toStockLines(*stored), stock::DeductMode::NoCheck, db);
             if (!undo.ok())
                 return refuse(db, messageOf(undo));
         }
@@ -75,10 +77,11 @@ inline Outcome saveDocument(const QString& type, const QString& code, const trad
     }
     for (int r = 0; r < lines.size(); ++r) {
         const trading::DocumentLine& l = lines[r];
-        if (c->execute(QStringLiteral("insert into TRANS_ITEM (TMA_CODE, TIT_SEQ_NO, PRO_CODE, WAR_CODE, TIT_QTY) "
-                                      "values (%1, '%2', %3, %4, %5)")
-                           .arg(key, QString::number(r + 1).rightJustified(3, u'0'), data::SqlText(l.productCode),
-                                data::SqlText(l.warehouseCode), QString::number(l.quantity))) <= 0)
+        if (c->execute(
+                QStringLiteral("insert into TRANS_ITEM (TMA_CODE, TIT_SEQ_NO, PRO_CODE, WAR_CODE, TIT_QTY) "
+                               "values (%1, '%2', %3, %4, %5)")
+                    .arg(key, QString::number(r + 1).rightJustified(3, u'0'), data::SqlText(l.productCode),
+                         data::SqlText(l.warehouseCode), QString::number(l.quantity))) <= 0)
             return refuse(db, QStringLiteral("line"));
     }
     if (movesStock(type)) {
@@ -89,8 +92,9 @@ inline Outcome saveDocument(const QString& type, const QString& code, const trad
         else if (stored)
             post = stock::AddBalanceChecked(now, trading::toStockLines(*stored), db);
         else
-            post = stock::AddBalance(now, type == QLatin1String("AD") ? stock::AddVariant::Adjustment
-                                                                      : stock::AddVariant::Document,
+            post = stock::AddBalance(now,
+                                     type == QLatin1String("AD") ? stock::AddVariant::Adjustment
+                                                                 : stock::AddVariant::Document,
                                      db);
         if (!post.ok())
             return refuse(db, messageOf(post));
@@ -142,7 +146,8 @@ inline trading::DocumentLines storedLines(const QString& code, data::Database* d
                                              .arg(data::SqlText(code)),
                                          db);
          !c.eof(); c.next())
-        out.append(trading::DocumentLine{c.field(0).toString(), c.field(1).toString(), c.field(2).toInteger(), {}, {}});
+        out.append(trading::DocumentLine{
+            c.field(0).toString(), c.field(1).toString(), c.field(2).toInteger(), {}, {}});
     return out;
 }
 

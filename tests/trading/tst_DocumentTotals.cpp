@@ -70,19 +70,24 @@ void tst_DocumentTotals::totals_data() {
     QTest::addColumn<QString>("gross");
     QTest::addColumn<QString>("net");
 
-    QTest::newRow("empty cells count as 0") << DocumentLines{line(0, "0"), line(2, "0")} << 0.0 << 0.0
-                                            << QStringList{"0.00", "0.00"} << "0.00" << "0.00";
-    QTest::newRow("no lines, shipment only") << DocumentLines{} << 50.0 << 7.5 << QStringList{} << "0.00" << "7.50";
+    QTest::newRow("empty cells count as 0")
+        << DocumentLines{line(0, "0"), line(2, "0")} << 0.0 << 0.0 << QStringList{"0.00", "0.00"} << "0.00"
+        << "0.00";
+    QTest::newRow("no lines, shipment only") << DocumentLines{} << 50.0 << 7.5 << QStringList{} << "0.00"
+                                             << "7.50";
     // The net goes to cents with halves away from zero, on either side of zero.
     QTest::newRow("net half up") << DocumentLines{line(1, "0.25", "50")} << 0.0 << 0.0 << QStringList{"0.13"}
-                                 << "0.13" << "0.13";
-    QTest::newRow("net half away below zero") << DocumentLines{line(1, "0.25", "50")} << 200.0 << 0.0
-                                              << QStringList{"0.13"} << "0.13" << "-0.13";
-    QTest::newRow("negative quantity") << DocumentLines{line(-2, "10", "25")} << 0.0 << 1.0 << QStringList{"-15.00"}
-                                       << "-15.00" << "-14.00";
-    QTest::newRow("largest grid values on one line")
-        << DocumentLines{line(9222, "99999999.99")} << 0.0 << 0.0 << QStringList{"922199999907.78"}
-        << "922199999907.78" << "922199999907.78";
+                                 << "0.13"
+                                 << "0.13";
+    QTest::newRow("net half away below zero")
+        << DocumentLines{line(1, "0.25", "50")} << 200.0 << 0.0 << QStringList{"0.13"} << "0.13"
+        << "-0.13";
+    QTest::newRow("negative quantity")
+        << DocumentLines{line(-2, "10", "25")} << 0.0 << 1.0 << QStringList{"-15.00"} << "-15.00"
+        << "-14.00";
+    QTest::newRow("largest grid values on one line") << DocumentLines{line(9222, "99999999.99")} << 0.0 << 0.0
+                                                     << QStringList{"922199999907.78"} << "922199999907.78"
+                                                     << "922199999907.78";
 }
 
 void tst_DocumentTotals::totals() {
@@ -107,12 +112,12 @@ void tst_DocumentTotals::outOfRangeIsRefused_data() {
     QTest::addColumn<double>("shipment");
     QTest::addColumn<int>("failedLine");
 
-    QTest::newRow("quantity x price") << DocumentLines{line(1, "1"), line(99999999, "99999999.99")} << 0.0 << 0.0
-                                      << 2;
-    QTest::newRow("a huge negative discount") << DocumentLines{line(99999999, "1000", "-99999999")} << 0.0 << 0.0
-                                              << 1;
-    QTest::newRow("gross") << DocumentLines{line(9000000, "99999999.99"), line(9000000, "99999999.99")} << 0.0 << 0.0
-                           << 2;
+    QTest::newRow("quantity x price")
+        << DocumentLines{line(1, "1"), line(99999999, "99999999.99")} << 0.0 << 0.0 << 2;
+    QTest::newRow("a huge negative discount")
+        << DocumentLines{line(99999999, "1000", "-99999999")} << 0.0 << 0.0 << 1;
+    QTest::newRow("gross") << DocumentLines{line(9000000, "99999999.99"), line(9000000, "99999999.99")} << 0.0
+                           << 0.0 << 2;
     QTest::newRow("net by the shipment charge") << DocumentLines{line(1, "1")} << 0.0 << 1e20 << 0;
     QTest::newRow("net by the percent off") << DocumentLines{line(9000, "99999999.99")} << -1e6 << 0.0 << 0;
 }

@@ -46,12 +46,14 @@ void storedDocument() {
     exec("insert into CURRENT_BALANCE (PRO_CODE, WAR_CODE, CBA_QTY) values ('P1', 'HK1', 10)");
     exec("insert into TRANS_MASTER (TMA_CODE, TMA_TYPE, TMA_NET_TOTAL, TMA_STAMP) values ('ST000001', 'ST', "
          "52.06, 0)");
-    exec("insert into TRANS_ITEM (TMA_CODE, TIT_SEQ_NO, PRO_CODE, WAR_CODE, TIT_QTY) values ('ST000001', '001', "
+    exec("insert into TRANS_ITEM (TMA_CODE, TIT_SEQ_NO, PRO_CODE, WAR_CODE, TIT_QTY) values ('ST000001', "
+         "'001', "
          "'P1', 'HK1', 2)");
     exec("insert into PAYMENT_MASTER (PMA_CODE, PMA_TYPE, PMA_STAMP) values ('SP000001', 'SP', 0)");
     exec("insert into TRANS_PAYMENT_ITEM (TMA_CODE, TPA_SEQ_NO, TPA_REMARK, TPA_PORTION_PERCENT, "
          "TPA_PORTION_AMOUNT, TPA_PAID) values ('ST000001', '1', 'Deposit', 20, 10.41, 'N')");
-    exec("insert into TRANS_PAYMENT_ITEM values ('ST000001', '2', 'Second', 30, 15.62, 'Y', 'SP000001', '002')");
+    exec("insert into TRANS_PAYMENT_ITEM values ('ST000001', '2', 'Second', 30, 15.62, 'Y', 'SP000001', "
+         "'002')");
     exec("insert into TRANS_PAYMENT_ITEM values ('ST000001', '3', 'Rest', 50, 26.03, 'N', null, null)");
 }
 
@@ -156,10 +158,12 @@ void tst_PaymentSchedule::paidPortionsKeepTheirPaymentThroughASave() {
     // Another copy settles portion 1 and releases portion 2 after this copy loaded the document.
     {
         auto other = session.file().openSecond();
-        QVERIFY(other->execute("update TRANS_PAYMENT_ITEM set TPA_PAID = 'N', PMA_CODE = null, PIT_SEQ_NO = null "
-                               "where TMA_CODE = 'ST000001' and TPA_SEQ_NO = '2'") == 1);
-        QVERIFY(other->execute("update TRANS_PAYMENT_ITEM set TPA_PAID = 'Y', PMA_CODE = 'SP000001', PIT_SEQ_NO "
-                               "= '001' where TMA_CODE = 'ST000001' and TPA_SEQ_NO = '1'") == 1);
+        QVERIFY(
+            other->execute("update TRANS_PAYMENT_ITEM set TPA_PAID = 'N', PMA_CODE = null, PIT_SEQ_NO = null "
+                           "where TMA_CODE = 'ST000001' and TPA_SEQ_NO = '2'") == 1);
+        QVERIFY(
+            other->execute("update TRANS_PAYMENT_ITEM set TPA_PAID = 'Y', PMA_CODE = 'SP000001', PIT_SEQ_NO "
+                           "= '001' where TMA_CODE = 'ST000001' and TPA_SEQ_NO = '1'") == 1);
     }
     // This copy removes the open third portion, adds one with a quoted remark and one never computed.
     ps.removeAt(2);
@@ -171,10 +175,10 @@ void tst_PaymentSchedule::paidPortionsKeepTheirPaymentThroughASave() {
     const trading::DocumentLines stored = steps::storedLines(QStringLiteral("ST000001"));
     const steps::Outcome saved = steps::saveDocument("ST", "ST000001", stored, &stored, ps);
     QVERIFY2(saved.ok, qPrintable(saved.message));
-    QCOMPARE(storedSchedule(), (QStringList{"1|Deposit|20|10.41|Y|SP000001|001",
-                                            "2|Second|35|18.22|N|<null>|<null>",
-                                            "3|Balance 'final'|50|26.03|N|<null>|<null>",
-                                            "4|<null>|0|0|<null>|<null>|<null>"}));
+    QCOMPARE(
+        storedSchedule(),
+        (QStringList{"1|Deposit|20|10.41|Y|SP000001|001", "2|Second|35|18.22|N|<null>|<null>",
+                     "3|Balance 'final'|50|26.03|N|<null>|<null>", "4|<null>|0|0|<null>|<null>|<null>"}));
 }
 
 // A paid portion may not leave the schedule (nor may the document be saved without it).
