@@ -11,9 +11,9 @@
 #include <optional>
 
 // Posting reads the balance rows that the lines touch once, walks the lines in order exactly as a
-// statement per line would (the checks see what earlier lines left), and writes every touched row
-// with one statement. The caller's write transaction keeps other copies out between the read and
-// the write, so the result is the same as the statement-per-line form, at a fraction of the cost.
+// statement per line would (the checks see what earlier lines left), and writes the touched rows
+// with a few statements. The caller's write transaction keeps other copies out between the read
+// and the write, so the result is the same as the statement-per-line form, in fewer statements.
 namespace stock {
 
 namespace {
@@ -51,6 +51,7 @@ struct Balance {
     QString productCode, warehouseCode; // as stored, or as the line that makes the row writes them
     Money qty;
     bool touched = false;
+    qint64 rowid = 0; // of the stored row; 0 for a row still to be made
 };
 
 enum class Operation { Deduct, Add, AddChecked };
@@ -102,7 +103,8 @@ bool Posting::load(const StockLines& lines, const StockLines& undone, QString* e
         }
     for (qsizetype from = 0; from < products.size(); from += ChunkSize) {
         const QString sql =
-            QStringLiteral("select PRO_CODE, WAR_CODE, CBA_QTY from CURRENT_BALANCE where PRO_CODE in (%1)")
+            QStringLiteral(
+                "select PRO_CODE, WAR_CODE, CBA_QTY, rowid from CURRENT_BALANCE where PRO_CODE in (%1)")
                 .arg(products.mid(from, ChunkSize).join(u','));
         data::Cursor c = data::RunQuery(sql, m_db);
         for (; !c.eof(); c.next()) {
@@ -110,6 +112,7 @@ bool Posting::load(const StockLines& lines, const StockLines& undone, QString* e
             b.productCode = c.field(0).toString();
             b.warehouseCode = c.field(1).toString();
             b.qty = Money::fromField(c.field(2)); // an empty quantity counts as 0
+            b.rowid = c.field(3).toInteger();
             m_balances.insert(pairKey(b.productCode, b.warehouseCode), b);
         }
         if (!c.ok()) {
@@ -163,23 +166,49 @@ QString Posting::insertDescription(const StockLine& line, Money qty) {
     return QStringLiteral("FOREIGN KEY constraint failed");
 }
 
+// Stored rows get their new quantity by rowid, a few dozen to a statement (a longer CASE costs
+// more than the statements it saves); new rows go in together.
 bool Posting::write(QString* error) {
-    for (qsizetype from = 0; from < m_order.size(); from += ChunkSize) {
-        QStringList values;
-        for (const QString& key : m_order.mid(from, ChunkSize)) {
-            const Balance& b = m_balances[key];
-            values << QStringLiteral("(%1,%2,%3,%4)")
-                          .arg(data::SqlText(b.productCode), data::SqlText(b.warehouseCode), data::SqlNow(),
-                               b.qty.toSql());
+    constexpr qsizetype UpdateChunk = 32;
+    QList<const Balance*> stored, made;
+    for (const QString& key : m_order) {
+        const Balance& b = m_balances[key];
+        (b.rowid ? stored : made) << &b;
+    }
+    const auto execute = [&](const QString& sql, qsizetype rows) {
+        if (m_db->execute(sql) == rows)
+            return true;
+        *error = m_db->lastError().isEmpty() ? QStringLiteral("a balance row changed or vanished")
+                                             : m_db->lastError();
+        return false;
+    };
+    for (qsizetype from = 0; from < stored.size(); from += UpdateChunk) {
+        QString cases, ids;
+        const QList<const Balance*> chunk = stored.mid(from, UpdateChunk);
+        for (const Balance* b : chunk) {
+            cases += QStringLiteral(" when %1 then %2").arg(b->rowid).arg(b->qty.toSql());
+            ids += (ids.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(b->rowid);
         }
-        // Nothing references a balance row, so replacing one is the same as updating it.
-        const QString sql = QStringLiteral("insert or replace into CURRENT_BALANCE(PRO_CODE, WAR_CODE, "
-                                           "CBA_LAST_UPDATE, CBA_QTY) values ") +
-                            values.join(u',');
-        if (m_db->execute(sql) < 0) {
-            *error = m_db->lastError();
+        if (!execute(
+                QStringLiteral("update CURRENT_BALANCE set CBA_LAST_UPDATE = %1, CBA_QTY = case rowid%2 end "
+                               "where rowid in (%3)")
+                    .arg(data::SqlNow(), cases, ids),
+                chunk.size()))
             return false;
-        }
+    }
+    for (qsizetype from = 0; from < made.size(); from += ChunkSize) {
+        QStringList values;
+        const QList<const Balance*> chunk = made.mid(from, ChunkSize);
+        for (const Balance* b : chunk)
+            values << QStringLiteral("(%1,%2,%3,%4)")
+                          .arg(data::SqlText(b->productCode), data::SqlText(b->warehouseCode), data::SqlNow(),
+                               b->qty.toSql());
+        if (!execute(
+                QStringLiteral("insert into CURRENT_BALANCE(PRO_CODE, WAR_CODE, CBA_LAST_UPDATE, CBA_QTY) "
+                               "values ") +
+                    values.join(u','),
+                chunk.size()))
+            return false;
     }
     return true;
 }
