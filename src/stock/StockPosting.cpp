@@ -190,8 +190,9 @@ bool Posting::write(QString* error) {
             ids += (ids.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(b->rowid);
         }
         if (!execute(
-                QStringLiteral("update CURRENT_BALANCE set CBA_LAST_UPDATE = %1, CBA_QTY = case rowid%2 end "
-                               "where rowid in (%3)")
+                QStringLiteral(
+                    "update CURRENT_BALANCE set CBA_LAST_UPDATE = (select %1), CBA_QTY = case rowid%2 end "
+                    "where rowid in (%3)")
                     .arg(data::SqlNow(), cases, ids),
                 chunk.size()))
             return false;
