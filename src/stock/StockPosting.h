@@ -8,9 +8,10 @@ namespace data {
 class Database;
 }
 
-// Stock on hand (CURRENT_BALANCE) moved by the documents that are saved or deleted. Every
-// operation runs inside the caller's transaction, never begins or ends one itself, and on a
-// failure the caller rolls the whole save or delete back.
+// Stock on hand (CURRENT_BALANCE) moved by the documents that are saved or deleted; the home of
+// everything about stock rows that needs no window. Every operation runs inside the caller's
+// transaction, never begins or ends one itself, and on a failure the caller rolls the whole save or
+// delete back (what it wrote before failing is then undone).
 namespace stock {
 
 // One line as posting reads it: product, warehouse and the quantity (whole; negative only in
