@@ -33,17 +33,17 @@ void fixture(const QString& balances) {
 }
 
 // "P1@HK1:4,P2@W2:-5"
-trading::DocumentLines lines(const QString& spec) {
+trading::DocumentLines lines(const QString& written) {
     trading::DocumentLines out;
-    for (const QString& l : spec.split(u',', Qt::SkipEmptyParts)) {
+    for (const QString& l : written.split(u',', Qt::SkipEmptyParts)) {
         const QStringList pw = l.section(u':', 0, 0).split(u'@');
         out.append(trading::DocumentLine{pw[0], pw[1], l.section(u':', 1).toLongLong(), {}, {}});
     }
     return out;
 }
 
-stock::StockLines stockLines(const QString& spec) {
-    return trading::toStockLines(lines(spec));
+stock::StockLines stockLines(const QString& written) {
+    return trading::toStockLines(lines(written));
 }
 
 // "P1@HK1=6" for each pair named, "-" when it has no row.
@@ -61,10 +61,10 @@ QString balances(const QString& pairs) {
 }
 
 // A document stored earlier with these lines, whatever its posting did to the balances.
-void storeDocument(const QString& type, const QString& code, const QString& spec) {
+void storeDocument(const QString& type, const QString& code, const QString& written) {
     exec(QStringLiteral("insert into TRANS_MASTER (TMA_CODE, TMA_TYPE, TMA_STAMP) values ('%1', '%2', 0)")
              .arg(code, type));
-    const trading::DocumentLines ls = lines(spec);
+    const trading::DocumentLines ls = lines(written);
     for (int r = 0; r < ls.size(); ++r)
         exec(QStringLiteral(
                  "insert into TRANS_ITEM (TMA_CODE, TIT_SEQ_NO, PRO_CODE, WAR_CODE, TIT_QTY) values "
@@ -279,12 +279,12 @@ void tst_StockPosting::emptyQuantityCountsAsZero() {
 void tst_StockPosting::unknownProductOrWarehouseIsRefused() {
     testing::TestSession session;
     fixture("P1@HK1=1");
-    for (const QString& spec : {QStringLiteral("P1@HK1:1,NOPE@HK1:2"), QStringLiteral("P1@HK1:1,P2@XX9:2"),
-                                QStringLiteral("P1@HK1:1,@:2")}) {
+    for (const QString& written : {QStringLiteral("P1@HK1:1,NOPE@HK1:2"), QStringLiteral("P1@HK1:1,P2@XX9:2"),
+                                   QStringLiteral("P1@HK1:1,@:2")}) {
         for (int checked = 0; checked < 2; ++checked) {
             const PostingResult r = inTransaction([&] {
-                return checked ? stock::AddBalanceChecked(stockLines(spec))
-                               : stock::AddBalance(stockLines(spec), stock::AddVariant::Adjustment);
+                return checked ? stock::AddBalanceChecked(stockLines(written))
+                               : stock::AddBalance(stockLines(written), stock::AddVariant::Adjustment);
             });
             QCOMPARE(r.failure, PostingResult::Failure::CannotAddUp);
             QCOMPARE(r.line, 2);
