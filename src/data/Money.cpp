@@ -45,8 +45,9 @@ Wide divideHalfAway(Wide num, Wide den) {
     return negative ? -q : q;
 }
 
-// Units of a plain decimal text ("-12.34567"), rounded to four decimals with halves to even.
-qint64 unitsOfDecimal(const QString& text) {
+// Units of a plain decimal text ("-12.34567"), rounded to four decimals with halves to even;
+// nothing when they leave the 64-bit range.
+std::optional<qint64> checkedUnitsOfDecimal(const QString& text) {
     const bool negative = text.startsWith(u'-');
     const qsizetype dot = text.indexOf(u'.');
     const qsizetype start = negative ? 1 : 0;
@@ -58,7 +59,7 @@ qint64 unitsOfDecimal(const QString& text) {
     for (qsizetype i = start; i < intEnd; ++i) {
         units = units * 10 + (text.at(i).unicode() - u'0');
         if (units > Ceiling)
-            return negative ? MinUnits : MaxUnits;
+            return std::nullopt;
     }
     units *= Money::Scale;
 
@@ -74,7 +75,28 @@ qint64 unitsOfDecimal(const QString& text) {
         if (first > 5 || (first == 5 && (beyond || (units & 1))))
             ++units;
     }
-    return clamped(negative ? -units : units);
+    const Wide signedUnits = negative ? -units : units;
+    if (signedUnits > Wide(MaxUnits) || signedUnits < Wide(MinUnits))
+        return std::nullopt;
+    return qint64(signedUnits);
+}
+
+qint64 unitsOfDecimal(const QString& text) {
+    if (const std::optional<qint64> units = checkedUnitsOfDecimal(text))
+        return *units;
+    return text.startsWith(u'-') ? MinUnits : MaxUnits;
+}
+
+std::optional<Money> checkedMoney(Wide units) {
+    if (units > Wide(MaxUnits) || units < Wide(MinUnits))
+        return std::nullopt;
+    return Money::fromUnits(qint64(units));
+}
+
+// The decimal text a double is read through: eight places, enough to round the fourth
+// correctly, few enough to drop binary noise.
+QString decimalOf(double value) {
+    return QString::number(value, 'f', 8);
 }
 
 } // namespace
@@ -86,8 +108,22 @@ Money Money::fromText(const QString& text) {
 Money Money::fromDouble(double value) {
     if (!std::isfinite(value))
         return Money();
-    // Eight places: enough to round the fourth correctly, few enough to drop binary noise.
-    return Money(unitsOfDecimal(QString::number(value, 'f', 8)));
+    return Money(unitsOfDecimal(decimalOf(value)));
+}
+
+std::optional<Money> Money::checkedFromText(const QString& text) {
+    if (const std::optional<qint64> units = checkedUnitsOfDecimal(NumericText(text)))
+        return Money(*units);
+    return std::nullopt;
+}
+
+std::optional<Money> Money::checkedFromDouble(double value) {
+    // Far beyond the range the decimal text would be long for nothing.
+    if (!std::isfinite(value) || std::fabs(value) > 1e16)
+        return std::nullopt;
+    if (const std::optional<qint64> units = checkedUnitsOfDecimal(decimalOf(value)))
+        return Money(*units);
+    return std::nullopt;
 }
 
 Money Money::fromField(const SqlField& field) {
@@ -147,6 +183,30 @@ Money Money::operator/(Money o) const {
         den = -den;
     }
     return Money(clamped(divideHalfEven(num, den)));
+}
+
+std::optional<Money> Money::checkedAdd(Money o) const {
+    return checkedMoney(Wide(m_units) + Wide(o.m_units));
+}
+
+std::optional<Money> Money::checkedSub(Money o) const {
+    return checkedMoney(Wide(m_units) - Wide(o.m_units));
+}
+
+std::optional<Money> Money::checkedMul(Money o) const {
+    return checkedMoney(divideHalfEven(Wide(m_units) * Wide(o.m_units), Scale));
+}
+
+std::optional<Money> Money::checkedDiv(Money o) const {
+    if (o.m_units == 0)
+        return std::nullopt;
+    Wide num = Wide(m_units) * Scale;
+    Wide den = o.m_units;
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    return checkedMoney(divideHalfEven(num, den));
 }
 
 } // namespace data

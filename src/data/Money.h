@@ -4,12 +4,14 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 namespace data {
 
 // Exact money: a signed 64-bit count of ten-thousandths. Conversions into it round to four
 // decimals with halves to even; display rounds to two decimals with halves away from zero.
-// Conversions, products and quotients beyond the 64-bit range (about 9.2e14) stick at its ends.
+// Conversions, products and quotients beyond the 64-bit range (about 9.2e14) stick at its ends;
+// the checked forms give nothing instead, for callers that must refuse such a value.
 class Money {
 public:
     static constexpr qint64 Scale = 10000;
@@ -22,6 +24,8 @@ public:
     // A stored floating value, read through its decimal text so 0.1 stays 0.1.
     static Money fromDouble(double value);
     static Money fromField(const SqlField& field);
+    static std::optional<Money> checkedFromText(const QString& text);
+    static std::optional<Money> checkedFromDouble(double value); // also nothing for NaN and infinity
 
     constexpr qint64 units() const { return m_units; }
     bool isZero() const { return m_units == 0; }
@@ -42,6 +46,10 @@ public:
     // Products and quotients are exact in 128 bits, then rounded to four decimals, halves to even.
     Money operator*(Money o) const;
     Money operator/(Money o) const; // division by zero gives 0
+    std::optional<Money> checkedAdd(Money o) const;
+    std::optional<Money> checkedSub(Money o) const;
+    std::optional<Money> checkedMul(Money o) const;
+    std::optional<Money> checkedDiv(Money o) const; // nothing for division by zero
     auto operator<=>(const Money&) const = default;
 
 private:

@@ -1,0 +1,159 @@
+#include "trading/PaymentSchedule.h"
+
+#include "data/Convert.h"
+#include "data/ProgramValues.h"
+#include "data/Sql.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace trading {
+
+using data::Money;
+
+SchedulePortions NewSchedule() {
+    SchedulePortion full;
+    full.remark = QStringLiteral("Full Payment");
+    full.percent = Money::fromInteger(100);
+    return {full};
+}
+
+bool RecalcSchedule(Money netTotal, SchedulePortions& portions, int* failedRow) {
+    QList<Money> amounts;
+    amounts.reserve(portions.size());
+    for (int i = 0; i < portions.size(); ++i) {
+        const std::optional<Money> amount =
+            Money::checkedFromDouble(netTotal.toDouble() * (portions[i].percent.toDouble() / 100.0));
+        if (!amount) {
+            if (failedRow)
+                *failedRow = i + 1;
+            return false;
+        }
+        amounts.append(*amount);
+    }
+    for (int i = 0; i < portions.size(); ++i) {
+        portions[i].amount = amounts[i];
+        if (portions[i].paid != QLatin1String("Y"))
+            portions[i].paid = QStringLiteral("N");
+    }
+    if (failedRow)
+        *failedRow = 0;
+    return true;
+}
+
+RemoveVerdict CanRemovePortion(const SchedulePortions& portions, int row) {
+    if (row <= 1 || row > portions.size())
+        return RemoveVerdict::Ignore;
+    if (portions[row - 1].paid == QLatin1String("Y"))
+        return RemoveVerdict::PaymentMade;
+    return RemoveVerdict::Remove;
+}
+
+namespace {
+
+struct StoredLink {
+    QString paid, paymentCode, paymentPosition;
+};
+
+QString numberText(const data::SqlField& f) {
+    return f.isNull() ? QString() : data::FieldValue(f, u'n');
+}
+
+} // namespace
+
+SchedulePortions LoadSchedule(const QString& documentCode, data::Database* db) {
+    SchedulePortions out;
+    data::Cursor c = data::RunQuery(
+        QStringLiteral("select TPA_SEQ_NO, TPA_REMARK, TPA_PORTION_PERCENT, TPA_PORTION_AMOUNT, TPA_PAID "
+                       "from TRANS_PAYMENT_ITEM where TMA_CODE = %1 order by TPA_SEQ_NO")
+            .arg(data::SqlText(documentCode)),
+        db);
+    for (; !c.eof(); c.next()) {
+        SchedulePortion p;
+        p.storedSeqNo = c.field(0).toString().trimmed();
+        p.remark = data::FieldValue(c.field(1), u's');
+        p.percent = Money::fromText(numberText(c.field(2)));
+        p.amount = Money::fromField(c.field(3));
+        p.paid = data::FieldValue(c.field(4), u's');
+        out.append(p);
+    }
+    return out;
+}
+
+bool HasPaidPortion(const QString& documentCode, data::Database* db) {
+    data::Cursor c = data::RunQuery(
+        QStringLiteral("select 1 from TRANS_PAYMENT_ITEM where TMA_CODE = %1 and TPA_PAID = 'Y' limit 1")
+            .arg(data::SqlText(documentCode)),
+        db);
+    return !c.eof() || !c.ok(); // a failed read must not let the delete through
+}
+
+ScheduleSaveResult SaveSchedule(const QString& documentCode, const SchedulePortions& portions,
+                                data::Database* db) {
+    ScheduleSaveResult result;
+    const QString code = data::SqlText(documentCode);
+
+    QHash<QString, StoredLink> paidLinks; // stored paid portions by TPA_SEQ_NO
+    {
+        data::Cursor c =
+            data::RunQuery(QStringLiteral("select TPA_SEQ_NO, PMA_CODE, PIT_SEQ_NO from "
+                                          "TRANS_PAYMENT_ITEM where TMA_CODE = %1 and TPA_PAID = 'Y'")
+                               .arg(code),
+                           db);
+        for (; !c.eof(); c.next())
+            paidLinks.insert(c.field(0).toString().trimmed(),
+                             StoredLink{QStringLiteral("Y"), c.field(1).toString(), c.field(2).toString()});
+        if (!c.ok()) {
+            result.ok = false;
+            return result;
+        }
+    }
+    QSet<QString> kept;
+    for (const SchedulePortion& p : portions)
+        if (paidLinks.contains(p.storedSeqNo.trimmed()))
+            kept.insert(p.storedSeqNo.trimmed());
+    for (auto it = paidLinks.cbegin(); it != paidLinks.cend(); ++it)
+        if (!kept.contains(it.key())) {
+            result.ok = false;
+            result.messageName = QStringLiteral("MsgPaymentMade");
+            result.storedSeqNo = it.key();
+            return result;
+        }
+
+    data::Database* target = db ? db : data::program().Db.get();
+    if (!target ||
+        target->execute(QStringLiteral("delete from TRANS_PAYMENT_ITEM where TMA_CODE = %1").arg(code)) < 0) {
+        result.ok = false;
+        return result;
+    }
+    if (portions.isEmpty())
+        return result;
+
+    QStringList values;
+    QSet<QString> linked; // a stored link goes to one portion only
+    for (int r = 0; r < portions.size(); ++r) {
+        const SchedulePortion& p = portions[r];
+        const QString seq = p.storedSeqNo.trimmed();
+        QString paid = p.paid.trimmed().isEmpty() ? QStringLiteral("null") : QStringLiteral("'N'");
+        QString payment = QStringLiteral("null"), position = QStringLiteral("null");
+        if (paidLinks.contains(seq) && !linked.contains(seq)) {
+            linked.insert(seq);
+            const StoredLink& link = paidLinks[seq];
+            paid = QStringLiteral("'Y'");
+            payment = data::SqlValue(link.paymentCode, u's');
+            position = data::SqlValue(link.paymentPosition, u's');
+        }
+        values << QStringLiteral("(%1,'%2',%3,%4,%5,%6,%7,%8)")
+                      .arg(code, QString::number(r + 1), data::SqlValue(p.remark, u's'), p.percent.toSql(),
+                           p.amount.roundedToCents().toSql(), paid, payment, position);
+    }
+    const QString sql = QStringLiteral("insert into TRANS_PAYMENT_ITEM (TMA_CODE, TPA_SEQ_NO, TPA_REMARK, "
+                                       "TPA_PORTION_PERCENT, TPA_PORTION_AMOUNT, TPA_PAID, PMA_CODE, "
+                                       "PIT_SEQ_NO) values ") +
+                        values.join(u',');
+    if (target->execute(sql) != portions.size())
+        result.ok = false;
+    return result;
+}
+
+} // namespace trading

@@ -1,0 +1,225 @@
+#include "data/Sql.h"
+#include "support/SqlProbe.h"
+#include "support/TestSession.h"
+#include "trading/DocumentSteps.h"
+#include "trading/PaymentSchedule.h"
+
+#include <QtTest>
+
+using data::Money;
+using testing::rows;
+using testing::scalar;
+using trading::SchedulePortion;
+using trading::SchedulePortions;
+
+namespace {
+
+Money m(const char* text) {
+    return Money::fromText(QString::fromLatin1(text));
+}
+
+SchedulePortion portion(const char* percent, const char* paid = "", const char* storedSeqNo = "",
+                        const char* remark = "") {
+    SchedulePortion p;
+    p.remark = QString::fromUtf8(remark);
+    p.percent = m(percent);
+    p.paid = QString::fromLatin1(paid);
+    p.storedSeqNo = QString::fromLatin1(storedSeqNo);
+    return p;
+}
+
+QStringList amounts(const SchedulePortions& ps) {
+    QStringList out;
+    for (const SchedulePortion& p : ps)
+        out << p.amount.toString() + u'/' + p.paid;
+    return out;
+}
+
+void exec(const QString& sql) {
+    if (data::ExecuteSql(sql, true) <= 0)
+        QFAIL(qPrintable(QStringLiteral("fixture statement changed nothing: ") + sql));
+}
+
+// ST000001 for 52.06 with three stored portions; the second is paid by SP000001 at its position 002.
+void storedDocument() {
+    exec("insert into PRODUCT (PRO_CODE, PRO_DESC, CAT_CODE) values ('P1', 'x', '0001')");
+    exec("insert into CURRENT_BALANCE (PRO_CODE, WAR_CODE, CBA_QTY) values ('P1', 'HK1', 10)");
+    exec("insert into TRANS_MASTER (TMA_CODE, TMA_TYPE, TMA_NET_TOTAL, TMA_STAMP) values ('ST000001', 'ST', "
+         "52.06, 0)");
+    exec("insert into TRANS_ITEM (TMA_CODE, TIT_SEQ_NO, PRO_CODE, WAR_CODE, TIT_QTY) values ('ST000001', "
+         "'001', "
+         "'P1', 'HK1', 2)");
+    exec("insert into PAYMENT_MASTER (PMA_CODE, PMA_TYPE, PMA_STAMP) values ('SP000001', 'SP', 0)");
+    exec("insert into TRANS_PAYMENT_ITEM (TMA_CODE, TPA_SEQ_NO, TPA_REMARK, TPA_PORTION_PERCENT, "
+         "TPA_PORTION_AMOUNT, TPA_PAID) values ('ST000001', '1', 'Deposit', 20, 10.41, 'N')");
+    exec("insert into TRANS_PAYMENT_ITEM values ('ST000001', '2', 'Second', 30, 15.62, 'Y', 'SP000001', "
+         "'002')");
+    exec("insert into TRANS_PAYMENT_ITEM values ('ST000001', '3', 'Rest', 50, 26.03, 'N', null, null)");
+}
+
+QStringList storedSchedule() {
+    return rows("select TPA_SEQ_NO, TPA_REMARK, TPA_PORTION_PERCENT, TPA_PORTION_AMOUNT, TPA_PAID, PMA_CODE, "
+                "PIT_SEQ_NO from TRANS_PAYMENT_ITEM where TMA_CODE = 'ST000001' order by cast(TPA_SEQ_NO as "
+                "integer)");
+}
+
+} // namespace
+
+class tst_PaymentSchedule : public QObject {
+    Q_OBJECT
+
+private slots:
+    void workedExamples();
+    void newScheduleAndFlags();
+    void removeRules();
+    void outOfRangeLeavesPortionsAsTheyWere();
+    void loadOrderAndRenumbering();
+    void paidPortionsKeepTheirPaymentThroughASave();
+    void paidPortionMissingFromTheGridIsRefused();
+    void deleteWithAPaidPortionIsRefused();
+};
+
+void tst_PaymentSchedule::workedExamples() {
+    SchedulePortions ps{portion("30"), portion("70")};
+    QVERIFY(trading::RecalcSchedule(m("52.06"), ps));
+    QCOMPARE(amounts(ps), (QStringList{"15.62/N", "36.44/N"}));
+
+    // Not balanced against the net total: three of 33.33 % make 52.05.
+    ps = {portion("33.33"), portion("33.33"), portion("33.33")};
+    QVERIFY(trading::RecalcSchedule(m("52.06"), ps));
+    QCOMPARE(amounts(ps), (QStringList{"17.35/N", "17.35/N", "17.35/N"}));
+    QCOMPARE(ps[0].amount, m("17.3516")); // four decimals kept until shown
+}
+
+void tst_PaymentSchedule::newScheduleAndFlags() {
+    SchedulePortions ps = trading::NewSchedule();
+    QCOMPARE(ps.size(), 1);
+    QCOMPARE(ps[0].remark, QStringLiteral("Full Payment"));
+    QCOMPARE(ps[0].percent, m("100"));
+    QVERIFY(ps[0].paid.isEmpty());
+    // Paid stays paid; anything else becomes open.
+    ps << portion("0", "Y") << portion("0", "N") << portion("0", "x");
+    QVERIFY(trading::RecalcSchedule(m("52.06"), ps));
+    QCOMPARE(amounts(ps), (QStringList{"52.06/N", "0.00/Y", "0.00/N", "0.00/N"}));
+}
+
+void tst_PaymentSchedule::removeRules() {
+    using trading::RemoveVerdict;
+    const SchedulePortions ps{portion("50", "Y"), portion("25", "N"), portion("25", "Y")};
+    QCOMPARE(trading::CanRemovePortion(ps, 1), RemoveVerdict::Ignore); // the first, even paid
+    QCOMPARE(trading::CanRemovePortion(ps, 2), RemoveVerdict::Remove);
+    QCOMPARE(trading::CanRemovePortion(ps, 3), RemoveVerdict::PaymentMade);
+    QCOMPARE(trading::CanRemovePortion(ps, 4), RemoveVerdict::Ignore);
+    QCOMPARE(trading::CanRemovePortion({portion("100")}, 1), RemoveVerdict::Ignore);
+}
+
+void tst_PaymentSchedule::outOfRangeLeavesPortionsAsTheyWere() {
+    SchedulePortions ps{portion("10"), portion("999999999999")};
+    ps[0].amount = m("1.23");
+    int failed = -1;
+    QVERIFY(!trading::RecalcSchedule(m("900000000"), ps, &failed));
+    QCOMPARE(failed, 2);
+    QCOMPARE(amounts(ps), (QStringList{"1.23/", "0.00/"}));
+}
+
+// Loaded in text order (10 and 11 between 1 and 2); saved again, numbered in that order.
+void tst_PaymentSchedule::loadOrderAndRenumbering() {
+    testing::TestSession session;
+    exec("insert into TRANS_MASTER (TMA_CODE, TMA_TYPE) values ('ST000001', 'ST')");
+    SchedulePortions ps;
+    for (int i = 1; i <= 11; ++i)
+        ps << portion("1", "N", "", QString::number(i).toLatin1().constData());
+    data::BeginTrans();
+    QVERIFY(trading::SaveSchedule(QStringLiteral("ST000001"), ps).ok);
+    data::CommitTrans();
+
+    const SchedulePortions loaded = trading::LoadSchedule(QStringLiteral("ST000001"));
+    QStringList order;
+    for (const SchedulePortion& p : loaded)
+        order << p.storedSeqNo + u':' + p.remark;
+    QCOMPARE(order.mid(0, 4), (QStringList{"1:1", "10:10", "11:11", "2:2"}));
+
+    data::BeginTrans();
+    QVERIFY(trading::SaveSchedule(QStringLiteral("ST000001"), loaded).ok);
+    data::CommitTrans();
+    QCOMPARE(rows("select TPA_REMARK from TRANS_PAYMENT_ITEM where TPA_SEQ_NO in ('2', '3', '4') order by "
+                  "TPA_SEQ_NO"),
+             (QStringList{"10", "11", "2"}));
+}
+
+// A document saved again keeps the payment of its paid portion (code and position), whatever the
+// grid shows; the stored rows decide, so a payment or release made meanwhile by another copy counts.
+void tst_PaymentSchedule::paidPortionsKeepTheirPaymentThroughASave() {
+    testing::TestSession session;
+    storedDocument();
+    SchedulePortions ps = trading::LoadSchedule(QStringLiteral("ST000001"));
+    QCOMPARE(amounts(ps), (QStringList{"10.41/N", "15.62/Y", "26.03/N"}));
+
+    // Another copy settles portion 1 and releases portion 2 after this copy loaded the document.
+    {
+        auto other = session.file().openSecond();
+        QVERIFY(
+            other->execute("update TRANS_PAYMENT_ITEM set TPA_PAID = 'N', PMA_CODE = null, PIT_SEQ_NO = null "
+                           "where TMA_CODE = 'ST000001' and TPA_SEQ_NO = '2'") == 1);
+        QVERIFY(
+            other->execute("update TRANS_PAYMENT_ITEM set TPA_PAID = 'Y', PMA_CODE = 'SP000001', PIT_SEQ_NO "
+                           "= '001' where TMA_CODE = 'ST000001' and TPA_SEQ_NO = '1'") == 1);
+    }
+    // This copy removes the open third portion, adds one with a quoted remark and one never computed.
+    ps.removeAt(2);
+    ps << portion("50", "N", "", "Balance 'final'") << portion("0", "", "", "");
+    ps[1].percent = m("35");
+    QVERIFY(trading::RecalcSchedule(m("52.06"), ps));
+    ps[3].paid.clear();
+
+    const trading::DocumentLines stored = steps::storedLines(QStringLiteral("ST000001"));
+    const steps::Outcome saved = steps::saveDocument("ST", "ST000001", stored, &stored, ps);
+    QVERIFY2(saved.ok, qPrintable(saved.message));
+    QCOMPARE(
+        storedSchedule(),
+        (QStringList{"1|Deposit|20|10.41|Y|SP000001|001", "2|Second|35|18.22|N|<null>|<null>",
+                     "3|Balance 'final'|50|26.03|N|<null>|<null>", "4|<null>|0|0|<null>|<null>|<null>"}));
+}
+
+// A paid portion may not leave the schedule (nor may the document be saved without it).
+void tst_PaymentSchedule::paidPortionMissingFromTheGridIsRefused() {
+    testing::TestSession session;
+    storedDocument();
+    SchedulePortions ps = trading::LoadSchedule(QStringLiteral("ST000001"));
+    const QStringList before = storedSchedule();
+    ps.removeAt(1);
+    const trading::DocumentLines stored = steps::storedLines(QStringLiteral("ST000001"));
+    const steps::Outcome saved = steps::saveDocument("ST", "ST000001", stored, &stored, ps);
+    QCOMPARE(saved.message, QStringLiteral("MsgPaymentMade"));
+    QCOMPARE(storedSchedule(), before);
+    QCOMPARE(scalar("select CBA_QTY from CURRENT_BALANCE"), QStringLiteral("10"));
+
+    data::BeginTrans();
+    const trading::ScheduleSaveResult r = trading::SaveSchedule(QStringLiteral("ST000001"), ps);
+    data::RollbackTrans();
+    QCOMPARE(r.messageName, QStringLiteral("MsgPaymentMade"));
+    QCOMPARE(r.storedSeqNo, QStringLiteral("2"));
+}
+
+void tst_PaymentSchedule::deleteWithAPaidPortionIsRefused() {
+    testing::TestSession session;
+    storedDocument();
+    QVERIFY(trading::HasPaidPortion(QStringLiteral("ST000001")));
+    const QStringList before = storedSchedule();
+    const steps::Outcome deleted =
+        steps::deleteDocument("ST", "ST000001", steps::storedLines(QStringLiteral("ST000001")));
+    QCOMPARE(deleted.message, QStringLiteral("MsgPaymentMade"));
+    QCOMPARE(storedSchedule(), before);
+    QCOMPARE(scalar("select count(*) from TRANS_ITEM"), QStringLiteral("1"));
+    QCOMPARE(scalar("select CBA_QTY from CURRENT_BALANCE"), QStringLiteral("10"));
+
+    // Once released, it goes, and the goods come back.
+    exec("update TRANS_PAYMENT_ITEM set TPA_PAID = 'N', PMA_CODE = null, PIT_SEQ_NO = null");
+    QVERIFY(!trading::HasPaidPortion(QStringLiteral("ST000001")));
+    QVERIFY(steps::deleteDocument("ST", "ST000001", steps::storedLines(QStringLiteral("ST000001"))).ok);
+    QCOMPARE(scalar("select count(*) from TRANS_PAYMENT_ITEM"), QStringLiteral("0"));
+    QCOMPARE(scalar("select CBA_QTY from CURRENT_BALANCE"), QStringLiteral("12"));
+}
+
+QTEST_GUILESS_MAIN(tst_PaymentSchedule)
+#include "tst_PaymentSchedule.moc"
