@@ -3,7 +3,7 @@
 // and their ratio. Run: build/bench/bench_document_save [lines] [rounds]
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
-#include "data/Schema.h"
+#include "app/NewDataFile.h"
 #include "data/Sql.h"
 #include "stock/StockPosting.h"
 #include "trading/DocumentLine.h"
@@ -67,10 +67,10 @@ int main(int argc, char* argv[]) {
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.mdb"));
-    data::NewDataFileOptions options;
+    app::NewDataFileOptions options;
     options.adminPassword = QStringLiteral("BENCH");
     QString error;
-    if (!data::CreateDataFile(path, QStringLiteral("bench-key"), options, &error)) {
+    if (!app::CreateDataFile(path, QStringLiteral("bench-key"), options, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
