@@ -18,6 +18,8 @@ Database::WaitHook& waitHook() {
 // Between two looks at the lock while another copy holds it.
 constexpr int WaitSliceMs = 25;
 
+int g_busyTimeoutMs = 15000;
+
 QString errorText(sqlite3* db) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
@@ -182,6 +184,14 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& p
     return openWith(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
 }
 
+int Database::busyTimeoutMs() {
+    return g_busyTimeoutMs;
+}
+
+void Database::setBusyTimeoutMs(int ms) {
+    g_busyTimeoutMs = ms;
+}
+
 void Database::setWaitHook(WaitHook hook) {
     waitHook() = std::move(hook);
 }
@@ -190,7 +200,7 @@ int Database::onBusy(void* self, int attempt) {
     auto* db = static_cast<Database*>(self);
     if (attempt == 0)
         db->m_waiting.start();
-    if (db->m_waiting.elapsed() >= BusyTimeoutMs)
+    if (db->m_waiting.elapsed() >= g_busyTimeoutMs)
         return 0; // give up: the statement fails with SQLITE_BUSY
     QThread::msleep(WaitSliceMs);
     if (waitHook())

@@ -80,8 +80,9 @@ public:
     bool lastErrorWasBusy() const { return m_lastBusy; }
     sqlite3* handle() const { return m_db; }
 
-    // How long a statement waits for another copy's lock before it fails.
-    static constexpr int BusyTimeoutMs = 15000;
+    // How long a statement waits for another copy's lock before it fails (15 s unless set).
+    static int busyTimeoutMs();
+    static void setBusyTimeoutMs(int ms);
     // Called now and then while a statement waits for a lock, on the waiting thread: the program
     // keeps its windows painted there. Applies to every connection.
     using WaitHook = std::function<void()>;
