@@ -2,7 +2,6 @@
 
 #include "ui/ChildWindow.h"
 
-
 class QAction;
 class QGroupBox;
 class QLabel;

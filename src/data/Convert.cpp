@@ -217,7 +217,8 @@ QString SqlLike(const QString& text, bool wildcardBefore, bool wildcardAfter) {
             escaped += escape;
         escaped += c;
     }
-    QString pattern = (wildcardBefore ? wildcard : QString()) + escaped + (wildcardAfter ? wildcard : QString());
+    QString pattern =
+        (wildcardBefore ? wildcard : QString()) + escaped + (wildcardAfter ? wildcard : QString());
     return SqlText(pattern, false) + dialect::likeEscapeClause();
 }
 

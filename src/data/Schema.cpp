@@ -48,7 +48,6 @@ QString number(qint64 value) {
     return Writer::number(value);
 }
 
-
 void insertStartingRows(DataFileWriter& w, const QString& adminHash) {
     const QList<std::pair<const char*, QString>> params = {
         {"LANGUAGE", QStringLiteral("ENGLISH")},
@@ -106,7 +105,6 @@ void alignSeries(DataFileWriter& w) {
                   .arg(s.column, QString::number(s.width), s.table, SqlText(s.prefix + QLatin1Char('%')),
                        SqlText(s.sysId)));
 }
-
 
 } // namespace
 

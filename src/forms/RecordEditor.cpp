@@ -2,8 +2,8 @@
 
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
-#include "forms/RecordBinding.h"
 #include "data/Sql.h"
+#include "forms/RecordBinding.h"
 #include "ui/BusyCursor.h"
 #include "ui/Messages.h"
 #include "ui/Placement.h"

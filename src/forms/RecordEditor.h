@@ -32,8 +32,7 @@ enum class SaveStep { Begin, Header, ReplaceChildren, WriteChildren, Commit };
 enum class DeleteStep { Begin, Children, Header, Commit };
 // A failed save or delete: the step, and whether the data file stayed locked by another copy
 // for longer than a statement waits.
-template <typename Step>
-struct Failure {
+template <typename Step> struct Failure {
     Step step;
     bool busy = false;
 };

@@ -9,8 +9,8 @@ namespace masters {
 // header shows of it.
 struct PartyChoice {
     QString code;
-    QString nameEnglish; // COM_DESC_E
-    QString nameChinese; // COM_DESC_C
+    QString nameEnglish;  // COM_DESC_E
+    QString nameChinese;  // COM_DESC_C
     QStringList contacts; // PEO_DESC of its contact persons, in the order the table gives them
 };
 

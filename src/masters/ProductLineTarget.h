@@ -11,8 +11,8 @@ struct ProductChoice {
     QString description;
     QString brand;
     QString model;
-    QString warehouse;  // the warehouse the finder listed
-    QString stockQty;   // its quantity on hand there, as the finder showed it
+    QString warehouse; // the warehouse the finder listed
+    QString stockQty;  // its quantity on hand there, as the finder showed it
     // The selling price as a plain number, for sales documents; purchases and adjustments
     // keep the price of their own line.
     std::optional<QString> unitPrice;

@@ -5,8 +5,8 @@
 namespace masters {
 
 frmMAST01::frmMAST01(const QString& type, QWidget* parent)
-    : CodeTableEditor(CodeTableDefinition::forType(type), DesignWidth, DesignHeight,
-                      QStringLiteral("Cancel"), parent) {
+    : CodeTableEditor(CodeTableDefinition::forType(type), DesignWidth, DesignHeight, QStringLiteral("Cancel"),
+                      parent) {
     setObjectName(QStringLiteral("frmMAST01"));
     // The window caption stays English in both languages.
     if (data::program().isChinese())

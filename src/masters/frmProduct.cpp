@@ -1,14 +1,14 @@
 #include "masters/frmProduct.h"
 
 #include "data/Convert.h"
-#include "forms/GridBinding.h"
 #include "data/Money.h"
 #include "data/ProgramValues.h"
-#include "forms/RecordBinding.h"
-#include "stock/ProductStock.h"
 #include "data/Sql.h"
+#include "forms/GridBinding.h"
+#include "forms/RecordBinding.h"
 #include "masters/frmMasterFind.h"
 #include "masters/frmProductFind.h"
+#include "stock/ProductStock.h"
 #include "ui/Messages.h"
 #include "ui/Prompt.h"
 #include "widgets/Controls.h"
@@ -126,25 +126,17 @@ void frmProduct::buildForm(const forms::EditorDeclaration& d) {
     category->addWidget(m_categoryButton);
 
     auto* form = new QGridLayout;
-    form->addWidget(
-        d.makeLabel(this, QStringLiteral("lbl2_product_code")), 0, 0);
+    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_product_code")), 0, 0);
     form->addWidget(m_code, 0, 1, Qt::AlignLeft);
-    form->addWidget(
-        d.makeLabel(this, QStringLiteral("lbl2_category_code")), 0,
-        2);
+    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_category_code")), 0, 2);
     form->addLayout(category, 0, 3);
-    form->addWidget(
-        d.makeLabel(this, QStringLiteral("lbl2_description")),
-        1, 0);
+    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_description")), 1, 0);
     form->addWidget(m_fields[0], 1, 1, 1, 3);
-    form->addWidget(
-        d.makeLabel(this, QStringLiteral("lbl2_brand_name")), 2, 0);
+    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_brand_name")), 2, 0);
     form->addWidget(m_fields[1], 2, 1);
-    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_model_no")),
-                    2, 2);
+    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_model_no")), 2, 2);
     form->addWidget(m_fields[2], 2, 3);
-    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_made_in")), 3,
-                    0);
+    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_made_in")), 3, 0);
     form->addWidget(m_origin, 3, 1);
     form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_size")), 3, 2);
     form->addWidget(m_fields[3], 3, 3);
@@ -152,18 +144,13 @@ void frmProduct::buildForm(const forms::EditorDeclaration& d) {
     form->addWidget(m_fields[4], 4, 1);
     form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_unit")), 4, 2);
     form->addWidget(m_fields[5], 4, 3);
-    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_safe_qty")), 5,
-                    0);
+    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_safe_qty")), 5, 0);
     form->addWidget(m_fields[6], 5, 1);
-    form->addWidget(
-        d.makeLabel(this, QStringLiteral("lbl2_unit_price")), 5, 2);
+    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_unit_price")), 5, 2);
     form->addWidget(m_fields[7], 5, 3);
-    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_latest_unit_cost")),
-                    6, 0);
+    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_latest_unit_cost")), 6, 0);
     form->addWidget(m_unitCost, 6, 1);
-    form->addWidget(
-        d.makeLabel(this, QStringLiteral("lbl2_avg_unit_cost")), 6,
-        2);
+    form->addWidget(d.makeLabel(this, QStringLiteral("lbl2_avg_unit_cost")), 6, 2);
     form->addWidget(m_avgCost, 6, 3);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
@@ -223,7 +210,8 @@ void frmProduct::showStockRows(const QList<stock::StockRow>& rows) {
 QList<stock::StockRow> frmProduct::stockRowsShown() const {
     QList<stock::StockRow> rows;
     for (int r = 1; r <= m_stock->maxRows(); ++r)
-        rows.append({forms::GetCell(m_stock, 3, r), forms::GetCell(m_stock, 1, r), forms::GetCell(m_stock, 2, r)});
+        rows.append(
+            {forms::GetCell(m_stock, 3, r), forms::GetCell(m_stock, 1, r), forms::GetCell(m_stock, 2, r)});
     return rows;
 }
 

@@ -1,8 +1,8 @@
 #include "security/frmUser.h"
 
 #include "data/ProgramValues.h"
-#include "forms/RecordBinding.h"
 #include "data/Sql.h"
+#include "forms/RecordBinding.h"
 #include "security/PasswordHash.h"
 #include "security/frmUserFind.h"
 #include "ui/Messages.h"

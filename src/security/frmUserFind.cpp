@@ -1,8 +1,8 @@
 #include "security/frmUserFind.h"
 
 #include "data/Convert.h"
-#include "forms/GridBinding.h"
 #include "data/ProgramValues.h"
+#include "forms/GridBinding.h"
 #include "forms/RecordLoader.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
@@ -64,7 +64,7 @@ void frmUserFind::search() {
     grid()->setMaxRows(0);
     // The typed text is matched literally at the start of the ID: quotes, % and _ included.
     forms::LoadGrid(grid(), QStringLiteral("USER_MASTER"), Specs, {QStringLiteral("USR_CODE")},
-                   {data::SqlLike(m_box->text().trimmed(), false, true)}, QStringLiteral("USR_CODE"));
+                    {data::SqlLike(m_box->text().trimmed(), false, true)}, QStringLiteral("USR_CODE"));
 }
 
 void frmUserFind::choose() {

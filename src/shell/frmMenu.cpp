@@ -1,8 +1,8 @@
 #include "shell/frmMenu.h"
 
 #include "data/ProgramValues.h"
-#include "ui/Placement.h"
 #include "shell/frmMDI.h"
+#include "ui/Placement.h"
 #include "widgets/Controls.h"
 
 #include <QAction>

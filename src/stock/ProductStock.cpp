@@ -25,9 +25,11 @@ qint64 wholeUnits(data::Money quantity) {
 
 QList<StockRow> ProductStock::everyWarehouse() {
     QList<StockRow> rows;
-    for (data::Cursor c = data::RunQuery(QStringLiteral("select WAR_CODE, WAR_DESC from WAREHOUSE order by WAR_CODE"));
+    for (data::Cursor c =
+             data::RunQuery(QStringLiteral("select WAR_CODE, WAR_DESC from WAREHOUSE order by WAR_CODE"));
          !c.eof(); c.next())
-        rows.append({data::FieldValue(c.field(0), u's'), data::FieldValue(c.field(1), u's'), QStringLiteral("0")});
+        rows.append(
+            {data::FieldValue(c.field(0), u's'), data::FieldValue(c.field(1), u's'), QStringLiteral("0")});
     return rows;
 }
 
@@ -52,10 +54,10 @@ bool ProductStock::removeRows(const QString& product) {
 bool ProductStock::insertRows(const QString& product, const QList<StockRow>& rows) {
     const QString code = data::SqlText(product);
     for (const StockRow& row : rows) {
-        const QString sql = QStringLiteral("insert into CURRENT_BALANCE (WAR_CODE, PRO_CODE, CBA_QTY, "
-                                           "CBA_LAST_UPDATE) values(%1,%2,%3, %4)")
-                                .arg(data::SqlText(row.warehouse), code, data::SqlValue(row.quantity, u'n'),
-                                     data::SqlNow());
+        const QString sql =
+            QStringLiteral("insert into CURRENT_BALANCE (WAR_CODE, PRO_CODE, CBA_QTY, "
+                           "CBA_LAST_UPDATE) values(%1,%2,%3, %4)")
+                .arg(data::SqlText(row.warehouse), code, data::SqlValue(row.quantity, u'n'), data::SqlNow());
         if (data::ExecuteSql(sql) <= 0)
             return false;
     }

@@ -3,12 +3,12 @@
 #include "masters/CodeTableEditor.h"
 #include "masters/frmMAST01.h"
 #include "masters/frmMAST02.h"
-#include "ui/Messages.h"
 #include "shell/frmMDI.h"
 #include "shell/frmMenu.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SqlProbe.h"
 #include "support/TestDataFile.h"
+#include "ui/Messages.h"
 #include "widgets/Grid.h"
 
 #include <QAction>

@@ -1,14 +1,14 @@
 #include "data/Convert.h"
-#include "forms/FinderDialog.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
-#include "masters/frmCompany.h"
+#include "forms/FinderDialog.h"
 #include "masters/PartyTarget.h"
+#include "masters/frmCompany.h"
 #include "masters/frmCompanyFind.h"
-#include "ui/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SqlProbe.h"
 #include "support/TestSession.h"
+#include "ui/Messages.h"
 #include "widgets/Grid.h"
 
 #include <QAbstractButton>

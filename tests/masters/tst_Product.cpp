@@ -1,14 +1,14 @@
 #include "data/Convert.h"
-#include "forms/FinderDialog.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
+#include "forms/FinderDialog.h"
 #include "masters/frmProduct.h"
 #include "masters/frmProductFind.h"
-#include "ui/Messages.h"
 #include "shell/frmMDI.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SqlProbe.h"
 #include "support/TestSession.h"
+#include "ui/Messages.h"
 #include "widgets/Grid.h"
 
 #include <QAbstractButton>
@@ -23,8 +23,8 @@
 
 using masters::frmProduct;
 
-using testing::scalar;
 using testing::rows;
+using testing::scalar;
 
 namespace {
 
@@ -386,8 +386,9 @@ private slots:
         prompt.answer(true);
         e.deleteRecord();
         QCOMPARE(prompt.last(), QStringLiteral("Failed to Delete Record."));
-        QCOMPARE(rows(QStringLiteral("select PRO_CODE,CBA_QTY from CURRENT_BALANCE where PRO_CODE = '000002'")),
-                 QStringList{QStringLiteral("000002|4")});
+        QCOMPARE(
+            rows(QStringLiteral("select PRO_CODE,CBA_QTY from CURRENT_BALANCE where PRO_CODE = '000002'")),
+            QStringList{QStringLiteral("000002|4")});
         QCOMPARE(label(&e, "lblProCode"), QStringLiteral("000002"));
         QCOMPARE(e.saveMode(), forms::SaveMode::Edit);
     }

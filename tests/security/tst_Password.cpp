@@ -1,16 +1,16 @@
 #include "data/Convert.h"
-#include "forms/FinderDialog.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
+#include "forms/FinderDialog.h"
 #include "security/PasswordHash.h"
 #include "security/frmPassword.h"
 #include "security/frmUser.h"
-#include "ui/Messages.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMDI.h"
 #include "shell/frmMenu.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestDataFile.h"
+#include "ui/Messages.h"
 
 #include <QAbstractButton>
 #include <QAction>

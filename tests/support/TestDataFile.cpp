@@ -1,7 +1,7 @@
 #include "support/TestDataFile.h"
 
-#include "data/ProgramValues.h"
 #include "app/NewDataFile.h"
+#include "data/ProgramValues.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 #include "support/TestSession.h"
 
-#include "forms/FinderDialog.h"
 #include "data/ProgramValues.h"
+#include "forms/FinderDialog.h"
 #include "ui/EngineHooks.h"
 #include "ui/Messages.h"
 
