@@ -132,7 +132,7 @@ bool LoadGrid(widgets::Grid* grid, const QString& table, const QStringList& spec
               data::Database* db) {
     data::Cursor rows = data::RunQuery(LoadGridSql(table, specs, likeColumns, likeValues, orderBy), db);
     fillGrid(grid, rows, parseAll(specs));
-    return true;
+    return rows.ok();
 }
 
 bool LoadGridJoin(widgets::Grid* grid, const QString& tableA, const QString& tableB, const QStringList& specs,
@@ -143,7 +143,7 @@ bool LoadGridJoin(widgets::Grid* grid, const QString& tableA, const QString& tab
                                            joinRight, orderBy, joinOperator),
                            db);
     fillGrid(grid, rows, parseAll(specs));
-    return true;
+    return rows.ok();
 }
 
 QString FormatSequence(int number, const QString& format) {

@@ -25,7 +25,8 @@ struct GridColumnSpec {
 };
 
 // Like conditions pair column expressions with SQL literals prepared by the caller (see
-// SqlLike); a pair whose value is empty is left out.
+// SqlLike); a pair whose value is empty is left out. False when the database refused the select
+// or failed while it was read: the grid then holds only the rows read before.
 bool LoadGrid(widgets::Grid* grid, const QString& table, const QStringList& specs,
               const QStringList& likeColumns, const QStringList& likeValues, const QString& orderBy,
               data::Database* db = nullptr);
