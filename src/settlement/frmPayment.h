@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Money.h"
 #include "forms/RecordEditor.h"
 #include "masters/PartyTarget.h"
 #include "settlement/PortionTarget.h"

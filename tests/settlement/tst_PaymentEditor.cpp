@@ -688,7 +688,8 @@ void tst_PaymentEditor::receiptFromTheEditor() {
     e.commandButton(6)->click(); // disabled until saved
     QVERIFY(shown.isEmpty());
     QVERIFY(e.saveRecord());
-    QVERIFY(e.commandButton(6)->isEnabled() && !e.commandButton(6)->isHidden());
+    e.show();
+    QVERIFY(e.commandButton(6)->isEnabled() && e.commandButton(6)->isVisible());
     e.commandButton(6)->click();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].title, QStringLiteral("Quel Wholesale 3.0 - Print Receipt"));
@@ -707,8 +708,10 @@ void tst_PaymentEditor::receiptFromTheEditor() {
 
     // A purchase payment has no receipt.
     frmPayment purchase(QStringLiteral("PP"));
-    QVERIFY(purchase.commandButton(6)->isHidden());
-    QVERIFY(!e.commandButton(6)->isHidden());
+    purchase.show();
+    QVERIFY(!purchase.commandButton(6)->isVisible());
+    purchase.commandButton(6)->click();
+    QCOMPARE(shown.size(), 1);
 }
 
 void tst_PaymentEditor::captionsAndColours() {
@@ -769,11 +772,13 @@ void tst_PaymentEditor::openedFromMenusAndPanel() {
     shell::frmMDI main;
     QVERIFY(main.startUp());
     main.applyRights();
+    // The payment window opened last (offscreen nothing is activated).
     const auto activePayment = [&main]() -> frmPayment* {
-        QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
-        if (!sub)
-            sub = main.mdiArea()->subWindowList().last();
-        return qobject_cast<frmPayment*>(sub->widget());
+        frmPayment* found = nullptr;
+        for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+            if (auto* p = qobject_cast<frmPayment*>(sub->widget()))
+                found = p;
+        return found;
     };
     main.fsb_sales(3);
     frmPayment* sales = activePayment();
@@ -781,7 +786,9 @@ void tst_PaymentEditor::openedFromMenusAndPanel() {
     QCOMPARE(sales->paymentType(), QStringLiteral("SP"));
     QCOMPARE(data::program().CurrentType, QStringLiteral("SP"));
     sales->parentWidget()->close();
-    main.panel()->button(QStringLiteral("cmd_purchase"), 3)->click();
+    QAbstractButton* panelButton = main.panel()->button(QStringLiteral("cmd_purchase"), 3);
+    QVERIFY(panelButton && panelButton->isEnabled());
+    panelButton->click();
     frmPayment* purchase = activePayment();
     QVERIFY(purchase);
     QCOMPARE(purchase->paymentType(), QStringLiteral("PP"));
