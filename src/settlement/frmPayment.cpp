@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
@@ -179,7 +180,7 @@ void frmPayment::buildForm(const forms::EditorDeclaration& d) {
     m_grid->setMaxCols(7);
     static const char* const headers[] = {"Invoice No.", "Date", "Remarks", "Amount",
                                           "Currency",    "",     "cur_rate"};
-    static const double widths[] = {13, 10, 30, 12, 16, 3, 0};
+    static const double widths[] = {13, 12, 26, 12, 16, 3, 0};
     for (int c = 1; c <= 7; ++c) {
         m_grid->setColumnHeader(c, QString::fromLatin1(headers[c - 1]));
         if (c != ColButton)
@@ -190,6 +191,10 @@ void frmPayment::buildForm(const forms::EditorDeclaration& d) {
     m_grid->setColumnAlignment(ColAmount, Qt::AlignRight | Qt::AlignVCenter);
     m_grid->setColumnButton(ColButton, QStringLiteral("..."));
     m_grid->setColHidden(ColRate, true);
+    // The grid keeps the plain window colour around its cells; only the form is tinted.
+    QPalette plain = m_grid->palette();
+    plain.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    m_grid->setPalette(plain);
     watch(m_grid);
     connect(m_grid, &widgets::Grid::buttonClicked, this, [this](int col, int row) {
         if (col == ColButton)
