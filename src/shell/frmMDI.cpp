@@ -9,6 +9,7 @@
 #include "masters/frmProduct.h"
 #include "security/frmPassword.h"
 #include "security/frmUser.h"
+#include "settlement/frmPayment.h"
 #include "ui/BusyCursor.h"
 #include "ui/ChildWindow.h"
 #include "ui/Placement.h"
@@ -68,8 +69,9 @@ ui::ChildWindow* createWindow(Window window, frmMDI* main) {
         return security::frmUser::open(); // nullptr without the System right
     case Window::Password:
         return new security::frmPassword;
-    case Window::Document:
     case Window::Payment:
+        return new settlement::frmPayment(data::program().CurrentType);
+    case Window::Document:
     case Window::Adjustment:
     case Window::ReportMenu:
         return nullptr;

@@ -1,0 +1,565 @@
+#include "settlement/frmPayment.h"
+
+#include "data/Convert.h"
+#include "data/ProgramValues.h"
+#include "data/Sql.h"
+#include "forms/GridBinding.h"
+#include "forms/RecordBinding.h"
+#include "masters/frmCompanyFind.h"
+#include "printing/ReportPreview.h"
+#include "settlement/PaymentSettlement.h"
+#include "settlement/frmPaymentFind.h"
+#include "settlement/frmUnpaidFind.h"
+#include "settlement/rptReceipt.h"
+#include "ui/BusyCursor.h"
+#include "ui/Messages.h"
+#include "ui/Prompt.h"
+#include "widgets/Controls.h"
+#include "widgets/Grid.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace settlement {
+
+using data::Money;
+
+namespace {
+
+frmPayment::ReceiptViewer g_receiptViewer;
+
+bool chinese() {
+    return data::program().isChinese();
+}
+
+QString inLanguage(const QString& english, const QString& chineseText) {
+    return chinese() ? chineseText : english;
+}
+
+// The header's controls in the order they are loaded and written, then the party's names that
+// a load takes from COMPANY.
+forms::EditorDeclaration paymentDeclaration(bool purchase) {
+    using forms::FieldRole;
+    return forms::EditorDeclaration({
+        {"lblPmaCode", "sPMA_CODE", FieldRole::Key, "lbl2_tma_code",
+         purchase ? "Purchase Payment No." : "Sales Payment No.", purchase ? "採購帳目編號" : "銷售帳目編號"},
+        {"txt_fd_0", "dPMA_DATE", FieldRole::Field, "lbl2_date", "Date", "日期"},
+        {"txt_fd_1", "sPMA_CHEQUE_NO", FieldRole::Field, "lbl2_cheque_no", "Cheque No.", "支票"},
+        {"txt_fd_2", "sPMA_REMARK", FieldRole::Field, "lbl2_memo", "Memo", "備忘"},
+        {"cmb_fd_0", "sPMA_CUR_DESC", FieldRole::Field, "lbl2_currency", "Currency", "貨幣"},
+        {"cmbAttentionTo", "sPMA_ATTENTION_TO", FieldRole::Field, "lbl2_attention_to", "Attention To",
+         "收取人"},
+        {"lblPmaUser", "sPMA_USER", FieldRole::Field, "lbl2_user", "User", "使用者"},
+        {"lblPmaType", "sPMA_TYPE", FieldRole::Field, {}, {}, {}},
+        {"lblComCode", "sCOM_CODE", FieldRole::Field, "lbl2_com_code", purchase ? "Vendor" : "Customer Code",
+         purchase ? "商戶編號" : "客戶編號"},
+        {"lstCurRate", "nPMA_CUR_RATE", FieldRole::Field, {}, {}, {}},
+        {"lblPmaTotal", "mPMA_TOTAL", FieldRole::Field, "lbl2_total", "Total", "總額"},
+        {"lbl_stamp", "nPMA_STAMP", FieldRole::Stamp, {}, {}, {}},
+        {"lblComDescE", "sCOM_DESC_E", FieldRole::Joined, {}, {}, {}},
+        {"lblComDescC", "sCOM_DESC_C", FieldRole::Joined, {}, {}, {}},
+    });
+}
+
+} // namespace
+
+frmPayment::frmPayment(const QString& type, QWidget* parent)
+    : forms::RecordEditor(parent), m_typeCode(type == QLatin1String("PP") ? type : QStringLiteral("SP")) {
+    setObjectName(QStringLiteral("frmPayment"));
+    setDesign(QStringLiteral("LEFT_TOP"), DesignWidth, DesignHeight);
+    const bool purchase = m_typeCode == QLatin1String("PP");
+    setWindowTitle(purchase ? QStringLiteral("Purchase Payment") : QStringLiteral("Sales Payment"));
+    // Light blue for money received, light orange for money paid.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, purchase ? QColor(255, 192, 128) : QColor(128, 128, 255));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    addPrintCommand(QStringLiteral("&Print Receipt"));
+    const forms::EditorDeclaration declaration = paymentDeclaration(purchase);
+    buildForm(declaration);
+    declare(declaration);
+    if (purchase) {
+        // Receipts are for sales payments only.
+        for (QAction* a : toolBar()->actions())
+            if (toolBar()->widgetForAction(a) == commandButton(6))
+                a->setVisible(false);
+        commandButton(6)->setVisible(false);
+    }
+    m_user->setText(data::program().CurrentUser);
+    m_type->setText(m_typeCode);
+    fillCurrencies();
+    if (chinese())
+        applyChineseCaptions();
+    startNewRecord();
+}
+
+void frmPayment::buildForm(const forms::EditorDeclaration& d) {
+    // The toolbar: the commands, an empty function panel and the user box.
+    auto* functions = new QFrame(this);
+    functions->setObjectName(QStringLiteral("pnlFunction"));
+    functions->setMinimumWidth(40);
+    toolBar()->addSeparator();
+    toolBar()->addWidget(functions);
+    m_user = widgets::displayLabel(this, QStringLiteral("lblPmaUser"));
+    m_user->setMinimumWidth(90);
+    auto* userBox = new QWidget(this);
+    auto* userLayout = new QHBoxLayout(userBox);
+    userLayout->setContentsMargins(8, 0, 4, 0);
+    userLayout->addWidget(d.makeLabel(userBox, QStringLiteral("lbl2_user")));
+    userLayout->addWidget(m_user);
+    toolBar()->addWidget(userBox);
+
+    m_code = widgets::displayLabel(this, QStringLiteral("lblPmaCode"));
+    m_code->setMinimumWidth(100);
+    m_type = new QLabel(this);
+    m_type->setObjectName(QStringLiteral("lblPmaType"));
+    m_type->setVisible(false);
+    m_date = widgets::namedLineEdit(this, QStringLiteral("txt_fd_0"));
+    m_cheque = widgets::namedLineEdit(this, QStringLiteral("txt_fd_1"));
+    m_cheque->setMaxLength(20);
+    m_party = widgets::displayLabel(this, QStringLiteral("lblComCode"));
+    m_party->setMinimumWidth(90);
+    m_partyButton = new QPushButton(QStringLiteral("..."), this);
+    m_partyButton->setObjectName(QStringLiteral("cmdCom"));
+    m_partyButton->setFixedWidth(32);
+    m_partyEnglish = widgets::displayLabel(this, QStringLiteral("lblComDescE"));
+    m_partyChinese = widgets::displayLabel(this, QStringLiteral("lblComDescC"));
+    m_attention = new QComboBox(this);
+    m_attention->setObjectName(QStringLiteral("cmbAttentionTo"));
+    m_attention->setEditable(true);
+    m_attention->setInsertPolicy(QComboBox::NoInsert);
+    m_memo = new QPlainTextEdit(this);
+    m_memo->setObjectName(QStringLiteral("txt_fd_2"));
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memo->setMaximumHeight(64);
+    for (QWidget* w : {static_cast<QWidget*>(m_date), static_cast<QWidget*>(m_cheque),
+                       static_cast<QWidget*>(m_memo), static_cast<QWidget*>(m_attention)})
+        watch(w);
+    connect(m_partyButton, &QPushButton::clicked, this, &frmPayment::chooseParty);
+
+    auto* header = new QGridLayout;
+    header->setHorizontalSpacing(10);
+    header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_tma_code")), 0, 0);
+    header->addWidget(m_code, 0, 1, Qt::AlignLeft);
+    header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_date")), 0, 2);
+    header->addWidget(m_date, 0, 3);
+    auto* partyRow = new QHBoxLayout;
+    partyRow->addWidget(m_party);
+    partyRow->addWidget(m_partyButton);
+    partyRow->addStretch();
+    header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_com_code")), 1, 0);
+    header->addLayout(partyRow, 1, 1);
+    header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_cheque_no")), 1, 2);
+    header->addWidget(m_cheque, 1, 3);
+    header->addWidget(m_partyEnglish, 2, 1);
+    header->addWidget(m_partyChinese, 3, 1);
+    header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_attention_to")), 4, 0);
+    header->addWidget(m_attention, 4, 1);
+    header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_memo")), 2, 2, Qt::AlignTop);
+    header->addWidget(m_memo, 2, 3, 3, 1);
+    header->setColumnStretch(1, 3);
+    header->setColumnStretch(3, 2);
+    bodyLayout()->addLayout(header);
+
+    m_grid = new widgets::Grid(this);
+    m_grid->setObjectName(QStringLiteral("grdItem"));
+    m_grid->setMaxCols(7);
+    static const char* const headers[] = {"Invoice No.", "Date", "Remarks", "Amount",
+                                          "Currency",    "",     "cur_rate"};
+    static const double widths[] = {13, 12, 26, 12, 16, 3, 0};
+    for (int c = 1; c <= 7; ++c) {
+        m_grid->setColumnHeader(c, QString::fromLatin1(headers[c - 1]));
+        if (c != ColButton)
+            m_grid->setColumnStatic(c); // filled by the finder and by Load only
+        if (widths[c - 1] > 0)
+            m_grid->setColWidthChars(c, widths[c - 1]);
+    }
+    m_grid->setColumnAlignment(ColAmount, Qt::AlignRight | Qt::AlignVCenter);
+    m_grid->setColumnButton(ColButton, QStringLiteral("..."));
+    m_grid->setColHidden(ColRate, true);
+    // The grid keeps the plain window colour around its cells; only the form is tinted.
+    QPalette plain = m_grid->palette();
+    plain.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    m_grid->setPalette(plain);
+    watch(m_grid);
+    connect(m_grid, &widgets::Grid::buttonClicked, this, [this](int col, int row) {
+        if (col == ColButton)
+            chooseLine(row);
+    });
+    // Entering the grid counts as a change and brings the total up to date with its lines.
+    connect(m_grid, &widgets::Grid::gotFocus, this, [this] {
+        markChanged();
+        recalcTotal();
+    });
+
+    m_add = new QPushButton(QStringLiteral("Add"), this);
+    m_add->setObjectName(QStringLiteral("cmdItem_0"));
+    m_remove = new QPushButton(QStringLiteral("Remove"), this);
+    m_remove->setObjectName(QStringLiteral("cmdItem_1"));
+    connect(m_add, &QPushButton::clicked, this, &frmPayment::addLine);
+    connect(m_remove, &QPushButton::clicked, this, &frmPayment::removeLine);
+    auto* linesRow = new QHBoxLayout;
+    linesRow->addWidget(m_grid, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_add);
+    buttons->addWidget(m_remove);
+    buttons->addStretch();
+    linesRow->addLayout(buttons);
+    bodyLayout()->addLayout(linesRow, 1);
+
+    m_currency = new QComboBox(this);
+    m_currency->setObjectName(QStringLiteral("cmb_fd_0"));
+    m_currency->setMinimumWidth(160);
+    connect(m_currency, &QComboBox::activated, this, &frmPayment::chooseCurrency);
+    m_rates = new QListWidget(this);
+    m_rates->setObjectName(QStringLiteral("lstCurRate"));
+    m_rates->setVisible(false);
+    m_total = widgets::displayLabel(this, QStringLiteral("lblPmaTotal"));
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_total->setMinimumWidth(120);
+    auto* footer = new QHBoxLayout;
+    footer->addWidget(d.makeLabel(this, QStringLiteral("lbl2_currency")));
+    footer->addWidget(m_currency);
+    footer->addStretch();
+    footer->addWidget(d.makeLabel(this, QStringLiteral("lbl2_total")));
+    footer->addWidget(m_total);
+    footer->addSpacing(m_add->sizeHint().width() + 6);
+    bodyLayout()->addLayout(footer);
+}
+
+void frmPayment::fillCurrencies() {
+    // Description, rate and code from one read, so that item k of each list is one currency.
+    FillGuard guard(this);
+    m_currency->clear();
+    m_rates->clear();
+    m_currencyCodes.clear();
+    for (data::Cursor c = data::RunQuery(
+             QStringLiteral("select CUR_CODE, CUR_DESC, CUR_RATE from CURRENCY_RATE order by CUR_CODE"));
+         !c.eof(); c.next()) {
+        m_currencyCodes.append(data::FieldValue(c.field(0), u's'));
+        m_currency->addItem(data::FieldValue(c.field(1), u's'));
+        m_rates->addItem(data::FieldValue(c.field(2), u'n'));
+    }
+}
+
+void frmPayment::applyChineseCaptions() {
+    setWindowTitle(m_typeCode == QLatin1String("PP") ? QStringLiteral("採購帳目")
+                                                     : QStringLiteral("銷售帳目"));
+    applyChineseCommandCaptions();
+    declaration().applyCaptions(this, true);
+    const QFont font = widgets::chineseFont();
+    m_add->setText(QStringLiteral("加進"));
+    m_add->setFont(font);
+    m_remove->setText(QStringLiteral("移除"));
+    m_remove->setFont(font);
+    if (QAbstractButton* print = commandButton(6)) {
+        print->setText(QStringLiteral("列印收據"));
+        print->setFont(font);
+    }
+    static const char* const headers[] = {"票據編號", "日期", "附註", "金額", "貨幣"};
+    for (int c = 1; c <= 5; ++c)
+        m_grid->setColumnHeader(c, QString::fromUtf8(headers[c - 1]));
+}
+
+std::optional<data::CodeSeries> frmPayment::series() const {
+    return data::seriesForType(m_typeCode);
+}
+
+QString frmPayment::partyCode() const {
+    return m_party->text().trimmed();
+}
+
+QString frmPayment::totalText() const {
+    return m_total->text();
+}
+
+void frmPayment::clearRecord() {
+    const std::optional<data::CodeSeries> s = series();
+    m_code->setText(s ? data::ProposeCode(*s) : QString());
+    m_date->setText(data::ShowDate(QDate::currentDate()));
+    m_cheque->clear();
+    m_memo->clear();
+    m_party->clear();
+    m_partyEnglish->clear();
+    m_partyChinese->clear();
+    m_total->clear();
+    m_currency->setCurrentIndex(m_currency->count() > 0 ? 0 : -1);
+    m_rates->setCurrentRow(m_currency->currentIndex());
+    m_attention->clear();
+    m_attention->setEditText(QString());
+    m_grid->setMaxRows(0);
+    // The user box keeps its value: the user of the last payment loaded here is stored with the
+    // next new one.
+}
+
+QStringList frmPayment::references() const {
+    QStringList refs;
+    for (int r = 1; r <= m_grid->maxRows(); ++r)
+        refs.append(m_grid->cellText(ColReference, r));
+    return refs;
+}
+
+void frmPayment::recalcTotal() {
+    QList<PaymentLine> lines;
+    for (int r = 1; r <= m_grid->maxRows(); ++r)
+        lines.append(PaymentLine{m_grid->cellText(ColReference, r),
+                                 Money::fromText(m_grid->cellText(ColAmount, r)),
+                                 Money::fromText(m_grid->cellText(ColRate, r))});
+    std::optional<Money> rate;
+    const int index = m_currency->currentIndex();
+    if (index >= 0 && index < m_rates->count())
+        rate = Money::fromText(m_rates->item(index)->text());
+    m_total->setText(CalcPaymentTotal(lines, rate).text());
+}
+
+void frmPayment::chooseCurrency(int index) {
+    if (index != m_currency->currentIndex())
+        m_currency->setCurrentIndex(index);
+    markChanged();
+    recalcTotal();
+}
+
+void frmPayment::chooseParty() {
+    data::program().CurrentType = m_typeCode;
+    masters::frmCompanyFind finder(m_typeCode);
+    finder.fsbSetParentForm(this);
+    forms::ShowFinder(finder);
+}
+
+void frmPayment::putParty(const masters::PartyChoice& party) {
+    {
+        FillGuard guard(this);
+        m_party->setText(party.code);
+        m_partyEnglish->setText(party.nameEnglish);
+        m_partyChinese->setText(party.nameChinese);
+        m_attention->clear();
+        m_attention->addItems(party.contacts);
+        if (m_attention->count() > 0)
+            m_attention->setCurrentIndex(0);
+    }
+    markChanged(); // a new party is a change; the lines already listed stay
+}
+
+void frmPayment::addLine() {
+    if (partyCode().isEmpty()) {
+        ui::prompt().ok(ui::messages().MsgSelectCustomer);
+        m_partyButton->setFocus();
+        return;
+    }
+    forms::AddRemoveRow(0, m_grid);
+    recalcTotal();
+    markChanged();
+}
+
+void frmPayment::removeLine() {
+    if (partyCode().isEmpty()) {
+        ui::prompt().ok(ui::messages().MsgSelectCustomer);
+        m_partyButton->setFocus();
+        return;
+    }
+    forms::AddRemoveRow(1, m_grid);
+    recalcTotal();
+    markChanged();
+}
+
+void frmPayment::chooseLine(int row) {
+    if (row < 1 || row > m_grid->maxRows())
+        return;
+    m_grid->setActiveRow(row);
+    m_lineRow = row;
+    data::program().CurrentType = m_typeCode;
+    {
+        frmUnpaidFind finder(m_typeCode, this);
+        forms::ShowFinder(finder);
+    }
+    m_lineRow = 0;
+    recalcTotal();
+}
+
+bool frmPayment::putPortion(const PortionChoice& portion) {
+    const int row = m_lineRow;
+    if (row < 1 || row > m_grid->maxRows())
+        return false;
+    // One portion is settled once: a second line for it is refused while the user chooses.
+    const QString duplicate = DuplicateLineMessage(references(), row, portion.reference);
+    if (!duplicate.isEmpty()) {
+        ui::prompt().ok(duplicate);
+        return false;
+    }
+    m_grid->setCellText(ColReference, row, portion.reference);
+    m_grid->setCellText(ColDate, row, portion.date);
+    m_grid->setCellText(ColRemark, row, portion.remark);
+    m_grid->setCellText(ColAmount, row, portion.amount);
+    m_grid->setCellText(ColCurrency, row, portion.currency);
+    m_grid->setCellText(ColRate, row, portion.rate);
+    markChanged();
+    return true;
+}
+
+std::optional<Money> frmPayment::storedRate(int index) const {
+    if (index < 0 || index >= m_currencyCodes.size())
+        return std::nullopt;
+    data::Cursor c = data::RunQuery(QStringLiteral("select CUR_RATE from CURRENCY_RATE where CUR_CODE = %1")
+                                        .arg(data::SqlText(m_currencyCodes[index])));
+    if (c.eof())
+        return std::nullopt;
+    return Money::fromField(c.field(0));
+}
+
+void frmPayment::refuse(const QString& detail) {
+    ui::prompt().ok(ui::messages().MsgSaveFailed + u'\n' + detail);
+}
+
+bool frmPayment::validateSave() {
+    if (code().isEmpty()) {
+        ui::prompt().ok(ui::messages().MsgCallHelp);
+        return false;
+    }
+    if (!data::ParseDate(m_date->text()).isValid()) {
+        ui::prompt().ok(ui::messages().MsgEnterValidDate);
+        m_date->setFocus();
+        return false;
+    }
+    if (m_grid->maxRows() == 0) {
+        ui::prompt().ok(ui::messages().MsgAddPaymentItems);
+        m_add->setFocus();
+        return false;
+    }
+    const int index = m_currency->currentIndex();
+    if (index < 0 || index >= m_rates->count()) {
+        recalcTotal();
+        refuse(inLanguage(QStringLiteral("Please choose the payment's currency."),
+                          QStringLiteral("請選擇貨幣")));
+        return false;
+    }
+    // The rate stored with the payment is the currency's rate now, not when the window opened.
+    const std::optional<Money> rate = storedRate(index);
+    if (!rate) {
+        refuse(inLanguage(QStringLiteral("Currency %1 no longer exists.").arg(m_currency->currentText()),
+                          QStringLiteral("貨幣 %1 已不存在").arg(m_currency->currentText())));
+        return false;
+    }
+    m_rates->item(index)->setText(rate->toSql());
+    m_rates->setCurrentRow(index);
+    recalcTotal();
+    if (m_total->text().isEmpty()) {
+        refuse(
+            rate->isZero()
+                ? inLanguage(QStringLiteral("The rate of currency %1 is 0.").arg(m_currency->currentText()),
+                             QStringLiteral("貨幣 %1 的匯率為 0").arg(m_currency->currentText()))
+                : inLanguage(QStringLiteral("The total is too large."), QStringLiteral("總額過大")));
+        return false;
+    }
+    return true;
+}
+
+bool frmPayment::writeChildRows() {
+    m_failureDetail.clear();
+    // The currency written with the header must still be there, at that rate, when the
+    // payment commits.
+    const int index = m_currency->currentIndex();
+    const std::optional<Money> rate = storedRate(index);
+    if (!rate || index >= m_rates->count() || *rate != Money::fromText(m_rates->item(index)->text())) {
+        m_failureDetail =
+            inLanguage(QStringLiteral("Currency %1 was changed or removed by another user.")
+                           .arg(m_currency->currentText()),
+                       QStringLiteral("貨幣 %1 已被其他使用者更改或刪除").arg(m_currency->currentText()));
+        return false;
+    }
+    const SettleResult settled = SavePaymentLines(code(), references(), saveMode() == forms::SaveMode::Edit);
+    if (!settled.ok) {
+        m_failureDetail = settled.detail;
+        if (settled.row > 0)
+            m_grid->setActiveRow(settled.row);
+        return false;
+    }
+    return true;
+}
+
+void frmPayment::reportFailedSave(const forms::SaveFailure& failure) {
+    if (!failure.busy && failure.step == forms::SaveStep::Header)
+        ui::prompt().ok(ui::messages().MsgRecordChanged);
+    else if (!failure.busy && failure.step == forms::SaveStep::WriteChildren && !m_failureDetail.isEmpty())
+        refuse(m_failureDetail);
+    else
+        forms::RecordEditor::reportFailedSave(failure);
+}
+
+bool frmPayment::deleteChildRows() {
+    // A payment that holds no portion any more is not deleted.
+    return ReleasePortions(code()) > 0;
+}
+
+bool frmPayment::loadRecord(const QString& code) {
+    return forms::LoadRecordJoin(table(), QStringLiteral("COMPANY"), QStringLiteral("COM_CODE"),
+                                 QStringLiteral("COM_CODE"), loadControls(), declaration().joinedControls(),
+                                 {QStringLiteral("a.PMA_CODE")}, {data::SqlText(code)});
+}
+
+bool frmPayment::loadChildRows(const QString& code) {
+    // In the payment's own order, so that saving again keeps each line at its position.
+    QVector<QStringList> lines;
+    for (data::Cursor c = data::RunQuery(
+             QStringLiteral("select distinct a.TMA_CODE, a.TPA_SEQ_NO, b.TMA_DATE, a.TPA_REMARK, "
+                            "a.TPA_PORTION_AMOUNT, b.TMA_CUR_DESC, b.TMA_CUR_RATE, a.PIT_SEQ_NO from "
+                            "TRANS_PAYMENT_ITEM a, TRANS_MASTER b where a.TMA_CODE = b.TMA_CODE and "
+                            "a.PMA_CODE = %1 order by a.PIT_SEQ_NO, a.TMA_CODE, a.TPA_SEQ_NO")
+                 .arg(data::SqlText(code)));
+         !c.eof(); c.next())
+        lines.append({data::FieldValue(c.field(0), u's') + u'-' + data::FieldValue(c.field(1), u's'),
+                      data::FieldValue(c.field(2), u'd'), data::FieldValue(c.field(3), u's'),
+                      data::FieldValue(c.field(4), u'm'), data::FieldValue(c.field(5), u's'), QString(),
+                      data::FieldValue(c.field(6), u'n')});
+    m_grid->setRows(lines);
+    // The stored total stays until the lines or the currency are touched.
+    return true;
+}
+
+void frmPayment::openFinder() {
+    data::program().CurrentType = m_typeCode;
+    frmPaymentFind finder(m_typeCode);
+    finder.fsbSetParentForm(this);
+    forms::ShowFinder(finder);
+}
+
+void frmPayment::setReceiptViewer(ReceiptViewer viewer) {
+    g_receiptViewer = std::move(viewer);
+}
+
+void frmPayment::printRecord() {
+    // The receipt shows the stored payment: only a sales payment, saved and unchanged.
+    if (m_typeCode != QLatin1String("SP") || saveMode() != forms::SaveMode::Edit || isChanged())
+        return;
+    QString error;
+    std::optional<printing::ReportDocument> doc;
+    {
+        ui::BusyCursor busy;
+        doc = rptReceipt::build(code(), &error);
+    }
+    if (!doc) {
+        ui::prompt().ok(error);
+        return;
+    }
+    if (g_receiptViewer) {
+        g_receiptViewer(*doc);
+        return;
+    }
+    printing::ReportPreview::preview(
+        std::move(*doc), [](const QString& m) { ui::prompt().ok(m); }, this);
+}
+
+} // namespace settlement
