@@ -16,6 +16,8 @@
 #include "ui/Prompt.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMenu.h"
+#include "trading/frmAdjustment.h"
+#include "trading/frmQuotation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,8 +71,10 @@ ui::ChildWindow* createWindow(Window window, frmMDI* main) {
     case Window::Password:
         return new security::frmPassword;
     case Window::Document:
-    case Window::Payment:
+        return new trading::frmQuotation(data::program().CurrentType);
     case Window::Adjustment:
+        return new trading::frmAdjustment;
+    case Window::Payment:
     case Window::ReportMenu:
         return nullptr;
     }
