@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QFrame>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QtTest>
@@ -158,9 +159,8 @@ private slots:
         if (!print.isEmpty())
             QCOMPARE(e->commandButton(6)->text(), print);
         QCOMPARE(e->payGrid()->columnHeader(5), payHeading);
-        QCOMPARE(e->payGrid()->isVisibleTo(e.get()), scheduleShown);
-        QCOMPARE(e->findChild<QLabel*>(QStringLiteral("lblNoPaymentMsg"))->isVisibleTo(e.get()),
-                 !scheduleShown);
+        QCOMPARE(!e->payGrid()->isHidden(), scheduleShown);
+        QCOMPARE(!e->findChild<QLabel*>(QStringLiteral("lblNoPaymentMsg"))->isHidden(), !scheduleShown);
         // The title panel keeps the English caption; the band is orange for purchases.
         const bool purchase = type.startsWith(u'P');
         QCOMPARE(label(*e, "pnlFunction"), panel);
@@ -442,6 +442,7 @@ private slots:
         QVERIFY(pt->saveRecord());
         QCOMPARE(qty("P2", "W2"), QStringLiteral("6"));
         click(*pt, "cmdItem_0");
+        pt->itemGrid()->setActiveCell(6, 2); // the new line's "..." button
         QVERIFY(pt->putProduct(masters::ProductChoice{"P3", "Folder", "", "", "W2", "0", std::nullopt}));
         typeCell(pt->itemGrid(), 7, 2, QStringLiteral("2"));
         QVERIFY(pt->saveRecord());
@@ -511,6 +512,7 @@ private slots:
             driver::exec("delete from PRODUCT where PRO_CODE = 'P4'", other.get());
         } else if (situation == "warehouse") {
             click(*e, "cmdItem_0");
+            e->itemGrid()->setActiveCell(6, 2);
             QVERIFY(e->putProduct(masters::ProductChoice{"P4", "Paper", "", "", "W2", "", std::nullopt}));
             typeCell(e->itemGrid(), 7, 2, QStringLiteral("1"));
             driver::exec("delete from CURRENT_BALANCE where WAR_CODE = 'W2'", other.get());

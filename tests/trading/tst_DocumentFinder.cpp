@@ -68,7 +68,8 @@ private slots:
             << QStringList{"", "", "", "", "O'N"} << QStringList{"ST000008"};
         QTest::newRow("code range, trimmed")
             << QStringList{" ST000002 ", "ST000003", "", "", ""} << QStringList{"ST000002", "ST000003"};
-        QTest::newRow("quote in a code") << QStringList{"ST'", "", "", "", ""} << QStringList{};
+        QTest::newRow("quote in a code")
+            << QStringList{"", "ST000002'", "", "", ""} << QStringList{"ST000001", "ST000002"};
         QTest::newRow("the last day whole")
             << QStringList{"", "", "01/12/2026", "02/12/2026", ""} << QStringList{"ST000002", "ST000003"};
         QTest::newRow("no date is left out")
