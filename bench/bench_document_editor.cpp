@@ -8,12 +8,14 @@
 #include "data/Sql.h"
 #include "masters/ProductLineTarget.h"
 #include "trading/ItemGrid.h"
+#include "trading/ScheduleGrid.h"
 #include "trading/frmQuotation.h"
 #include "ui/Messages.h"
 #include "ui/Prompt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>

@@ -147,7 +147,7 @@ void ItemGrid::showAmounts(const QList<Money>& amounts) {
         setCellText(Amount, r, amounts[r - 1].toString());
 }
 
-void ItemGrid::loadDocument(const QString& code) {
+QVector<QStringList> ItemGrid::loadDocument(const QString& code) {
     // The key is compared with "=": the lines of one document come from the table's key, not a
     // pattern scan of every line stored.
     const QString sql =
@@ -172,6 +172,7 @@ void ItemGrid::loadDocument(const QString& code) {
         rows.append(std::move(row));
     }
     setRows(rows);
+    return rows;
 }
 
 } // namespace trading

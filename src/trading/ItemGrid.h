@@ -61,8 +61,9 @@ public:
     // The line amounts in column 10, two decimals.
     void showAmounts(const QList<data::Money>& amounts);
 
-    // The stored lines of a document or adjustment, ordered by product code, replacing every row.
-    void loadDocument(const QString& code);
+    // The stored lines of a document or adjustment, ordered by product code, replacing every row;
+    // the rows' texts, for a copy.
+    QVector<QStringList> loadDocument(const QString& code);
 
     static constexpr qint64 MaxQuantity = 99999999;
 

@@ -157,8 +157,8 @@ void frmAdjustment::clearRecord() {
 }
 
 bool frmAdjustment::loadChildRows(const QString& code) {
-    m_items->loadDocument(code);
-    forms::CopyGrid(m_items, m_itemsStored);
+    // The lines as loaded, kept aside (a copy of the grid).
+    m_itemsStored->setRows(m_items->loadDocument(code));
     return true;
 }
 

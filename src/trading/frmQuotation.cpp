@@ -638,8 +638,8 @@ bool frmQuotation::loadRecord(const QString& code) {
 }
 
 bool frmQuotation::loadChildRows(const QString& code) {
-    m_items->loadDocument(code);
-    forms::CopyGrid(m_items, m_itemsStored);
+    // The lines as loaded, kept aside (a copy of the grid).
+    m_itemsStored->setRows(m_items->loadDocument(code));
     if (HasSchedule(m_type))
         m_pay->showPortions(LoadSchedule(code));
     m_itemMemory.remember(*m_items);

@@ -138,8 +138,8 @@ private:
     ItemGrid* m_items;
     widgets::Grid* m_itemsStored;
     ScheduleGrid* m_pay;
-    CellMemory m_itemMemory;
-    CellMemory m_payMemory;
+    CellMemory m_itemMemory{{7, 8, 9}};
+    CellMemory m_payMemory{{2}};
 
     // What validateSave prepared for the save's steps, and what the failing step had to say.
     struct PendingSave {

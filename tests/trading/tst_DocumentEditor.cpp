@@ -3,11 +3,14 @@
 #include "data/CodeNumbering.h"
 #include "data/Convert.h"
 #include "printing/ReportDocument.h"
+#include "shell/frmMDI.h"
+#include "shell/frmMenu.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSession.h"
 #include "trading/DocumentMessages.h"
 #include "trading/ItemGrid.h"
 #include "trading/ScheduleGrid.h"
+#include "trading/frmAdjustment.h"
 #include "trading/frmQuotation.h"
 #include "trading/frmQuotationFind.h"
 #include "ui/Messages.h"
@@ -15,6 +18,8 @@
 #include <QAction>
 #include <QDate>
 #include <QFrame>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -178,6 +183,59 @@ private slots:
             QCOMPARE(e->tabs()->tabText(1), QStringLiteral(" Payment Schedule"));
             QCOMPARE(label(*e, "lbl2_shipment_charge"), QStringLiteral("%OFF  +  Shipment Charge"));
         }
+    }
+
+    // The Sales, Purchase and Inventory menus and the panel open the editors with their types.
+    void menusAndPanelOpenTheEditors() {
+        testing::ScriptedPrompt prompt;
+        data::program().UserRights.fill(true);
+        shell::frmMDI main;
+        QVERIFY(main.startUp());
+        main.applyRights();
+        // The window the last command opened.
+        const auto opened = [&main]() -> QWidget* {
+            const QList<QMdiSubWindow*> subs = main.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+            return subs.isEmpty() ? nullptr : subs.last()->widget();
+        };
+        const QList<QPair<QString, QPair<QString, int>>> commands{
+            {"QT", {"mnu_sales", 0}},    {"ST", {"mnu_sales", 1}},    {"SR", {"mnu_sales", 2}},
+            {"PO", {"mnu_purchase", 0}}, {"PT", {"mnu_purchase", 1}}, {"PR", {"mnu_purchase", 2}}};
+        for (const auto& [type, item] : commands) {
+            main.item(item.first, item.second)->trigger();
+            auto* editor = qobject_cast<frmQuotation*>(opened());
+            QVERIFY2(editor, qPrintable(type));
+            QCOMPARE(editor->documentType(), type);
+            QCOMPARE(label(*editor, "lblTmaCode"), type + QStringLiteral("000001"));
+            editor->closeWindow();
+        }
+        main.panel()->button(QStringLiteral("cmd_inv"), 3)->click();
+        QVERIFY(qobject_cast<trading::frmAdjustment*>(opened()));
+        QCOMPARE(data::program().CurrentType, QStringLiteral("AD"));
+        qobject_cast<trading::frmAdjustment*>(opened())->closeWindow();
+        main.panel()->button(QStringLiteral("cmd_purchase"), 1)->click();
+        QCOMPARE(qobject_cast<frmQuotation*>(opened())->documentType(), QStringLiteral("PT"));
+    }
+
+    void gridCellsTakeWhatTheirColumnsHold() {
+        auto e = openEditor(QStringLiteral("ST"));
+        const trading::ItemGrid* g = e->itemGrid();
+        QCOMPARE(g->columnKind(7), widgets::CellKind::Integer);
+        QCOMPARE(g->columnFormat(7).minimum, 0.0);
+        QCOMPARE(g->columnFormat(7).maximum, 99999999.0);
+        QCOMPARE(g->columnKind(8), widgets::CellKind::Decimal);
+        QCOMPARE(g->columnFormat(8).maximum, 99999999.99);
+        QCOMPARE(g->columnFormat(8).decimals, 2);
+        QCOMPARE(g->columnKind(9), widgets::CellKind::Integer);
+        QCOMPARE(g->columnKind(6), widgets::CellKind::Button);
+        for (int c : {1, 2, 3, 4, 5, 10, 11})
+            QCOMPARE(g->columnKind(c), widgets::CellKind::Static);
+        QCOMPARE(g->columnFormat(10).effectiveAlignment() & Qt::AlignRight, Qt::AlignRight);
+        QCOMPARE(g->columnFormat(5).effectiveAlignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        QCOMPARE(e->payGrid()->columnFormat(1).maxLength, 255);
+        QCOMPARE(e->payGrid()->columnFormat(2).maxLength, 60);
+        QCOMPARE(e->payGrid()->columnKind(3), widgets::CellKind::Static);
+        QCOMPARE(e->field(1)->maxLength(), 20);
+        QCOMPARE(e->field(3)->maxLength(), 20);
     }
 
     void newQuotationHasAHiddenScheduleNeverSaved() {
