@@ -42,7 +42,7 @@ ScheduleGrid::ScheduleGrid(const QString& type, QWidget* parent) : widgets::Grid
                                            QApplication::style()->standardIcon(QStyle::SP_FileIcon));
     setColumnButton(Print, QString(), printer);
     setColumnStatic(StoredSeqNo);
-    static const double widths[] = {30, 10, 12, 6, 24};
+    static const double widths[] = {30, 11, 12, 6, 24};
     for (int c = 1; c <= 5; ++c)
         setColWidthChars(c, widths[c - 1]);
     setColHidden(StoredSeqNo, true);

@@ -77,6 +77,7 @@ frmAdjustmentFind::frmAdjustmentFind(const QString& type)
         g->setColumnHeader(3, QStringLiteral("備註"));
         applyChineseButtonCaptions();
     }
+    m_boxes[0]->setFocus(); // typing starts in the first box, and Enter finds
     placeAndShow();
 }
 

@@ -193,7 +193,9 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     m_title->setMinimumWidth(200);
     m_title->setAlignment(Qt::AlignCenter);
     widgets::setBold(m_title, true);
-    setBackground(m_title, purchase ? PurchaseBand : SalesBand);
+    // A style sheet: the tool bar's style would not paint a palette background.
+    const QColor titleColour = purchase ? PurchaseBand : SalesBand;
+    m_title->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(titleColour.name()));
     toolBar()->addWidget(m_title);
     auto* spacer = new QWidget(this);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

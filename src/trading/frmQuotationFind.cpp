@@ -151,6 +151,7 @@ frmQuotationFind::frmQuotationFind(const QString& editorType)
             o->setFont(widgets::chineseFont());
         applyChineseButtonCaptions();
     }
+    m_boxes[0]->setFocus(); // typing starts in the first box, and Enter finds
     placeAndShow();
 }
 

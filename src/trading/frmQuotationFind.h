@@ -17,7 +17,7 @@ class frmQuotationFind : public forms::FinderDialog {
 public:
     explicit frmQuotationFind(const QString& editorType);
 
-    static constexpr int DesignWidth = 7200; // twips
+    static constexpr int DesignWidth = 9300; // twips
     static constexpr int DesignHeight = 5400;
 
     QString editorType() const { return context(); }
