@@ -17,6 +17,8 @@
 #include "ui/Prompt.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMenu.h"
+#include "trading/frmAdjustment.h"
+#include "trading/frmQuotation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,7 +74,9 @@ ui::ChildWindow* createWindow(Window window, frmMDI* main) {
     case Window::Payment:
         return new settlement::frmPayment(data::program().CurrentType);
     case Window::Document:
+        return new trading::frmQuotation(data::program().CurrentType);
     case Window::Adjustment:
+        return new trading::frmAdjustment;
     case Window::ReportMenu:
         return nullptr;
     }

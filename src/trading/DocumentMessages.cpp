@@ -1,0 +1,67 @@
+#include "trading/DocumentMessages.h"
+
+#include "data/ProgramValues.h"
+#include "ui/Messages.h"
+
+namespace trading::messages {
+
+namespace {
+
+QString pick(const char* english, const char* chinese) {
+    return data::program().isChinese() ? QString::fromUtf8(chinese) : QString::fromUtf8(english);
+}
+
+} // namespace
+
+QString LineOutOfRange(int line) {
+    return pick("Line %1: the quantity, price or discount is out of range.",
+                "第%1行:數量、單價或折扣超出範圍")
+        .arg(line);
+}
+
+QString AmountOutOfRange(int line) {
+    return pick("Line %1: the amount is too large to be computed. Please reduce the quantity or price.",
+                "第%1行:金額過大,無法計算,請減少數量或單價")
+        .arg(line);
+}
+
+QString TotalOutOfRange() {
+    return pick("The total is too large to be computed. Please reduce the amounts.",
+                "總計過大,無法計算,請減少金額");
+}
+
+QString PortionOutOfRange(int row) {
+    return pick("Payment schedule line %1: the amount is too large to be computed.",
+                "付款安排第%1行:金額過大,無法計算")
+        .arg(row);
+}
+
+QString ProductGone(int line, const QString& code) {
+    return pick("Line %1: product %2 no longer exists. Please select another one.",
+                "第%1行:貨品%2已不存在,請選擇其他")
+        .arg(line)
+        .arg(code);
+}
+
+QString WarehouseGone(int line, const QString& code) {
+    return pick("Line %1: warehouse %2 no longer exists. Please select the product again.",
+                "第%1行:貨倉%2已不存在,請重新選擇貨品")
+        .arg(line)
+        .arg(code);
+}
+
+QString Posting(const stock::PostingResult& result) {
+    const ui::MessageTexts& m = ui::messages();
+    switch (result.failure) {
+    case stock::PostingResult::Failure::None:
+        return {};
+    case stock::PostingResult::Failure::BalanceNotEnough:
+        return m.MsgBalanceNotEnough;
+    case stock::PostingResult::Failure::BalanceNotEnoughToModify:
+        return m.MsgBalanceNotEnoughToModify;
+    default:
+        return result.technicalText;
+    }
+}
+
+} // namespace trading::messages

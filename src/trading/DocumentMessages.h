@@ -1,0 +1,25 @@
+#pragma once
+
+#include "stock/StockPosting.h"
+
+#include <QString>
+
+// What the document and adjustment editors tell the user beyond the shared message texts, in the
+// running language: lines and amounts the program cannot take, codes removed in another copy,
+// and the text of a refused stock posting.
+namespace trading::messages {
+
+// A line whose quantity, price or discount is outside what its columns take.
+QString LineOutOfRange(int line);
+// A line whose amount, or the totals, would leave the range of money.
+QString AmountOutOfRange(int line);
+QString TotalOutOfRange();
+// A schedule portion whose amount would leave the range of money.
+QString PortionOutOfRange(int row);
+// A line whose product or warehouse was removed since it was picked.
+QString ProductGone(int line, const QString& code);
+QString WarehouseGone(int line, const QString& code);
+// The shared text a refused posting names, or its technical text.
+QString Posting(const stock::PostingResult& result);
+
+} // namespace trading::messages

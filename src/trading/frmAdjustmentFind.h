@@ -1,0 +1,33 @@
+#pragma once
+
+#include "forms/FinderDialog.h"
+
+class QLineEdit;
+
+namespace trading {
+
+// Finds stock adjustments by code range and date range and hands the chosen one to the
+// adjustment editor, which loads it (RecordLoader).
+class frmAdjustmentFind : public forms::FinderDialog {
+    Q_OBJECT
+public:
+    explicit frmAdjustmentFind(const QString& type);
+
+    static constexpr int DesignWidth = 7200; // twips
+    static constexpr int DesignHeight = 5000;
+
+    QLineEdit* findBox(int index) const { return index >= 0 && index < 4 ? m_boxes[index] : nullptr; }
+
+    void search() override;
+    void choose() override;
+    void clear();
+
+    // The statement a search runs; every typed value escaped, dates as the data file stores them.
+    static QString searchSql(const QString& type, const QString& lowestCode, const QString& highestCode,
+                             const QString& dateFrom, const QString& dateTo);
+
+private:
+    QLineEdit* m_boxes[4];
+};
+
+} // namespace trading

@@ -1,0 +1,939 @@
+#include "trading/frmQuotation.h"
+
+#include "data/Convert.h"
+#include "data/ProgramValues.h"
+#include "data/Sql.h"
+#include "forms/FinderDialog.h"
+#include "forms/GridBinding.h"
+#include "forms/RecordBinding.h"
+#include "masters/frmCompanyFind.h"
+#include "masters/frmProductFind.h"
+#include "printing/ReportPreview.h"
+#include "trading/DocumentMessages.h"
+#include "trading/DocumentStore.h"
+#include "trading/ItemGrid.h"
+#include "trading/ScheduleGrid.h"
+#include "trading/frmQuotationFind.h"
+#include "trading/rptInvoice.h"
+#include "trading/rptQuotation.h"
+#include "ui/BusyCursor.h"
+#include "ui/Messages.h"
+#include "ui/Prompt.h"
+#include "widgets/Controls.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace trading {
+
+namespace {
+
+using data::Money;
+
+// What the type changes on the screen.
+struct TypeTexts {
+    const char* type;
+    const char* caption;
+    const char* codeLabel;
+    const char* partyLabel;
+    const char* print; // empty: no print command in the tool bar
+    const char* chineseCaption;
+    const char* chineseCodeLabel;
+    const char* chinesePartyLabel;
+    const char* chinesePrint;
+    const char* noPayment; // empty: the schedule is shown
+};
+
+const TypeTexts Texts[] = {
+    {"QT", "Quotation", "Quotation No.", "Customer Code", "&Print Quote", "報價單", "報價單編號", "客戶",
+     "列印報價單", "No Payment Schedule Required for Quotation"},
+    {"SC", "Quotation", "Quotation No.", "Customer Code", "&Print Quote", "銷售合約", "銷售合約編號", "客戶",
+     "列印合約", ""},
+    {"ST", "Sales Transaction", "Sales Trans. No.", "Customer Code", "", "銷售交易", "銷售交易編號", "客戶",
+     "", ""},
+    {"SR", "Sales Return", "Sales Return No.", "Customer Code", "", "銷售退貨", "銷售退貨編號", "客戶", "",
+     ""},
+    {"PO", "Purchase List", "Purchase List No.", "Vendor Code", "Print Purchase List", "採購單", "採購單編號",
+     "商戶", "列印採購單", "No Payment Schedule Required for Purchase List"},
+    {"PT", "Purchase Transaction", "Purchase Trans. No.", "Vendor Code", "", "採購交易", "採購交易編號",
+     "商戶", "", ""},
+    {"PR", "Purchase Return", "Purchase Return No.", "Vendor Code", "", "採購退貨", "採購退貨編號", "商戶",
+     "", ""},
+};
+
+const TypeTexts& textsFor(const QString& type) {
+    for (const TypeTexts& t : Texts)
+        if (type == QLatin1String(t.type))
+            return t;
+    return Texts[0];
+}
+
+bool isPurchase(const QString& type) {
+    return type == QLatin1String("PO") || type == QLatin1String("PT") || type == QLatin1String("PR");
+}
+
+const QColor SalesBand(128, 128, 255);
+const QColor PurchaseBand(255, 192, 128);
+
+// The header's controls in the order they are loaded and written.
+forms::EditorDeclaration documentDeclaration(const TypeTexts& t) {
+    using forms::FieldRole;
+    const auto u = [](const char* s) { return QString::fromUtf8(s); };
+    return forms::EditorDeclaration({
+        {"lblTmaCode", "sTMA_CODE", FieldRole::Key, "lbl2TmaCode", u(t.codeLabel), u(t.chineseCodeLabel)},
+        {"txt_fd_0", "dTMA_DATE", FieldRole::Field, "lbl2_date", "Date", "日期"},
+        {"txt_fd_1", "sTMA_REF_NO", FieldRole::Field, "lbl2_reference_no", "Reference No.", "參考編號"},
+        {"txt_fd_2", "sTMA_REMARK", FieldRole::Field, "lbl2_remarks", "Remarks", "附註"},
+        {"txt_fd_3", "mTMA_SHIPMENT_CHARGE", FieldRole::Field, "lbl2_shipment_charge",
+         "%OFF  +  Shipment Charge", "運輸費用"},
+        {"cmb_fd_0", "sTMA_PAY_TERM", FieldRole::Field, "lbl2_payment_term", "Payment Term", "付帳條款"},
+        {"cmb_fd_1", "sTMA_PAY_METHOD", FieldRole::Field, "lbl2_payment_method", "Payment Method",
+         "付款方式"},
+        {"cmb_fd_2", "sTMA_CUR_CODE", FieldRole::Field, "lbl2_currency_rate", "Currency Rate", "貨幣"},
+        {"cmbAttentionTo", "sTMA_ATTENTION_TO", FieldRole::Field, "lbl2_attention_to", "Attention To",
+         "收取人"},
+        {"lblTmaUser", "sTMA_USER", FieldRole::Field, "lbl2_user", "User", "使用者"},
+        {"lblTmaType", "sTMA_TYPE", FieldRole::Field, {}, {}, {}},
+        {"lblComCode", "sCOM_CODE", FieldRole::Field, "lbl2ComCode", u(t.partyLabel), u(t.chinesePartyLabel)},
+        {"lstCurRate", "nTMA_CUR_RATE", FieldRole::Field, {}, {}, {}},
+        {"lblGrossTotal", "mTMA_GROSS_TOTAL", FieldRole::Field, "lbl2_gross_total", "Gross Total", "總貨價"},
+        {"txt_fd_4", "nTMA_PERCENT_OFF", FieldRole::Field, {}, {}, {}},
+        {"lblNetTotal", "mTMA_NET_TOTAL", FieldRole::Field, "lbl2_net_total", "=  Net Total", "總計"},
+        {"lbl_stamp", "nTMA_STAMP", FieldRole::Stamp, {}, {}, {}},
+        {"lblComDescE", "sCOM_DESC_E", FieldRole::Joined, {}, {}, {}},
+        {"lblComDescC", "sCOM_DESC_C", FieldRole::Joined, {}, {}, {}},
+    });
+}
+
+// A shipment charge must be a plain number: "1,200" would be read as 1.
+bool isNumeric(const QString& text) {
+    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
+    return number.match(text.trimmed()).hasMatch();
+}
+
+void setBackground(QWidget* w, const QColor& colour) {
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+}
+
+// The tool bar's action that holds a widget, to show or hide it there.
+QAction* actionOf(QToolBar* bar, QWidget* widget) {
+    for (QAction* a : bar->actions())
+        if (bar->widgetForAction(a) == widget)
+            return a;
+    return nullptr;
+}
+
+frmQuotation::PreviewHook g_previewHook;
+
+} // namespace
+
+void frmQuotation::setPreviewHook(PreviewHook hook) {
+    g_previewHook = std::move(hook);
+}
+
+frmQuotation::frmQuotation(const QString& type, QWidget* parent) : forms::RecordEditor(parent), m_type(type) {
+    setObjectName(QStringLiteral("frmQuotation"));
+    setDesign(QStringLiteral("LEFT_TOP"), DesignWidth, DesignHeight);
+    const TypeTexts& t = textsFor(type);
+    setWindowTitle(QString::fromUtf8(t.caption));
+    const forms::EditorDeclaration declaration = documentDeclaration(t);
+    buildForm(declaration);
+    declare(declaration);
+    {
+        FillGuard guard(this);
+        forms::FillList(m_lists[0], QStringLiteral("PAY_TERM"), QStringLiteral("PAT_DESC"),
+                        QStringLiteral("PAT_CODE"));
+        forms::FillList(m_lists[1], QStringLiteral("PAY_METHOD"), QStringLiteral("PAM_DESC"),
+                        QStringLiteral("PAM_CODE"));
+        forms::FillList(m_lists[2], QStringLiteral("CURRENCY_RATE"), QStringLiteral("CUR_CODE"),
+                        QStringLiteral("CUR_CODE"));
+        forms::FillListNumbers(m_rates, QStringLiteral("CURRENCY_RATE"), QStringLiteral("CUR_RATE"),
+                               QStringLiteral("CUR_CODE"));
+    }
+    if (data::program().isChinese())
+        applyChineseCaptions();
+    startNewRecord();
+}
+
+frmQuotation::~frmQuotation() = default;
+
+void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
+    const TypeTexts& t = textsFor(m_type);
+    const bool purchase = isPurchase(m_type);
+
+    // Tool bar: the print command by type, the title panel, the user.
+    addPrintCommand(QString::fromUtf8(*t.print ? t.print : "&Print Quote"));
+    if (!*t.print)
+        if (QAction* a = actionOf(toolBar(), commandButton(6)))
+            a->setVisible(false);
+    commandButton(5)->setToolTip(QStringLiteral("Find Quotation Record"));
+    commandButton(7)->setText(QStringLiteral("Not in use"));
+    toolBar()->addSeparator();
+    m_title = new QLabel(windowTitle(), this);
+    m_title->setObjectName(QStringLiteral("pnlFunction"));
+    m_title->setFrameShape(QFrame::Panel);
+    m_title->setFrameShadow(QFrame::Sunken);
+    m_title->setMinimumWidth(200);
+    m_title->setAlignment(Qt::AlignCenter);
+    widgets::setBold(m_title, true);
+    // A style sheet: the tool bar's style would not paint a palette background.
+    const QColor titleColour = purchase ? PurchaseBand : SalesBand;
+    m_title->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(titleColour.name()));
+    toolBar()->addWidget(m_title);
+    auto* spacer = new QWidget(this);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolBar()->addWidget(spacer);
+    toolBar()->addWidget(d.makeLabel(this, QStringLiteral("lbl2_user")));
+    m_user = widgets::displayLabel(this, QStringLiteral("lblTmaUser"));
+    m_user->setMinimumWidth(80);
+    toolBar()->addWidget(m_user);
+
+    // Header.
+    m_code = widgets::displayLabel(this, QStringLiteral("lblTmaCode"));
+    m_code->setMinimumWidth(100);
+    m_party = widgets::displayLabel(this, QStringLiteral("lblComCode"));
+    m_party->setMinimumWidth(80);
+    m_partyNameE = widgets::displayLabel(this, QStringLiteral("lblComDescE"));
+    m_partyNameC = widgets::displayLabel(this, QStringLiteral("lblComDescC"));
+    m_partyButton = new QPushButton(QStringLiteral("..."), this);
+    m_partyButton->setObjectName(QStringLiteral("cmdCom"));
+    m_partyButton->setFixedWidth(28);
+    for (int i : {0, 1, 3, 4}) {
+        m_fields[i] = new QLineEdit(this);
+        m_fields[i]->setObjectName(QStringLiteral("txt_fd_%1").arg(i));
+    }
+    for (int i : {1, 3, 4})
+        m_fields[i]->setMaxLength(20);
+    m_fields[3]->setAlignment(Qt::AlignRight);
+    m_fields[4]->setAlignment(Qt::AlignRight);
+    m_fields[3]->setMaximumWidth(90);
+    m_fields[4]->setMaximumWidth(50);
+    m_remarks = new QPlainTextEdit(this);
+    m_remarks->setObjectName(QStringLiteral("txt_fd_2"));
+    m_remarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_remarks->setMaximumHeight(54);
+    for (int i = 0; i < 3; ++i) {
+        m_lists[i] = new QComboBox(this);
+        m_lists[i]->setObjectName(QStringLiteral("cmb_fd_%1").arg(i));
+        watch(m_lists[i]);
+    }
+    m_rates = new QListWidget(this);
+    m_rates->setObjectName(QStringLiteral("lstCurRate"));
+    m_rates->setVisible(false);
+    // Attention To takes free text or one of the party's contacts; typing there alone is no change.
+    m_attention = new QComboBox(this);
+    m_attention->setObjectName(QStringLiteral("cmbAttentionTo"));
+    m_attention->setEditable(true);
+    m_typeLabel = new QLabel(m_type, this);
+    m_typeLabel->setObjectName(QStringLiteral("lblTmaType"));
+    m_typeLabel->setVisible(false);
+    m_printSeqNo = new QLabel(this);
+    m_printSeqNo->setObjectName(QStringLiteral("lblTpaSeqNo"));
+    m_printSeqNo->setVisible(false);
+    watch(m_fields[0]);
+    watch(m_fields[1]);
+    watch(m_remarks);
+    connect(m_fields[3], &QLineEdit::textChanged, this, &frmQuotation::onChargeChanged);
+    connect(m_fields[4], &QLineEdit::textChanged, this, &frmQuotation::onChargeChanged);
+    connect(m_partyButton, &QPushButton::clicked, this, &frmQuotation::openPartyFinder);
+
+    auto* header = new QGridLayout;
+    header->setHorizontalSpacing(8);
+    header->setVerticalSpacing(4);
+    auto* partyRow = new QHBoxLayout;
+    partyRow->addWidget(m_party);
+    partyRow->addWidget(m_partyButton);
+    partyRow->addStretch();
+    header->addWidget(d.makeLabel(this, QStringLiteral("lbl2TmaCode")), 0, 0);
+    header->addWidget(m_code, 0, 1, Qt::AlignLeft);
+    header->addWidget(d.makeLabel(this, QStringLiteral("lbl2ComCode")), 1, 0);
+    header->addLayout(partyRow, 1, 1);
+    header->addWidget(m_partyNameE, 2, 1);
+    header->addWidget(m_partyNameC, 3, 1);
+    header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_attention_to")), 4, 0);
+    header->addWidget(m_attention, 4, 1);
+    header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_date")), 0, 2);
+    header->addWidget(m_fields[0], 0, 3);
+    header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_reference_no")), 1, 2);
+    header->addWidget(m_fields[1], 1, 3);
+    header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_payment_term")), 2, 2);
+    header->addWidget(m_lists[0], 2, 3);
+    header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_payment_method")), 3, 2);
+    header->addWidget(m_lists[1], 3, 3);
+    header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_currency_rate")), 4, 2);
+    header->addWidget(m_lists[2], 4, 3);
+    header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_remarks")), 5, 0, Qt::AlignTop);
+    header->addWidget(m_remarks, 5, 1, 1, 3);
+    header->setColumnStretch(1, 3);
+    header->setColumnStretch(3, 2);
+    bodyLayout()->addLayout(header);
+
+    // The two tabs: lines, schedule.
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabItem"));
+    auto* itemsPage = new QWidget(m_tabs);
+    m_items = new ItemGrid(m_type, itemsPage);
+    m_itemButtons[0] = new QPushButton(QStringLiteral("Add"), itemsPage);
+    m_itemButtons[0]->setObjectName(QStringLiteral("cmdItem_0"));
+    m_itemButtons[1] = new QPushButton(QStringLiteral("Remove"), itemsPage);
+    m_itemButtons[1]->setObjectName(QStringLiteral("cmdItem_1"));
+    auto* itemsLayout = new QHBoxLayout(itemsPage);
+    itemsLayout->addWidget(m_items, 1);
+    auto* itemButtons = new QVBoxLayout;
+    itemButtons->addWidget(m_itemButtons[0]);
+    itemButtons->addWidget(m_itemButtons[1]);
+    itemButtons->addStretch();
+    itemsLayout->addLayout(itemButtons);
+    m_tabs->addTab(itemsPage, QStringLiteral("Product Items"));
+
+    auto* payPage = new QWidget(m_tabs);
+    m_pay = new ScheduleGrid(m_type, payPage);
+    m_payButtons[0] = new QPushButton(QStringLiteral("Add"), payPage);
+    m_payButtons[0]->setObjectName(QStringLiteral("cmdPay_0"));
+    m_payButtons[1] = new QPushButton(QStringLiteral("Remove"), payPage);
+    m_payButtons[1]->setObjectName(QStringLiteral("cmdPay_1"));
+    m_noPayment = new QLabel(
+        QString::fromUtf8(*t.noPayment ? t.noPayment : "No Payment Schedule Required for Sales Contract"),
+        payPage);
+    m_noPayment->setObjectName(QStringLiteral("lblNoPaymentMsg"));
+    m_noPayment->setAlignment(Qt::AlignCenter);
+    widgets::setBold(m_noPayment, true);
+    auto* payLayout = new QHBoxLayout(payPage);
+    payLayout->addWidget(m_pay, 1);
+    payLayout->addWidget(m_noPayment, 1);
+    auto* payButtons = new QVBoxLayout;
+    payButtons->addWidget(m_payButtons[0]);
+    payButtons->addWidget(m_payButtons[1]);
+    payButtons->addStretch();
+    payLayout->addLayout(payButtons);
+    m_tabs->addTab(payPage, QStringLiteral(" Payment Schedule"));
+    const bool scheduleShown = !*t.noPayment;
+    m_pay->setVisible(scheduleShown);
+    m_payButtons[0]->setVisible(scheduleShown);
+    m_payButtons[1]->setVisible(scheduleShown);
+    m_noPayment->setVisible(!scheduleShown);
+    bodyLayout()->addWidget(m_tabs, 1);
+
+    // Lines as last loaded or saved.
+    m_itemsStored = new widgets::Grid(this);
+    m_itemsStored->setObjectName(QStringLiteral("grdItem2"));
+    m_itemsStored->setMaxCols(m_items->maxCols());
+    m_itemsStored->setVisible(false);
+
+    connect(m_items, &widgets::Grid::cellChanged, this, &frmQuotation::onItemChanged);
+    connect(m_items, &widgets::Grid::buttonClicked, this, [this](int col, int) {
+        if (col == ItemGrid::Pick)
+            openProductFinder();
+    });
+    connect(m_itemButtons[0], &QPushButton::clicked, this, &frmQuotation::addItem);
+    connect(m_itemButtons[1], &QPushButton::clicked, this, &frmQuotation::removeItem);
+    connect(m_pay, &widgets::Grid::cellChanged, this, &frmQuotation::onPayChanged);
+    connect(m_pay, &widgets::Grid::buttonClicked, this, [this](int col, int row) {
+        if (col == ScheduleGrid::Print)
+            printPortion(row);
+    });
+    connect(m_payButtons[0], &QPushButton::clicked, this, &frmQuotation::addPortion);
+    connect(m_payButtons[1], &QPushButton::clicked, this, &frmQuotation::removePortion);
+
+    // The bottom bar on its coloured band.
+    auto* band = new QFrame(this);
+    band->setObjectName(QStringLiteral("pnlTotal"));
+    band->setFrameShape(QFrame::StyledPanel);
+    setBackground(band, purchase ? PurchaseBand : SalesBand);
+    m_gross = widgets::displayLabel(band, QStringLiteral("lblGrossTotal"));
+    m_net = widgets::displayLabel(band, QStringLiteral("lblNetTotal"));
+    for (QLabel* total : {m_gross, m_net}) {
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        total->setMinimumWidth(100);
+        total->setAutoFillBackground(true);
+        QPalette p = total->palette();
+        p.setColor(QPalette::Window, palette().color(QPalette::Base));
+        total->setPalette(p);
+    }
+    auto* times = widgets::namedLabel(band, QStringLiteral("Label9"), QStringLiteral("x"));
+    auto* bar = new QHBoxLayout(band);
+    bar->setContentsMargins(6, 4, 6, 4);
+    bar->addWidget(d.makeLabel(band, QStringLiteral("lbl2_gross_total")));
+    bar->addWidget(m_gross);
+    bar->addWidget(times);
+    bar->addWidget(m_fields[4]);
+    bar->addWidget(d.makeLabel(band, QStringLiteral("lbl2_shipment_charge")));
+    bar->addWidget(m_fields[3]);
+    bar->addWidget(d.makeLabel(band, QStringLiteral("lbl2_net_total")));
+    bar->addWidget(m_net);
+    bar->addStretch();
+    bodyLayout()->addWidget(band);
+}
+
+void frmQuotation::applyChineseCaptions() {
+    const TypeTexts& t = textsFor(m_type);
+    // The title panel keeps the English caption.
+    setWindowTitle(QString::fromUtf8(t.chineseCaption));
+    applyChineseCommandCaptions();
+    commandButton(6)->setText(QString::fromUtf8(t.chinesePrint));
+    commandButton(6)->setFont(widgets::chineseFont());
+    commandButton(7)->setText(QString());
+    declaration().applyCaptions(this, true);
+    const QFont font = widgets::chineseFont();
+    m_tabs->setTabText(0, QStringLiteral("貨品"));
+    m_tabs->setTabText(1, QStringLiteral("付款安排"));
+    m_tabs->tabBar()->setFont(font);
+    for (QPushButton* b : {m_itemButtons[0], m_payButtons[0]}) {
+        b->setText(QStringLiteral("加進"));
+        b->setFont(font);
+    }
+    for (QPushButton* b : {m_itemButtons[1], m_payButtons[1]}) {
+        b->setText(QStringLiteral("移除"));
+        b->setFont(font);
+    }
+    m_items->applyChineseHeaders();
+    m_pay->applyChineseHeaders();
+}
+
+QLineEdit* frmQuotation::field(int index) const {
+    return index >= 0 && index < 5 ? m_fields[index] : nullptr;
+}
+
+std::optional<data::CodeSeries> frmQuotation::series() const {
+    return data::seriesForType(m_type);
+}
+
+void frmQuotation::clearRecord() {
+    const std::optional<data::CodeSeries> s = series();
+    m_code->setText(s ? data::ProposeCode(*s) : QString());
+    m_fields[0]->setText(data::ShowDate(QDate::currentDate()));
+    for (int i : {1, 3, 4})
+        m_fields[i]->clear();
+    m_remarks->clear();
+    for (QLabel* l : {m_party, m_partyNameE, m_partyNameC, m_gross, m_net})
+        l->clear();
+    for (QComboBox* list : m_lists)
+        if (list->count() > 0)
+            list->setCurrentIndex(0);
+    m_attention->setEditText(QString());
+    m_user->setText(data::program().CurrentUser);
+    m_typeLabel->setText(m_type);
+    m_items->setMaxRows(0);
+    m_pay->showPortions(NewSchedule());
+    m_tabs->setCurrentIndex(0);
+    m_itemMemory.remember(*m_items);
+    m_payMemory.remember(*m_pay);
+}
+
+// ---- Lines, totals and schedule ----
+
+bool frmQuotation::RecalcTotals(QString* error) {
+    DocumentLines lines;
+    int bad = 0;
+    if (!m_items->readLines(&lines, &bad)) {
+        if (error)
+            *error = messages::AmountOutOfRange(bad);
+        return false;
+    }
+    const DocumentTotals totals =
+        trading::RecalcTotals(lines, NumericValue(m_fields[4]->text()), NumericValue(m_fields[3]->text()));
+    if (!totals.ok) {
+        if (error)
+            *error = totals.failedLine ? messages::AmountOutOfRange(totals.failedLine)
+                                       : messages::TotalOutOfRange();
+        return false;
+    }
+    FillGuard guard(this);
+    m_items->showAmounts(totals.amounts);
+    m_gross->setText(totals.gross.toString());
+    m_net->setText(totals.net.toString());
+    return true;
+}
+
+bool frmQuotation::RecalcSchedule(QString* error) {
+    SchedulePortions portions;
+    int bad = 0;
+    if (!m_pay->readPortions(&portions, &bad) ||
+        !trading::RecalcSchedule(Money::fromText(m_net->text()), portions, &bad)) {
+        if (error)
+            *error = messages::PortionOutOfRange(bad);
+        return false;
+    }
+    FillGuard guard(this);
+    m_pay->showAmounts(portions);
+    return true;
+}
+
+void frmQuotation::onItemChanged(int col, int row) {
+    markChanged();
+    if (col >= ItemGrid::Quantity && col <= ItemGrid::Discount) {
+        QString error;
+        if (!RecalcTotals(&error)) {
+            // Refused: the cell goes back to what it held, and the figures with it.
+            m_itemMemory.restore(*m_items, col, row);
+            ui::prompt().ok(error);
+            RecalcTotals();
+        }
+        RecalcSchedule();
+    }
+    m_itemMemory.remember(*m_items);
+}
+
+void frmQuotation::onPayChanged(int col, int row) {
+    markChanged();
+    if (col == ScheduleGrid::Percent) {
+        QString error;
+        if (!RecalcSchedule(&error)) {
+            m_payMemory.restore(*m_pay, col, row);
+            ui::prompt().ok(error);
+            RecalcSchedule();
+        }
+    }
+    m_payMemory.remember(*m_pay);
+}
+
+void frmQuotation::onChargeChanged() {
+    if (isFilling())
+        return; // loaded totals are shown as stored
+    if (m_items->maxRows() > 0) {
+        // A figure beyond the range shows no net total; Save says why.
+        if (!RecalcTotals())
+            m_net->clear();
+        RecalcSchedule();
+    }
+    markChanged();
+}
+
+void frmQuotation::addItem() {
+    forms::AddRemoveRow(0, m_items);
+    markChanged();
+    m_itemMemory.remember(*m_items);
+}
+
+void frmQuotation::removeItem() {
+    forms::AddRemoveRow(1, m_items);
+    RecalcTotals();
+    RecalcSchedule();
+    markChanged();
+    m_itemMemory.remember(*m_items);
+}
+
+void frmQuotation::addPortion() {
+    markChanged();
+    forms::AddRemoveRow(0, m_pay);
+    m_payMemory.remember(*m_pay);
+}
+
+void frmQuotation::removePortion() {
+    markChanged();
+    SchedulePortions portions;
+    for (int r = 1; r <= m_pay->maxRows(); ++r) {
+        SchedulePortion p;
+        p.paid = m_pay->cellText(ScheduleGrid::Paid, r).trimmed();
+        portions.append(p);
+    }
+    switch (CanRemovePortion(portions, m_pay->activeRow())) {
+    case RemoveVerdict::Remove:
+        m_pay->deleteRowAt(m_pay->activeRow());
+        break;
+    case RemoveVerdict::PaymentMade:
+        ui::prompt().ok(ui::messages().MsgPaymentMade);
+        break;
+    case RemoveVerdict::Ignore:
+        break;
+    }
+    m_payMemory.remember(*m_pay);
+}
+
+// ---- Finders ----
+
+void frmQuotation::openPartyFinder() {
+    data::program().CurrentType = m_type; // sales types list customers, purchase types vendors
+    masters::frmCompanyFind finder(m_type);
+    finder.fsbSetParentForm(this);
+    forms::ShowFinder(finder);
+}
+
+void frmQuotation::putParty(const masters::PartyChoice& party) {
+    {
+        FillGuard guard(this);
+        m_party->setText(party.code);
+        m_partyNameE->setText(party.nameEnglish);
+        m_partyNameC->setText(party.nameChinese);
+        m_attention->clear();
+        m_attention->addItems(party.contacts);
+        if (m_attention->count() > 0)
+            m_attention->setCurrentIndex(0);
+    }
+    markChanged();
+}
+
+void frmQuotation::openProductFinder() {
+    data::program().CurrentType = m_type;
+    masters::frmProductFind finder(m_type);
+    finder.fsbSetParentForm(this);
+    forms::ShowFinder(finder);
+}
+
+bool frmQuotation::holdsProduct(const QString& code) const {
+    return m_items->holdsProduct(code);
+}
+
+bool frmQuotation::putProduct(const masters::ProductChoice& product) {
+    bool put;
+    {
+        FillGuard guard(this);
+        put = m_items->putProduct(product);
+    }
+    if (put) {
+        // The amounts follow at the next change of quantity, price or discount; the choice
+        // itself is a change of the document.
+        markChanged();
+        m_itemMemory.remember(*m_items);
+    }
+    return put;
+}
+
+void frmQuotation::openFinder() {
+    data::program().CurrentType = m_type;
+    frmQuotationFind finder(m_type);
+    finder.fsbSetParentForm(this);
+    forms::ShowFinder(finder);
+}
+
+void frmQuotation::takeAsNewDocument() {
+    {
+        FillGuard guard(this);
+        const std::optional<data::CodeSeries> s = series();
+        m_code->setText(s ? data::ProposeCode(*s) : QString());
+        m_fields[0]->setText(data::ShowDate(QDate::currentDate()));
+        m_typeLabel->setText(m_type);
+        stampLabel()->setText(QStringLiteral("0"));
+        if (m_type == QLatin1String("ST")) {
+            m_pay->showPortions(NewSchedule());
+            m_tabs->setCurrentIndex(0);
+        }
+        m_payMemory.remember(*m_pay);
+    }
+    setSaveMode(forms::EditorEvent::AfterNew);
+}
+
+// ---- Load ----
+
+bool frmQuotation::loadRecord(const QString& code) {
+    // Inner join: a document without a party is not found.
+    return forms::LoadRecordJoin(table(), QStringLiteral("COMPANY"), QStringLiteral("COM_CODE"),
+                                 QStringLiteral("COM_CODE"), loadControls(), declaration().joinedControls(),
+                                 {QStringLiteral("TMA_CODE")}, {data::SqlText(code)});
+}
+
+bool frmQuotation::loadChildRows(const QString& code) {
+    // The lines as loaded, kept aside (a copy of the grid).
+    m_itemsStored->setRows(m_items->loadDocument(code));
+    if (HasSchedule(m_type))
+        m_pay->showPortions(LoadSchedule(code));
+    m_itemMemory.remember(*m_items);
+    m_payMemory.remember(*m_pay);
+    return true;
+}
+
+// ---- Save ----
+
+void frmQuotation::refuse(const QString& message, QWidget* focus) {
+    ui::prompt().ok(message);
+    if (focus)
+        focus->setFocus();
+}
+
+bool frmQuotation::validateSave() {
+    m_failure.clear();
+    const ui::MessageTexts& m = ui::messages();
+    if (code().isEmpty()) {
+        refuse(m.MsgCallHelp);
+        return false;
+    }
+    if (!data::ParseDate(m_fields[0]->text()).isValid()) {
+        refuse(m.MsgEnterValidDate, m_fields[0]);
+        return false;
+    }
+    if (m_items->maxRows() == 0) {
+        m_tabs->setCurrentIndex(0);
+        refuse(m.MsgAddProductItems, m_itemButtons[0]);
+        return false;
+    }
+    // A line without a product would be stored and posted with empty codes.
+    if (const int row = m_items->firstRowWithoutProduct()) {
+        m_tabs->setCurrentIndex(0);
+        m_items->setActiveCell(ItemGrid::Pick, row);
+        refuse(m.MsgAddProductItems, m_items);
+        return false;
+    }
+    const QString charge = m_fields[3]->text().trimmed();
+    if (!charge.isEmpty() && !isNumeric(charge)) {
+        refuse(m.MsgShipmentNumeric, m_fields[3]);
+        return false;
+    }
+    // A document without a party could never be found, loaded or printed again.
+    if (m_party->text().trimmed().isEmpty()) {
+        refuse(m.MsgSelectCustomer, m_partyButton);
+        return false;
+    }
+
+    // The figures are computed again from the lines as they stand, so what is stored always
+    // agrees with them.
+    PendingSave pending;
+    int bad = 0;
+    if (!m_items->readLines(&pending.lines, &bad)) {
+        m_tabs->setCurrentIndex(0);
+        m_items->setActiveCell(ItemGrid::Quantity, bad);
+        refuse(messages::LineOutOfRange(bad), m_items);
+        return false;
+    }
+    for (int i = 0; i < pending.lines.size(); ++i) {
+        if (!m_items->withinLimits(pending.lines[i])) {
+            m_tabs->setCurrentIndex(0);
+            m_items->setActiveCell(ItemGrid::Quantity, i + 1);
+            refuse(messages::LineOutOfRange(i + 1), m_items);
+            return false;
+        }
+    }
+    pending.totals = trading::RecalcTotals(pending.lines, NumericValue(m_fields[4]->text()),
+                                           NumericValue(m_fields[3]->text()));
+    if (!pending.totals.ok) {
+        refuse(pending.totals.failedLine ? messages::AmountOutOfRange(pending.totals.failedLine)
+                                         : messages::TotalOutOfRange());
+        return false;
+    }
+    if (HasSchedule(m_type)) {
+        if (!m_pay->readPortions(&pending.portions, &bad)) {
+            m_tabs->setCurrentIndex(1);
+            refuse(messages::PortionOutOfRange(bad), m_pay);
+            return false;
+        }
+        QStringList flags;
+        for (const SchedulePortion& p : pending.portions)
+            flags << p.paid;
+        if (!trading::RecalcSchedule(pending.totals.net, pending.portions, &bad)) {
+            m_tabs->setCurrentIndex(1);
+            refuse(messages::PortionOutOfRange(bad), m_pay);
+            return false;
+        }
+        // The amounts follow the net total; a portion never computed keeps its empty flag.
+        for (int i = 0; i < pending.portions.size(); ++i)
+            if (flags[i].isEmpty())
+                pending.portions[i].paid.clear();
+    }
+    {
+        FillGuard guard(this);
+        m_items->showAmounts(pending.totals.amounts);
+        m_gross->setText(pending.totals.gross.toString());
+        m_net->setText(pending.totals.net.toString());
+        if (HasSchedule(m_type))
+            m_pay->showAmounts(pending.portions);
+        // The rate stored is the chosen currency's rate at this moment.
+        m_rates->setCurrentRow(m_lists[2]->currentIndex());
+    }
+    m_pending = std::move(pending);
+    return true;
+}
+
+bool frmQuotation::replaceChildRows() {
+    // What the stored lines did is taken back first. They are read here, inside the save's
+    // transaction: the stamp just checked guarantees they are the lines that were loaded.
+    const QString key = code();
+    m_pending.stored = StoredLines(key);
+    if (!DeleteLines(key))
+        return false;
+    const stock::PostingResult undo = UndoPosting(m_type, m_pending.stored, UndoFor::Save);
+    if (!undo.ok()) {
+        m_failure = messages::Posting(undo);
+        return false;
+    }
+    return true;
+}
+
+bool frmQuotation::writeChildRows() {
+    const QString key = code();
+    const MissingCode missing = FindMissingCode(m_pending.lines);
+    if (missing.line) {
+        m_failure = missing.warehouse ? messages::WarehouseGone(missing.line, missing.code)
+                                      : messages::ProductGone(missing.line, missing.code);
+        return false;
+    }
+    if (!SaveLines(key, m_pending.lines, m_pending.totals.amounts))
+        return false;
+    const stock::PostingResult post =
+        PostLines(m_type, m_pending.lines, saveMode() == forms::SaveMode::Edit ? &m_pending.stored : nullptr);
+    if (!post.ok()) {
+        m_failure = messages::Posting(post);
+        return false;
+    }
+    if (HasSchedule(m_type)) {
+        const ScheduleSaveResult schedule = SaveSchedule(key, m_pending.portions);
+        if (!schedule.ok) {
+            if (schedule.messageName == QLatin1String("MsgPaymentMade"))
+                m_failure = ui::messages().MsgPaymentMade;
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmQuotation::afterSave() {
+    FillGuard guard(this);
+    forms::CopyGrid(m_items, m_itemsStored);
+    if (HasSchedule(m_type))
+        m_pay->markStored(code());
+    m_itemMemory.remember(*m_items);
+    m_payMemory.remember(*m_pay);
+}
+
+void frmQuotation::proposeFreeCode() {
+    const std::optional<data::CodeSeries> s = series();
+    if (!s)
+        return;
+    QString next = data::ProposeCode(*s);
+    if (StoredStamp(next)) {
+        // The series' number lags behind the codes stored: take the one after the highest.
+        const qint64 highest = data::RecomputeSeries(*s).toLongLong();
+        next = s->prefix + QString::number(highest + 1).rightJustified(s->width, u'0');
+    }
+    FillGuard guard(this);
+    m_code->setText(next);
+}
+
+void frmQuotation::reportFailedSave(const forms::SaveFailure& failure) {
+    if (failure.busy) {
+        forms::RecordEditor::reportFailedSave(failure);
+        return;
+    }
+    if (!m_failure.isEmpty()) {
+        ui::prompt().ok(m_failure);
+        return;
+    }
+    if (failure.step == forms::SaveStep::Header) {
+        const QString party = m_party->text().trimmed();
+        if (data::RunQuery(
+                QStringLiteral("select 1 from COMPANY where COM_CODE = %1").arg(data::SqlText(party)))
+                .eof()) {
+            // Removed in another copy since it was chosen.
+            refuse(ui::messages().MsgSelectCustomer, m_partyButton);
+            return;
+        }
+        if (saveMode() == forms::SaveMode::Edit) {
+            ui::prompt().ok(ui::messages().MsgRecordChanged);
+            return;
+        }
+        if (StoredStamp(code())) {
+            // Another copy saved a document under the same number first: this one takes the
+            // next free number, so that Save stores it.
+            ui::prompt().ok(ui::messages().MsgRecordChanged);
+            proposeFreeCode();
+            return;
+        }
+    }
+    forms::RecordEditor::reportFailedSave(failure);
+}
+
+// ---- Delete ----
+
+bool frmQuotation::deleteChildRows() {
+    m_failure.clear();
+    const QString key = code();
+    // The stock is taken back by the stored lines; they are the ones on screen only while the
+    // stamp is the one loaded.
+    const std::optional<qint64> stamp = StoredStamp(key);
+    if (!stamp || *stamp != stampLabel()->text().trimmed().toLongLong()) {
+        m_failure = ui::messages().MsgRecordChanged;
+        return false;
+    }
+    const DocumentLines stored = StoredLines(key);
+    if (!DeleteLines(key))
+        return false;
+    const stock::PostingResult undo = UndoPosting(m_type, stored, UndoFor::Delete);
+    if (!undo.ok()) {
+        m_failure = messages::Posting(undo);
+        return false;
+    }
+    if (HasSchedule(m_type)) {
+        bool paid = HasPaidPortion(key);
+        for (int r = 1; r <= m_pay->maxRows() && !paid; ++r)
+            paid = m_pay->cellText(ScheduleGrid::Paid, r).trimmed() == QLatin1String("Y");
+        if (paid) {
+            m_failure = ui::messages().MsgPaymentMade;
+            return false;
+        }
+        if (data::program().Db->execute(QStringLiteral("delete from TRANS_PAYMENT_ITEM where TMA_CODE = %1")
+                                            .arg(data::SqlText(key))) < 0)
+            return false;
+    }
+    return true;
+}
+
+void frmQuotation::reportFailedDelete(const forms::DeleteFailure& failure) {
+    if (!failure.busy && !m_failure.isEmpty()) {
+        ui::prompt().ok(m_failure);
+        return;
+    }
+    if (!failure.busy && failure.step == forms::DeleteStep::Header) {
+        ui::prompt().ok(ui::messages().MsgRecordChanged);
+        return;
+    }
+    forms::RecordEditor::reportFailedDelete(failure);
+}
+
+// ---- Print ----
+
+void frmQuotation::showPrintout(const std::optional<printing::ReportDocument>& doc, const QString& error) {
+    if (!doc) {
+        ui::prompt().ok(error);
+        return;
+    }
+    if (g_previewHook) {
+        g_previewHook(*doc);
+        return;
+    }
+    printing::ReportPreview::preview(
+        *doc, [](const QString& m) { ui::prompt().ok(m); }, this);
+}
+
+void frmQuotation::printRecord() {
+    if (textsFor(m_type).print[0] == '\0')
+        return; // the other types print per schedule portion
+    data::program().CurrentType = m_type;
+    QString error;
+    std::optional<printing::ReportDocument> doc;
+    {
+        ui::BusyCursor busy;
+        doc = rptQuotation::build(code(), &error);
+    }
+    showPrintout(doc, error);
+}
+
+void frmQuotation::printPortion(int row) {
+    if (row < 1 || row > m_pay->maxRows())
+        return;
+    data::program().CurrentType = m_type;
+    m_printSeqNo->setText(m_pay->portionToPrint(row));
+    QString error;
+    std::optional<printing::ReportDocument> doc;
+    {
+        ui::BusyCursor busy;
+        doc = rptInvoice::build(code(), m_printSeqNo->text(), &error);
+    }
+    showPrintout(doc, error);
+}
+
+} // namespace trading

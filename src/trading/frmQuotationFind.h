@@ -1,0 +1,51 @@
+#pragma once
+
+#include "forms/FinderDialog.h"
+
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace trading {
+
+// Finds the documents of one type by code range, date range and the beginning of the party code,
+// and hands the chosen one to the document editor, which loads it (RecordLoader). From the sales
+// transaction and sales contract editors it can also search contracts and quotations: choosing
+// one of those turns it into a new document of the editor's type (DocumentTarget).
+class frmQuotationFind : public forms::FinderDialog {
+    Q_OBJECT
+public:
+    explicit frmQuotationFind(const QString& editorType);
+
+    static constexpr int DesignWidth = 9300; // twips
+    static constexpr int DesignHeight = 5400;
+
+    QString editorType() const { return context(); }
+    QString searchType() const { return m_searchType; }
+    QLineEdit* findBox(int index) const { return index >= 0 && index < 5 ? m_boxes[index] : nullptr; }
+    QRadioButton* option(int index) const { return index >= 0 && index < 3 ? m_options[index] : nullptr; }
+    // Selects the option that searches this type, as a click on it does.
+    void chooseSearchType(int option);
+
+    void search() override;
+    // Loads the active row's document into the editor, turning a quotation or contract into a
+    // new document where the editor's type asks for it; then closes.
+    void choose() override;
+    void clear();
+
+    // The statement a search runs. Every typed value is escaped; a date that is no date is left
+    // out; dates are compared as the data file stores them, the last day whole.
+    static QString searchSql(const QString& editorType, const QString& searchType, const QString& lowestCode,
+                             const QString& highestCode, const QString& dateFrom, const QString& dateTo,
+                             const QString& party);
+
+private:
+    QString m_searchType;
+    QLineEdit* m_boxes[5];
+    QLabel* m_codeLabel;
+    QLabel* m_partyLabel;
+    QRadioButton* m_options[3];
+    QList<QString> m_optionTypes;
+};
+
+} // namespace trading

@@ -1,0 +1,211 @@
+#include "EditorDriver.h"
+
+#include "support/ScriptedPrompt.h"
+#include "support/TestSession.h"
+#include "trading/ItemGrid.h"
+#include "trading/frmAdjustment.h"
+#include "trading/frmQuotation.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using testing::rows;
+
+namespace {
+
+const QStringList Products{"P1", "P2", "P3", "P4"};
+const QStringList Warehouses{"HK1", "W2"};
+const QStringList Types{"ST", "SR", "PT", "PR", "AD"};
+// Starting stock; the other pairs have no row.
+const QStringList Start{"('P1', 'HK1', 20)", "('P2', 'HK1', 5)", "('P2', 'W2', 0)", "('P3', 'W2', 12)"};
+
+// Answers Yes to every question (New over a changed record, Delete).
+class YesPrompt : public testing::ScriptedPrompt {
+public:
+    bool yesNo(const QString& text, bool defaultYes, bool questionIcon) override {
+        ScriptedPrompt::yesNo(text, defaultYes, questionIcon);
+        return true;
+    }
+};
+
+// Every pair with a row or a stored line, at its starting quantity plus what the stored
+// documents moved.
+QStringList expectedBalances() {
+    return rows(
+        "select p, w, sum(q) from ("
+        " select PRO_CODE as p, WAR_CODE as w, 0 as q from CURRENT_BALANCE"
+        " union all select 'P1', 'HK1', 20 union all select 'P2', 'HK1', 5"
+        " union all select 'P2', 'W2', 0 union all select 'P3', 'W2', 12"
+        " union all select i.PRO_CODE, i.WAR_CODE, case when m.TMA_TYPE in ('ST', 'PR') then -i.TIT_QTY"
+        "  else i.TIT_QTY end from TRANS_ITEM i join TRANS_MASTER m on m.TMA_CODE = i.TMA_CODE"
+        "  where m.TMA_TYPE in ('ST', 'SR', 'PT', 'PR', 'AD'))"
+        " group by p, w order by p, w");
+}
+
+QStringList actualBalances() {
+    return rows("select PRO_CODE, WAR_CODE, CBA_QTY from CURRENT_BALANCE order by PRO_CODE, WAR_CODE");
+}
+
+QStringList stored() {
+    return actualBalances() + rows("select * from TRANS_MASTER order by TMA_CODE") +
+           rows("select * from TRANS_ITEM order by TMA_CODE, TIT_SEQ_NO") +
+           rows("select * from TRANS_PAYMENT_ITEM order by TMA_CODE, TPA_SEQ_NO");
+}
+
+} // namespace
+
+class tst_EditorProperty : public QObject {
+    Q_OBJECT
+
+private slots:
+    void balancesFollowTheStoredDocuments();
+};
+
+// Random sequences of new documents, edits of stored ones, deletes and saves that must be refused,
+// each through the editors' own commands. After every step each balance is its start plus the
+// effect of the stored documents, and a refused save or delete changed nothing.
+void tst_EditorProperty::balancesFollowTheStoredDocuments() {
+    const quint32 seed = qEnvironmentVariableIsSet("QUEL_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("QUEL_SEED"))
+                             : 20261214u;
+    const int sequences =
+        qEnvironmentVariableIsSet("QUEL_SEQUENCES") ? qEnvironmentVariableIntValue("QUEL_SEQUENCES") : 300;
+    QRandomGenerator rng(seed);
+    qInfo("seed %u, %d sequences", seed, sequences);
+    testing::TestSession session;
+    data::program().CurrentUser = QStringLiteral("ADMIN");
+    driver::exec("PRAGMA synchronous = OFF"); // thousands of commits; what reaches the disk is not under test
+    driver::exec("insert into WAREHOUSE (WAR_CODE, WAR_DESC) values ('W2', 'Second')");
+    for (const QString& p : Products)
+        driver::exec(
+            QStringLiteral("insert into PRODUCT (PRO_CODE, PRO_DESC, PRO_UNIT_PRICE, CAT_CODE) values "
+                           "('%1', 'x', 2.5, '0001')")
+                .arg(p));
+    driver::exec("insert into COMPANY (COM_CODE, COM_TYPE, COM_ENABLED) values ('C00001', 'CU', '1'), "
+                 "('V00001', 'VE', '1')");
+    std::unique_ptr<data::Database> other = session.file().openSecond();
+    YesPrompt prompt;
+
+    QMap<QString, forms::RecordEditor*> editors;
+    std::vector<std::unique_ptr<forms::RecordEditor>> owned;
+    for (const QString& type : Types) {
+        data::program().CurrentType = type;
+        if (type == QLatin1String("AD"))
+            owned.push_back(std::make_unique<trading::frmAdjustment>());
+        else
+            owned.push_back(std::make_unique<trading::frmQuotation>(type));
+        editors.insert(type, owned.back().get());
+    }
+    const auto grid = [](forms::RecordEditor* e) {
+        if (auto* d = qobject_cast<trading::frmQuotation*>(e))
+            return d->itemGrid();
+        return qobject_cast<trading::frmAdjustment*>(e)->itemGrid();
+    };
+    const auto quantity = [&rng](const QString& type) {
+        return QString::number(type == QLatin1String("AD") ? rng.bounded(-8, 13) : rng.bounded(0, 13));
+    };
+    // A line for a product the document does not hold yet, as the product finder hands it over.
+    const auto addLine = [&](forms::RecordEditor* e, const QString& type) {
+        trading::ItemGrid* g = grid(e);
+        QString product = Products[rng.bounded(int(Products.size()))];
+        if (g->holdsProduct(product))
+            return;
+        driver::click(*e, "cmdItem_0");
+        g->setActiveCell(trading::ItemGrid::Pick, g->maxRows());
+        auto* target = dynamic_cast<masters::ProductLineTarget*>(e);
+        target->putProduct(
+            masters::ProductChoice{product, "x", "", "", Warehouses[rng.bounded(2)], "", "2.5"});
+        driver::typeCell(g, trading::ItemGrid::Quantity, g->maxRows(), quantity(type));
+    };
+
+    int saved = 0, refused = 0, deleted = 0, steps = 0;
+    for (int sequence = 0; sequence < sequences; ++sequence) {
+        driver::exec("delete from TRANS_PAYMENT_ITEM");
+        driver::exec("delete from TRANS_ITEM");
+        driver::exec("delete from TRANS_MASTER");
+        driver::exec("delete from CURRENT_BALANCE");
+        driver::exec("insert into CURRENT_BALANCE (PRO_CODE, WAR_CODE, CBA_QTY) values " + Start.join(u','));
+        driver::exec("update SYS_PARAM set SYS_VALUE = '000000' where SYS_ID like '__\\_CODE' escape '\\'");
+        for (forms::RecordEditor* e : editors)
+            e->newRecord();
+
+        const int length = rng.bounded(3, 9);
+        for (int step = 0; step < length; ++step, ++steps) {
+            const QString type = Types[rng.bounded(int(Types.size()))];
+            forms::RecordEditor* e = editors[type];
+            const QStringList codes =
+                rows(QStringLiteral("select TMA_CODE from TRANS_MASTER where TMA_TYPE = '%1' "
+                                    "order by TMA_CODE")
+                         .arg(type));
+            const int action = rng.bounded(10);
+            bool ok = true;
+            bool mustRefuse = false;
+            QStringList before;
+            if (action < 4 || codes.isEmpty()) {
+                // A new document of one to three lines.
+                e->newRecord();
+                if (type != QLatin1String("AD"))
+                    dynamic_cast<masters::PartyTarget*>(e)->putParty(
+                        {type.startsWith(u'P') ? QStringLiteral("V00001") : QStringLiteral("C00001"),
+                         {},
+                         {},
+                         {}});
+                for (int n = rng.bounded(1, 4); n > 0; --n)
+                    addLine(e, type);
+                before = stored();
+                ok = e->saveRecord();
+            } else {
+                e->fsb_Find(codes[rng.bounded(int(codes.size()))]);
+                trading::ItemGrid* g = grid(e);
+                if (action < 6) {
+                    before = stored();
+                    ok = e->deleteRecord();
+                    deleted += ok;
+                } else {
+                    // An edit: quantities, a line removed or added; now and then another copy saves
+                    // the document first, or a line is left without a product.
+                    for (int r = 1; r <= g->maxRows(); ++r)
+                        if (rng.bounded(2))
+                            driver::typeCell(g, trading::ItemGrid::Quantity, r, quantity(type));
+                    if (g->maxRows() > 1 && rng.bounded(3) == 0) {
+                        g->setActiveCell(trading::ItemGrid::Quantity, rng.bounded(1, g->maxRows() + 1));
+                        driver::click(*e, "cmdItem_1");
+                    }
+                    if (rng.bounded(3) == 0)
+                        addLine(e, type);
+                    const int twist = rng.bounded(12);
+                    if (twist == 0) {
+                        driver::exec(QStringLiteral("update TRANS_MASTER set TMA_STAMP = TMA_STAMP + 1 where "
+                                                    "TMA_CODE = '%1'")
+                                         .arg(driver::label(*e, "lblTmaCode")),
+                                     other.get());
+                        mustRefuse = true;
+                    } else if (twist == 1) {
+                        driver::click(*e, "cmdItem_0");
+                        mustRefuse = true;
+                    }
+                    e->markChanged();
+                    before = stored();
+                    ok = e->saveRecord();
+                }
+            }
+            if (ok && !mustRefuse) {
+                ++saved;
+            } else {
+                ++refused;
+                QVERIFY2(!ok, qPrintable(QStringLiteral("sequence %1 step %2: a save that had to be refused "
+                                                        "went through")
+                                             .arg(sequence)
+                                             .arg(step)));
+                QCOMPARE(stored(), before);
+            }
+            QCOMPARE(actualBalances(), expectedBalances());
+        }
+    }
+    qInfo("%d sequences, %d steps: %d saved, %d deleted, %d refused", sequences, steps, saved, deleted,
+          refused);
+    QVERIFY(saved > 100 && refused > 50 && deleted > 20);
+}
+
+QTEST_MAIN(tst_EditorProperty)
+#include "tst_EditorProperty.moc"

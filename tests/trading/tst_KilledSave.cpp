@@ -1,0 +1,129 @@
+// A copy of the program killed in the middle of a save leaves the data file as it was before the
+// save. The test runs itself as that copy: a second process saves a document through the editor
+// and is killed by SIGKILL once the header, the lines, the stock posting and the schedule are
+// written, before the commit.
+#include "EditorDriver.h"
+
+#include "support/ScriptedPrompt.h"
+#include "support/TestSession.h"
+#include "trading/ItemGrid.h"
+#include "trading/frmQuotation.h"
+#include "ui/Messages.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+const char* const FileVariable = "QUEL_KILLED_SAVE_FILE";
+const char* const ModeVariable = "QUEL_KILLED_SAVE_MODE";
+
+// The document editor of a copy that dies once every step of its save has written.
+class DyingEditor : public trading::frmQuotation {
+public:
+    using frmQuotation::frmQuotation;
+
+protected:
+    bool writeChildRows() override {
+        if (frmQuotation::writeChildRows()) {
+            std::fflush(nullptr);
+            ::kill(::getpid(), SIGKILL);
+        }
+        return false;
+    }
+};
+
+// The copy that is killed: "new" saves a new sales transaction, "edit" changes ST000001.
+int runDyingCopy(int argc, char** argv) {
+    QApplication app(argc, argv);
+    data::ProgramValues& p = data::program();
+    QString error;
+    p.Db = data::Database::open(qEnvironmentVariable(FileVariable), QStringLiteral("test-key"), &error);
+    if (!p.Db) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    p.Wildcard = QStringLiteral("%");
+    p.CurrentUser = QStringLiteral("ADMIN");
+    ui::fsb_Message();
+    testing::ScriptedPrompt prompt;
+    DyingEditor e(QStringLiteral("ST"));
+    if (qEnvironmentVariable(ModeVariable) == QLatin1String("edit")) {
+        e.fsb_Find(QStringLiteral("ST000001"));
+        driver::typeCell(e.itemGrid(), trading::ItemGrid::Quantity, 1, QStringLiteral("9"));
+    } else {
+        e.putParty({QStringLiteral("C00002"), {}, {}, {}});
+        driver::click(e, "cmdItem_0");
+        e.putProduct(masters::ProductChoice{"P4", "Paper", "", "", "HK1", "7", "40"});
+        driver::typeCell(e.itemGrid(), trading::ItemGrid::Quantity, 1, QStringLiteral("3"));
+    }
+    e.saveRecord();
+    std::fprintf(stderr, "the save ended without the kill: %s\n", qPrintable(prompt.shown().join(u'/')));
+    return 3;
+}
+
+} // namespace
+
+class tst_KilledSave : public QObject {
+    Q_OBJECT
+
+private slots:
+    void killedSaveLeavesTheFileAsBefore();
+};
+
+void tst_KilledSave::killedSaveLeavesTheFileAsBefore() {
+    testing::TestSession session;
+    data::program().CurrentUser = QStringLiteral("ADMIN");
+    driver::addFixture();
+    {
+        testing::ScriptedPrompt prompt;
+        trading::frmQuotation e(QStringLiteral("ST"));
+        e.putParty({QStringLiteral("C00001"), {}, {}, {}});
+        driver::click(e, "cmdItem_0");
+        e.putProduct(masters::ProductChoice{"P1", "Blue Pen", "", "", "HK1", "20", "12.5"});
+        driver::typeCell(e.itemGrid(), trading::ItemGrid::Quantity, 1, QStringLiteral("2"));
+        QVERIFY(e.saveRecord());
+    }
+    const QStringList before = driver::snapshot();
+    QCOMPARE(driver::qty("P1"), QStringLiteral("18"));
+
+    for (const char* mode : {"edit", "new"}) {
+        QProcess copy;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(FileVariable), session.file().path());
+        env.insert(QString::fromLatin1(ModeVariable), QString::fromLatin1(mode));
+        copy.setProcessEnvironment(env);
+        copy.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(copy.waitForFinished(60000));
+        QVERIFY2(copy.exitStatus() == QProcess::CrashExit,
+                 qPrintable(QString::fromLocal8Bit(copy.readAllStandardError())));
+
+        // Another copy opening the file now finds it as it was, and whole.
+        std::unique_ptr<data::Database> fresh = session.file().openSecond();
+        QCOMPARE(testing::scalar("PRAGMA integrity_check", fresh.get()), QStringLiteral("ok"));
+        QCOMPARE(driver::snapshot(), before);
+        QCOMPARE(driver::qty("P4", "HK1", fresh.get()), QStringLiteral("7"));
+    }
+
+    // And the file takes the next save.
+    testing::ScriptedPrompt prompt;
+    trading::frmQuotation e(QStringLiteral("ST"));
+    e.fsb_Find(QStringLiteral("ST000001"));
+    driver::typeCell(e.itemGrid(), trading::ItemGrid::Quantity, 1, QStringLiteral("9"));
+    QVERIFY(e.saveRecord());
+    QCOMPARE(driver::qty("P1"), QStringLiteral("11"));
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet(FileVariable))
+        return runDyingCopy(argc, argv);
+    QApplication app(argc, argv);
+    tst_KilledSave test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_KilledSave.moc"
