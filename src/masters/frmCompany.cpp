@@ -1,8 +1,8 @@
 #include "masters/frmCompany.h"
 
 #include "data/Convert.h"
-#include "forms/GridBinding.h"
 #include "data/ProgramValues.h"
+#include "forms/GridBinding.h"
 #include "forms/RecordBinding.h"
 #include "masters/frmCompanyFind.h"
 #include "ui/Messages.h"
@@ -34,8 +34,8 @@ constexpr int ContactTextLimit = 60;
 forms::EditorDeclaration companyDeclaration(bool vendor) {
     using forms::FieldRole;
     return forms::EditorDeclaration({
-        {"lblComCode", "sCOM_CODE", FieldRole::Key, "lbl2_company_code",
-         vendor ? "Vendor ID" : "Customer ID", vendor ? "商戶編號" : "客戶編號"},
+        {"lblComCode", "sCOM_CODE", FieldRole::Key, "lbl2_company_code", vendor ? "Vendor ID" : "Customer ID",
+         vendor ? "商戶編號" : "客戶編號"},
         {"txt_fd_0", "sCOM_DESC_E", FieldRole::Field, "lbl2_company_name_e", "Name of Company", "名稱(英)"},
         {"txt_fd_1", "sCOM_DESC_C", FieldRole::Field, "lbl2_company_name_c",
          "Name of Company (Other Language)", "名稱(中)"},
@@ -192,20 +192,22 @@ bool frmCompany::validateSave() {
 
 bool frmCompany::deleteContacts() {
     // A company without contacts has none to delete: that is no failure. A refused statement is.
-    return data::program().Db->execute(forms::DeleteRowsSql(QStringLiteral("PEOPLE"), {QStringLiteral("COM_CODE")},
-                                                            {data::SqlText(code())})) >= 0;
+    return data::program().Db->execute(forms::DeleteRowsSql(
+               QStringLiteral("PEOPLE"), {QStringLiteral("COM_CODE")}, {data::SqlText(code())})) >= 0;
 }
 
 bool frmCompany::writeChildRows() {
     return forms::InsertGridRows(m_contacts, QStringLiteral("PEOPLE"), ContactSpecs,
-                                {QStringLiteral("COM_CODE")}, {data::SqlText(code())},
-                                QStringLiteral("PEO_SEQ_NO"));
+                                 {QStringLiteral("COM_CODE")}, {data::SqlText(code())},
+                                 QStringLiteral("PEO_SEQ_NO"));
 }
 
 bool frmCompany::loadChildRows(const QString& code) {
     m_contacts->setMaxRows(0);
-    return forms::LoadGrid(m_contacts, QStringLiteral("PEOPLE"), ContactSpecs, {QStringLiteral("COM_CODE")},
-                           {data::SqlLike(code, false, false)}, QStringLiteral("PEO_SEQ_NO"));
+    // "=" rather than a pattern without wildcards: the key's index then finds the rows.
+    return forms::LoadGridWhere(m_contacts, QStringLiteral("PEOPLE"), ContactSpecs,
+                                {data::SqlExact(QStringLiteral("COM_CODE"), code)},
+                                QStringLiteral("PEO_SEQ_NO"));
 }
 
 void frmCompany::openFinder() {

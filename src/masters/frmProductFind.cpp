@@ -1,10 +1,11 @@
 #include "masters/frmProductFind.h"
 
 #include "data/Convert.h"
-#include "forms/GridBinding.h"
 #include "data/ProgramValues.h"
+#include "forms/GridBinding.h"
 #include "forms/RecordLoader.h"
 #include "masters/ProductLineTarget.h"
+#include "ui/BusyCursor.h"
 #include "ui/Messages.h"
 #include "ui/Prompt.h"
 #include "widgets/Controls.h"
@@ -97,9 +98,9 @@ frmProductFind::frmProductFind(const QString& context)
     // in code order. The search runs once both are complete.
     m_warDesc->blockSignals(true);
     forms::FillList(m_warDesc, QStringLiteral("WAREHOUSE"), QStringLiteral("WAR_DESC"),
-                   QStringLiteral("WAR_CODE"));
+                    QStringLiteral("WAR_CODE"));
     forms::FillList(m_warCode, QStringLiteral("WAREHOUSE"), QStringLiteral("WAR_CODE"),
-                   QStringLiteral("WAR_CODE"));
+                    QStringLiteral("WAR_CODE"));
     m_warDesc->setCurrentIndex(-1);
     m_warDesc->blockSignals(false);
     connect(m_warDesc, &QComboBox::currentIndexChanged, this, [this] { search(); });
@@ -113,16 +114,19 @@ QString frmProductFind::warehouseCode() const {
 }
 
 void frmProductFind::search() {
+    ui::BusyCursor busy;
     widgets::Grid* g = grid();
     g->setMaxRows(0);
-    // The warehouse is matched exactly: a pattern round its code would also take in the stock
-    // of every warehouse whose code merely contains it.
-    forms::LoadGridJoin(
+    // The warehouse is matched exactly, with "=" so its index serves it: a pattern round its
+    // code would also take in the stock of every warehouse whose code merely contains it.
+    // Without a warehouse every stock row is taken.
+    const QString warehouse = warehouseCode();
+    forms::LoadGridJoinWhere(
         g, QStringLiteral("PRODUCT"), QStringLiteral("CURRENT_BALANCE"), Specs,
-        {QStringLiteral("a.PRO_CODE"), QStringLiteral("a.PRO_DESC"), QStringLiteral("b.WAR_CODE")},
-        {data::SqlLike(m_boxes[0]->text().trimmed(), true, true),
-         data::SqlLike(m_boxes[1]->text().trimmed(), true, true),
-         data::SqlLike(warehouseCode(), false, warehouseCode().isEmpty())},
+        {QStringLiteral("a.PRO_CODE like ") + data::SqlLike(m_boxes[0]->text().trimmed(), true, true),
+         QStringLiteral("a.PRO_DESC like ") + data::SqlLike(m_boxes[1]->text().trimmed(), true, true),
+         warehouse.isEmpty() ? QStringLiteral("b.WAR_CODE is not null")
+                             : data::SqlExact(QStringLiteral("b.WAR_CODE"), warehouse)},
         QStringLiteral("a.PRO_CODE"), QStringLiteral("b.PRO_CODE"), QStringLiteral("a.PRO_CODE"));
 }
 
