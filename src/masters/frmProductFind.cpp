@@ -113,21 +113,24 @@ QString frmProductFind::warehouseCode() const {
     return item ? item->text() : QString();
 }
 
-void frmProductFind::search() {
-    ui::BusyCursor busy;
-    widgets::Grid* g = grid();
-    g->setMaxRows(0);
+QString frmProductFind::searchSql(const QString& code, const QString& description, const QString& warehouse) {
     // The warehouse is matched exactly, with "=" so its index serves it: a pattern round its
     // code would also take in the stock of every warehouse whose code merely contains it.
     // Without a warehouse every stock row is taken.
-    const QString warehouse = warehouseCode();
-    forms::LoadGridJoinWhere(
-        g, QStringLiteral("PRODUCT"), QStringLiteral("CURRENT_BALANCE"), Specs,
-        {QStringLiteral("a.PRO_CODE like ") + data::SqlLike(m_boxes[0]->text().trimmed(), true, true),
-         QStringLiteral("a.PRO_DESC like ") + data::SqlLike(m_boxes[1]->text().trimmed(), true, true),
+    return forms::LoadGridJoinWhereSql(
+        QStringLiteral("PRODUCT"), QStringLiteral("CURRENT_BALANCE"), Specs,
+        {QStringLiteral("a.PRO_CODE like ") + data::SqlLike(code.trimmed(), true, true),
+         QStringLiteral("a.PRO_DESC like ") + data::SqlLike(description.trimmed(), true, true),
          warehouse.isEmpty() ? QStringLiteral("b.WAR_CODE is not null")
                              : data::SqlExact(QStringLiteral("b.WAR_CODE"), warehouse)},
-        QStringLiteral("a.PRO_CODE"), QStringLiteral("b.PRO_CODE"), QStringLiteral("a.PRO_CODE"));
+        QStringLiteral("a.PRO_CODE"), QStringLiteral("b.PRO_CODE"), QStringLiteral("a.PRO_CODE"),
+        QStringLiteral("="));
+}
+
+void frmProductFind::search() {
+    ui::BusyCursor busy;
+    grid()->setMaxRows(0);
+    forms::LoadGridQuery(grid(), searchSql(m_boxes[0]->text(), m_boxes[1]->text(), warehouseCode()), Specs);
 }
 
 void frmProductFind::choose() {

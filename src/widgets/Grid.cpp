@@ -73,6 +73,8 @@ void Grid::fill(const GridModel::FillStep& step) {
     // one shows its first screen at once.
     constexpr int FirstSliceMs = 50;
     ProgramMove move(this);
+    m_model->stopFill();
+    m_model->setRowCount(0);
     m_model->startFill(step);
     m_model->fillFor(FirstSliceMs);
     ensureActiveCell();

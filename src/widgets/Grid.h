@@ -64,7 +64,8 @@ public:
     // Replaces every row at once with one model reset; each list holds the texts of columns 1 onward.
     // The column count stays; extra texts are dropped, missing ones are empty.
     void setRows(const QVector<QStringList>& rows);
-    // Fills the grid from a source that may hold more rows than are worth reading at once.
+    // Replaces the grid's rows with those of a source that may hold more than are worth
+    // reading at once.
     // step(n) loads up to n rows into gridModel() (appendLoadedRow, setLoadedText) and returns
     // false at the source's end. The first rows are read at once; the rest, with
     // backgroundFill(), while the grid is shown and the program waits for input, a slice at a
