@@ -438,7 +438,7 @@ void Grid::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void Grid::ensureActiveCell() {
-    if (m_model->inBulkLoad() || currentIndex().isValid() || maxRows() == 0 || maxCols() == 0)
+    if (m_model->inBulkLoad() || currentIndex().isValid() || m_model->rowCount() == 0 || maxCols() == 0)
         return;
     int column = 0;
     while (column < maxCols() - 1 && QTableView::isColumnHidden(column))

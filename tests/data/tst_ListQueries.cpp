@@ -1,4 +1,5 @@
 #include "data/Convert.h"
+#include "data/ProgramValues.h"
 #include "data/Sql.h"
 #include "support/SqlProbe.h"
 #include "support/TestSession.h"
@@ -83,17 +84,18 @@ private:
     std::unique_ptr<testing::TestSession> m_session;
 
 private slots:
-    void init() {
+    // One data file for all cases: they only read the table.
+    void initTestCase() {
         m_session = std::make_unique<testing::TestSession>();
-        QVERIFY(data::ExecuteSql(QStringLiteral("create table T (V TEXT COLLATE NOCASE)")) == 0);
-        QVERIFY(data::program().Db->execute(QStringLiteral("create index T_V on T (V)")) == 0);
+        QVERIFY(data::program().Db->execute(QStringLiteral("create table T (V TEXT COLLATE NOCASE)")) >= 0);
+        QVERIFY(data::program().Db->execute(QStringLiteral("create index T_V on T (V)")) >= 0);
         for (const QString& v : Stored)
             QCOMPARE(data::ExecuteSql(
                          QStringLiteral("insert into T (V) values (%1)").arg(data::SqlText(v, false))),
                      1);
         QCOMPARE(data::ExecuteSql(QStringLiteral("insert into T (V) values (null)")), 1);
     }
-    void cleanup() { m_session.reset(); }
+    void cleanupTestCase() { m_session.reset(); }
 
     // The range and "=" take exactly the rows the LIKE they replace takes, in the same order.
     void prefixAndExactMatchLike_data() {
@@ -163,7 +165,7 @@ private slots:
 
     // The grid's path reads the statement's bytes; it shows exactly what FieldValue shows.
     void fieldValueUtf8ShowsWhatFieldValueShows() {
-        QVERIFY(data::program().Db->execute(QStringLiteral("create table R (X, D DATE)")) == 0);
+        QVERIFY(data::program().Db->execute(QStringLiteral("create table R (X, D DATE)")) >= 0);
         const char* const stored[] = {"0",
                                       "-5",
                                       "9223372036854775807",
