@@ -17,15 +17,19 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -184,9 +188,26 @@ QString middle(const char* prefix, int n) {
     return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n / 2 + 1, 7, 10, QLatin1Char('0'));
 }
 
+// A finder opens from a running program, whose windows have loaded fonts and styles already:
+// a window like it is made and thrown away first. It reads nothing from the data file.
+void warmUpWindows() {
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("Code 編號"), &window));
+    layout->addWidget(new QLineEdit(&window));
+    layout->addWidget(new QPushButton(QStringLiteral("&Find"), &window));
+    auto* grid = new widgets::Grid(&window);
+    grid->setMaxCols(2);
+    grid->setRows({{QStringLiteral("C1"), QStringLiteral("客戶")}});
+    layout->addWidget(grid);
+    window.adjustSize();
+}
+
 int child(const QString& what, const QString& path, int n) {
     if (!connect(path))
         return 1;
+    if (!what.endsWith(QLatin1String("-raw")) && what != QLatin1String("empty"))
+        warmUpWindows();
     data::ProgramValues& p = data::program();
     QElapsedTimer timer;
     if (what == QLatin1String("customer")) {
@@ -196,9 +217,12 @@ int child(const QString& what, const QString& path, int n) {
         const int rows = finder.grid()->maxRows();
         report("open", msSince(timer));
         report("rows", rows);
-        timer.restart();
-        finder.search();
-        finder.grid()->maxRows();
+        // Set BENCH_REPEAT to list again that many times (for a profiler); the last is reported.
+        for (int i = qMax(qEnvironmentVariableIntValue("BENCH_REPEAT"), 1); i > 0; --i) {
+            timer.restart();
+            finder.search();
+            finder.grid()->maxRows();
+        }
         report("again", msSince(timer));
         finder.findBox(0)->setText(middle("C", n));
         timer.restart();
@@ -222,6 +246,7 @@ int child(const QString& what, const QString& path, int n) {
         report("open", msSince(timer));
         report("rows", rows);
         report("rss", double(statusKiB("VmRSS:")) / 1024);
+        report("sqlite", double(sqlite3_memory_used()) / (1024 * 1024));
         finder.findBox(0)->setText(middle("P", n));
         timer.restart();
         finder.search();
@@ -234,6 +259,7 @@ int child(const QString& what, const QString& path, int n) {
         report("open", all.ms);
         report("rows", double(all.rows));
         report("rss", double(statusKiB("VmRSS:")) / 1024);
+        report("sqlite", double(sqlite3_memory_used()) / (1024 * 1024));
         const RawResult one = stepRaw(productSql(middle("P", n)));
         report("one", one.ms);
         report("onerows", double(one.rows));
@@ -290,7 +316,7 @@ int child(const QString& what, const QString& path, int n) {
     return 0;
 }
 
-QMap<QString, double> measure(const QString& what, const QString& path, int n) {
+QMap<QString, double> measureOnce(const QString& what, const QString& path, int n) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QCoreApplication::applicationFilePath(),
@@ -341,23 +367,34 @@ int main(int argc, char* argv[]) {
     }
     out.flush();
 
-    const auto customer = measure(QStringLiteral("customer"), path, n);
-    const auto customerRaw = measure(QStringLiteral("customer-raw"), path, n);
-    const auto product = measure(QStringLiteral("product"), path, n);
-    const auto productRaw = measure(QStringLiteral("product-raw"), path, n);
-    const auto shown = measure(QStringLiteral("product-shown"), path, n);
-    const auto codes = measure(QStringLiteral("codes"), path, n);
-    const auto codesRaw = measure(QStringLiteral("codes-raw"), path, n);
-    const auto category = measure(QStringLiteral("category"), path, n);
-    const auto categoryRaw = measure(QStringLiteral("category-raw"), path, n);
-    const auto empty = measure(QStringLiteral("empty"), path, n);
+    // Ours and raw alternate, so a busy moment of the machine touches both alike.
+    const int runs = n >= 1000000 ? 1 : 5;
+    const QStringList names{"customer", "customer-raw", "product",  "product-raw",  "product-shown",
+                            "codes",    "codes-raw",    "category", "category-raw", "empty"};
+    QMap<QString, QMap<QString, double>> best;
+    for (int run = 0; run < runs; ++run) {
+        for (const QString& name : names) {
+            const QMap<QString, double> values = measureOnce(name, path, n);
+            QMap<QString, double>& kept = best[name];
+            for (auto it = values.begin(); it != values.end(); ++it)
+                if (!kept.contains(it.key()) || it.value() < kept.value(it.key()))
+                    kept[it.key()] = it.value();
+        }
+    }
+    const auto customer = best.value("customer"), customerRaw = best.value("customer-raw");
+    const auto product = best.value("product"), productRaw = best.value("product-raw");
+    const auto shown = best.value("product-shown");
+    const auto codes = best.value("codes"), codesRaw = best.value("codes-raw");
+    const auto category = best.value("category"), categoryRaw = best.value("category-raw");
+    const auto empty = best.value("empty");
 
     const auto line = [&out](const QString& what, double ours, double raw, const char* unit = "ms") {
         out << "| " << what << " | " << QString::number(ours, 'f', 1) << ' ' << unit << " | "
             << QString::number(raw, 'f', 1) << ' ' << unit << " | "
             << (raw > 0 ? QString::number(ours / raw, 'f', 2) + u'x' : QStringLiteral("-")) << " |\n";
     };
-    out << "\n| what | ours | raw | ratio |\n|---|---|---|---|\n";
+    out << "\neach figure the least of " << runs
+        << " runs\n| what | ours | raw | ratio |\n|---|---|---|---|\n";
     line(QStringLiteral("customer finder opening, listing all %1, first time").arg(customer.value("rows")),
          customer.value("open"), customerRaw.value("open"));
     line(QStringLiteral("customer finder, list all again"), customer.value("again"),
@@ -374,6 +411,8 @@ int main(int argc, char* argv[]) {
          categoryRaw.value("open"));
     line(QStringLiteral("memory after the product finder opened (VmRSS)"), product.value("rss"),
          productRaw.value("rss"), "MiB");
+    line(QStringLiteral("  of which SQLite's own (page cache, sorter)"), product.value("sqlite"),
+         productRaw.value("sqlite"), "MiB");
     out << "\nproduct finder, first rows on the screen: " << product.value("first") << " ms\n"
         << "product finder shown, list filled between events: " << shown.value("open") << " ms for "
         << shown.value("rows") << " rows; longest wait for an event: " << shown.value("gap") << " ms\n"

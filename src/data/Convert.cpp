@@ -273,16 +273,52 @@ bool asciiSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// Whether the character whose UTF-8 sequence this is may be a blank (U+00A0, U+3000 ...);
+// true for a broken sequence too, which the caller then reads the slow way.
+bool wideSpace(QByteArrayView sequence) {
+    const auto byte = [&sequence](qsizetype i) { return uchar(sequence[i]); };
+    char32_t c = 0;
+    switch (sequence.size()) {
+    case 2:
+        c = char32_t(byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+        break;
+    case 3:
+        c = char32_t(byte(0) & 0x0F) << 12 | char32_t(byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+        break;
+    case 4:
+        return false; // every blank lies in the first plane
+    default:
+        return true;
+    }
+    for (qsizetype i = 1; i < sequence.size(); ++i)
+        if ((byte(i) & 0xC0) != 0x80)
+            return true;
+    return QChar::isSpace(c) || (c >= 0xD800 && c <= 0xDFFF);
+}
+
 // The trimmed bytes, as QString::trimmed() would leave them; nothing when a character beyond
-// ASCII stands at either end, which may be a blank too (U+00A0, U+3000 ...).
+// ASCII at either end is a blank too, or is not whole.
 std::optional<QByteArrayView> trimmedAscii(QByteArrayView text) {
     qsizetype begin = 0, end = text.size();
     while (begin < end && asciiSpace(text[begin]))
         ++begin;
     while (end > begin && asciiSpace(text[end - 1]))
         --end;
-    if (begin < end && (uchar(text[begin]) >= 0x80 || uchar(text[end - 1]) >= 0x80))
-        return std::nullopt;
+    if (begin == end)
+        return text.sliced(begin, 0);
+    if (uchar(text[begin]) >= 0x80) {
+        const uchar lead = uchar(text[begin]);
+        const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (begin + length > end || wideSpace(text.sliced(begin, length)))
+            return std::nullopt;
+    }
+    if (uchar(text[end - 1]) >= 0x80) {
+        qsizetype start = end - 1;
+        while (start > begin && (uchar(text[start]) & 0xC0) == 0x80)
+            --start;
+        if (wideSpace(text.sliced(start, end - start)))
+            return std::nullopt;
+    }
     return text.sliced(begin, end - begin);
 }
 

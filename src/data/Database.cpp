@@ -162,7 +162,9 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QString&
                                              QString* error) {
     sqlite3* raw = nullptr;
     const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
-    if (sqlite3_open_v2(file.constData(), &raw, flags, nullptr) != SQLITE_OK) {
+    // One thread uses a connection (the program works on its file from the window thread), so
+    // the library need not lock around every call: list fills make millions of them.
+    if (sqlite3_open_v2(file.constData(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         if (error)
             *error = errorText(raw);
         sqlite3_close_v2(raw);

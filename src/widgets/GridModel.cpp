@@ -100,8 +100,10 @@ void GridModel::compactIfWasteful() {
 }
 
 void GridModel::clearTexts() {
-    m_cells = QVector<Cell>();
-    m_text = QByteArray();
+    // The buffers keep their room: a finder empties its list just to fill it again, and memory
+    // that is reused costs no page faults. Room never written is not resident memory either.
+    m_cells.resize(0);
+    m_text.resize(0);
     m_garbage = 0;
 }
 
@@ -208,7 +210,7 @@ void GridModel::setRowCount(int rows) {
         if (notify)
             beginRemoveRows({}, rows, m_rows - 1);
         if (rows == 0) {
-            clearTexts(); // an emptied grid lets its texts go at once
+            clearTexts();
         } else {
             for (qsizetype i = qsizetype(rows) * m_columns; i < m_cells.size(); ++i)
                 forget(m_cells.at(i));
@@ -304,7 +306,7 @@ void GridModel::setText(int row, int column, const QString& text) {
 void GridModel::setRows(const QVector<QStringList>& rows) {
     stopFill();
     beginBulkLoad();
-    // Let the old texts go before the new ones are stored, so a reload does not hold both.
+    // The old texts go before the new ones are stored, so a reload does not hold both.
     clearTexts();
     m_rows = int(rows.size());
     m_cells.resize(qsizetype(m_rows) * m_columns);
@@ -348,14 +350,14 @@ void GridModel::startFill(FillStep step) {
 }
 
 void GridModel::fetchRows(int rows) {
-    // Batches keep the view's notifications few; the rows beyond what was asked are cheap.
+    // One notification for all the rows read here; the rows beyond what was asked are cheap.
     constexpr int Batch = 1024;
-    while (m_fill && (rows < 0 || m_rows < rows)) {
-        const bool more = m_fill(Batch);
-        flushLoadedRows();
-        if (!more)
-            endFill();
-    }
+    bool more = bool(m_fill);
+    while (more && (rows < 0 || m_rows + m_loadedRows < rows))
+        more = m_fill(Batch);
+    flushLoadedRows();
+    if (m_fill && !more)
+        endFill();
 }
 
 bool GridModel::fillFor(int milliseconds) {
@@ -384,11 +386,6 @@ void GridModel::stopFill() {
 void GridModel::endFill() {
     // The source (a statement, say) goes now, not when the next fill starts.
     m_fill = FillStep();
-    // Growth left room for more rows; a finished list gives it back.
-    if (m_cells.capacity() > m_cells.size() + m_cells.size() / 4)
-        m_cells.squeeze();
-    if (m_text.capacity() > m_text.size() + m_text.size() / 4)
-        m_text.squeeze();
     emit fillEnded();
 }
 

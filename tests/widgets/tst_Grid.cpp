@@ -4,10 +4,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
-#include <QVBoxLayout>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QThread>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
 
@@ -735,7 +735,8 @@ void tst_Grid::textsSurviveRewritesAndRemovals() {
     grid.setMaxRows(40);
     QVector<QStringList> expected(40, QStringList{QString(), QString(), QString()});
     QRandomGenerator random(20261213);
-    const QString pieces[] = {QString("x"), QString("客戶"), QString("\U0001F600"), QString(" a b "), QString()};
+    const QString pieces[] = {QString("x"), QString("客戶"), QString("\U0001F600"), QString(" a b "),
+                              QString()};
     for (int round = 0; round < 4000; ++round) {
         const int choice = random.bounded(10);
         if (choice == 0 && !expected.isEmpty()) {
