@@ -1,14 +1,14 @@
 #include "data/Convert.h"
+#include "forms/FinderDialog.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
-#include "forms/FinderDialog.h"
-#include "masters/PartyTarget.h"
 #include "masters/frmCompany.h"
+#include "masters/PartyTarget.h"
 #include "masters/frmCompanyFind.h"
+#include "ui/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SqlProbe.h"
 #include "support/TestSession.h"
-#include "ui/Messages.h"
 #include "widgets/Grid.h"
 
 #include <QAbstractButton>
@@ -359,45 +359,19 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("otherName");
         QTest::addColumn<int>("listed");
-        QTest::newRow("empty boxes") << ""
-                                     << ""
-                                     << "" << 7;
-        QTest::newRow("code in either case") << "c0"
-                                             << ""
-                                             << "" << 4;
-        QTest::newRow("underscore in the code") << "C0_"
-                                                << ""
-                                                << "" << 1;
-        QTest::newRow("percent in the code") << "C0%"
-                                             << ""
-                                             << "" << 1;
-        QTest::newRow("backslash in the code") << "C\\"
-                                               << ""
-                                               << "" << 1;
-        QTest::newRow("code trimmed") << " C00 "
-                                      << ""
-                                      << "" << 2;
-        QTest::newRow("statement typed") << "' or '1'='1"
-                                         << ""
-                                         << "" << 0;
-        QTest::newRow("apostrophe in the name") << ""
-                                                << "o'n"
-                                                << "" << 1;
-        QTest::newRow("percent in the name") << ""
-                                             << "100%"
-                                             << "" << 1;
-        QTest::newRow("underscore in the name") << ""
-                                                << "a_"
-                                                << "" << 1;
-        QTest::newRow("case beyond ASCII is kept") << ""
-                                                   << "ü"
-                                                   << "" << 0;
-        QTest::newRow("Chinese") << ""
-                                 << ""
-                                 << "客戶" << 2;
-        QTest::newRow("all three boxes") << "c"
-                                         << "acme"
-                                         << "亞" << 2;
+        QTest::newRow("empty boxes") << "" << "" << "" << 7;
+        QTest::newRow("code in either case") << "c0" << "" << "" << 4;
+        QTest::newRow("underscore in the code") << "C0_" << "" << "" << 1;
+        QTest::newRow("percent in the code") << "C0%" << "" << "" << 1;
+        QTest::newRow("backslash in the code") << "C\\" << "" << "" << 1;
+        QTest::newRow("code trimmed") << " C00 " << "" << "" << 2;
+        QTest::newRow("statement typed") << "' or '1'='1" << "" << "" << 0;
+        QTest::newRow("apostrophe in the name") << "" << "o'n" << "" << 1;
+        QTest::newRow("percent in the name") << "" << "100%" << "" << 1;
+        QTest::newRow("underscore in the name") << "" << "a_" << "" << 1;
+        QTest::newRow("case beyond ASCII is kept") << "" << "ü" << "" << 0;
+        QTest::newRow("Chinese") << "" << "" << "客戶" << 2;
+        QTest::newRow("all three boxes") << "c" << "acme" << "亞" << 2;
     }
 
     void finderListsWhatItsLikeSearchListed() {
@@ -405,34 +379,29 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, otherName);
         QFETCH(int, listed);
-        const char* const companies[][5] = {{"C00001", "CU", "Acme", "亞克美", "1"},
-                                            {"c00002", "CU", "O'Neil's", "客戶甲", "1"},
-                                            {"C0_3", "CU", "100% Cotton", "客戶乙", "1"},
-                                            {"C0%4", "CU", "a_b", "丙", "1"},
-                                            {"C\\5", "CU", "Ünïcode", "丁", "1"},
-                                            {"CX", "CU", "Acme Two", "亞洲", "1"},
-                                            {"D1", "CU", "Delta", "戊", "1"},
-                                            {"C00009", "CU", "Off", "己", "0"},
-                                            {"V00001", "VE", "Acme Vendor", "亞克美", "1"}};
+        const char* const companies[][5] = {
+            {"C00001", "CU", "Acme", "亞克美", "1"},      {"c00002", "CU", "O'Neil's", "客戶甲", "1"},
+            {"C0_3", "CU", "100% Cotton", "客戶乙", "1"}, {"C0%4", "CU", "a_b", "丙", "1"},
+            {"C\\5", "CU", "Ünïcode", "丁", "1"},          {"CX", "CU", "Acme Two", "亞洲", "1"},
+            {"D1", "CU", "Delta", "戊", "1"},              {"C00009", "CU", "Off", "己", "0"},
+            {"V00001", "VE", "Acme Vendor", "亞克美", "1"}};
         for (const auto& c : companies)
-            QCOMPARE(
-                data::ExecuteSql(
-                    QStringLiteral("insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_DESC_C,"
-                                   "COM_ENABLED,COM_STAMP) values(%1,%2,%3,%4,%5,0)")
-                        .arg(data::SqlText(QString::fromUtf8(c[0])), data::SqlText(QString::fromUtf8(c[1])),
-                             data::SqlText(QString::fromUtf8(c[2])), data::SqlText(QString::fromUtf8(c[3])),
-                             data::SqlText(QString::fromUtf8(c[4])))),
-                1);
+            QCOMPARE(data::ExecuteSql(QStringLiteral("insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_DESC_C,"
+                                                     "COM_ENABLED,COM_STAMP) values(%1,%2,%3,%4,%5,0)")
+                                          .arg(data::SqlText(QString::fromUtf8(c[0])),
+                                               data::SqlText(QString::fromUtf8(c[1])),
+                                               data::SqlText(QString::fromUtf8(c[2])),
+                                               data::SqlText(QString::fromUtf8(c[3])),
+                                               data::SqlText(QString::fromUtf8(c[4])))),
+                     1);
         // The statement the finder ran before: LIKE patterns from the start of each box.
-        QString before =
-            QStringLiteral("select COM_CODE, COM_DESC_E, COM_DESC_C from COMPANY where COM_CODE like ") +
-            data::SqlLike(code.trimmed(), false, true) +
-            QStringLiteral(" and COM_TYPE = 'CU' and COM_ENABLED = '1'");
+        QString before = QStringLiteral("select COM_CODE, COM_DESC_E, COM_DESC_C from COMPANY where COM_CODE like ") +
+                         data::SqlLike(code.trimmed(), false, true) +
+                         QStringLiteral(" and COM_TYPE = 'CU' and COM_ENABLED = '1'");
         if (!name.trimmed().isEmpty())
             before += QStringLiteral(" and COM_DESC_E like ") + data::SqlLike(name.trimmed(), false, true);
         if (!otherName.trimmed().isEmpty())
-            before +=
-                QStringLiteral(" and COM_DESC_C like ") + data::SqlLike(otherName.trimmed(), false, true);
+            before += QStringLiteral(" and COM_DESC_C like ") + data::SqlLike(otherName.trimmed(), false, true);
         QStringList expected = rows(before);
         QCOMPARE(expected.size(), listed);
         expected.sort();

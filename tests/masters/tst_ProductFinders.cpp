@@ -1,14 +1,14 @@
+#include "forms/FinderDialog.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
-#include "forms/FinderDialog.h"
 #include "masters/ProductLineTarget.h"
 #include "masters/frmMasterFind.h"
 #include "masters/frmProduct.h"
 #include "masters/frmProductFind.h"
+#include "ui/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SqlProbe.h"
 #include "support/TestSession.h"
-#include "ui/Messages.h"
 #include "widgets/Grid.h"
 
 #include <QAbstractButton>
@@ -277,10 +277,9 @@ private slots:
 
     void warehouseIsFoundThroughItsIndex() {
         addStock();
-        const QString plan =
-            testing::rows(QStringLiteral("explain query plan ") +
-                          frmProductFind::searchSql(QString(), QString(), QStringLiteral("KL1")))
-                .join(u'\n');
+        const QString plan = testing::rows(QStringLiteral("explain query plan ") +
+                                           frmProductFind::searchSql(QString(), QString(), QStringLiteral("KL1")))
+                                 .join(u'\n');
         QVERIFY2(plan.contains(QStringLiteral("WAR_CODE=?")), qPrintable(plan));
     }
 
