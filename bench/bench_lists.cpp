@@ -193,14 +193,24 @@ QString middle(const char* prefix, int n) {
 void warmUpWindows() {
     QDialog window;
     auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(new QLabel(QStringLiteral("Code 編號"), &window));
+    layout->addWidget(new QLabel(QStringLiteral("Code"), &window));
     layout->addWidget(new QLineEdit(&window));
     layout->addWidget(new QPushButton(QStringLiteral("&Find"), &window));
     auto* grid = new widgets::Grid(&window);
     grid->setMaxCols(2);
-    grid->setRows({{QStringLiteral("C1"), QStringLiteral("客戶")}});
+    grid->setRows({{QStringLiteral("C1"), QStringLiteral("Customer")}});
+    widgets::GridModel* model = grid->gridModel();
+    grid->fill([model](int) {
+        model->appendLoadedRow();
+        model->setLoadedText(0, "C2");
+        return false;
+    });
+    grid->maxRows();
     layout->addWidget(grid);
     window.adjustSize();
+    // The main window shows the hourglass while it opens a window.
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QApplication::restoreOverrideCursor();
 }
 
 int child(const QString& what, const QString& path, int n) {
@@ -286,6 +296,7 @@ int child(const QString& what, const QString& path, int n) {
         report("gap", longest);
         report("rows", finder.grid()->gridModel()->rowCount());
     } else if (what == QLatin1String("codes")) {
+        // The code finder opens empty; its first search lists every category, and again.
         p.CurrentType = QStringLiteral("CATEGORY");
         masters::frmMasterFind finder(p.CurrentType);
         timer.start();
@@ -293,10 +304,15 @@ int child(const QString& what, const QString& path, int n) {
         const int rows = finder.grid()->maxRows();
         report("open", msSince(timer));
         report("rows", rows);
+        timer.restart();
+        finder.search();
+        finder.grid()->maxRows();
+        report("again", msSince(timer));
     } else if (what == QLatin1String("codes-raw")) {
         const RawResult all = stepRaw(codeFinderSql());
         report("open", all.ms);
         report("rows", double(all.rows));
+        report("again", stepRaw(codeFinderSql()).ms);
     } else if (what == QLatin1String("category")) {
         timer.start();
         masters::frmMAST01 editor(QStringLiteral("CATEGORY"));
@@ -405,8 +421,9 @@ int main(int argc, char* argv[]) {
          product.value("open"), productRaw.value("open"));
     line(QStringLiteral("product search matching %1 row").arg(product.value("onerows")), product.value("one"),
          productRaw.value("one"));
-    line(QStringLiteral("code finder listing all %1 categories").arg(codes.value("rows")),
+    line(QStringLiteral("code finder, first search listing all %1 categories").arg(codes.value("rows")),
          codes.value("open"), codesRaw.value("open"));
+    line(QStringLiteral("code finder, list all again"), codes.value("again"), codesRaw.value("again"));
     line(QStringLiteral("category editor with %1 rows").arg(category.value("rows")), category.value("open"),
          categoryRaw.value("open"));
     line(QStringLiteral("memory after the product finder opened (VmRSS)"), product.value("rss"),
