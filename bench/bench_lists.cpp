@@ -405,34 +405,38 @@ int main(int argc, char* argv[]) {
     const auto empty = best.value("empty");
 
     const auto line = [&out](const QString& what, double ours, double raw, const char* unit = "ms") {
-        out << "| " << what << " | " << QString::number(ours, 'f', 1) << ' ' << unit << " | "
-            << QString::number(raw, 'f', 1) << ' ' << unit << " | "
-            << (raw > 0 ? QString::number(ours / raw, 'f', 2) + u'x' : QStringLiteral("-")) << " |\n";
+        const auto shown = [](double v) { return QString::number(v, 'f', v < 10 ? 2 : 1); };
+        out << "| " << what << " | " << shown(ours) << ' ' << unit << " | " << shown(raw) << ' ' << unit
+            << " | " << (raw > 0 ? QString::number(ours / raw, 'f', 2) + u'x' : QStringLiteral("-"))
+            << " |\n";
     };
     out << "\neach figure the least of " << runs
         << " runs\n| what | ours | raw | ratio |\n|---|---|---|---|\n";
-    line(QStringLiteral("customer finder opening, listing all %1, first time").arg(customer.value("rows")),
+    line(QStringLiteral("customer finder opening, listing all %1, first time")
+             .arg(qint64(customer.value("rows"))),
          customer.value("open"), customerRaw.value("open"));
     line(QStringLiteral("customer finder, list all again"), customer.value("again"),
          customerRaw.value("again"));
-    line(QStringLiteral("customer search matching %1 row").arg(customer.value("onerows")),
+    line(QStringLiteral("customer search matching %1 row").arg(qint64(customer.value("onerows"))),
          customer.value("one"), customerRaw.value("one"));
-    line(QStringLiteral("product finder opening, listing all %1").arg(product.value("rows")),
+    line(QStringLiteral("product finder opening, listing all %1").arg(qint64(product.value("rows"))),
          product.value("open"), productRaw.value("open"));
-    line(QStringLiteral("product search matching %1 row").arg(product.value("onerows")), product.value("one"),
-         productRaw.value("one"));
-    line(QStringLiteral("code finder, first search listing all %1 categories").arg(codes.value("rows")),
+    line(QStringLiteral("product search matching %1 row").arg(qint64(product.value("onerows"))),
+         product.value("one"), productRaw.value("one"));
+    line(QStringLiteral("code finder, first search listing all %1 categories")
+             .arg(qint64(codes.value("rows"))),
          codes.value("open"), codesRaw.value("open"));
     line(QStringLiteral("code finder, list all again"), codes.value("again"), codesRaw.value("again"));
-    line(QStringLiteral("category editor with %1 rows").arg(category.value("rows")), category.value("open"),
-         categoryRaw.value("open"));
+    line(QStringLiteral("category editor with %1 rows").arg(qint64(category.value("rows"))),
+         category.value("open"), categoryRaw.value("open"));
     line(QStringLiteral("memory after the product finder opened (VmRSS)"), product.value("rss"),
          productRaw.value("rss"), "MiB");
     line(QStringLiteral("  of which SQLite's own (page cache, sorter)"), product.value("sqlite"),
          productRaw.value("sqlite"), "MiB");
     out << "\nproduct finder, first rows on the screen: " << product.value("first") << " ms\n"
         << "product finder shown, list filled between events: " << shown.value("open") << " ms for "
-        << shown.value("rows") << " rows; longest wait for an event: " << shown.value("gap") << " ms\n"
+        << qint64(shown.value("rows")) << " rows; longest wait for an event: " << shown.value("gap")
+        << " ms\n"
         << "empty program (QApplication, connection open): " << empty.value("rss") << " MiB\n"
         << "peak memory (VmHWM): customer finder " << customer.value("peak") << " MiB, product finder "
         << product.value("peak") << " MiB, product finder shown " << shown.value("peak")

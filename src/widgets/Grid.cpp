@@ -180,6 +180,7 @@ void Grid::setActiveRow(int row) {
 }
 
 void Grid::setActiveCell(int col, int row) {
+    completeFill(row);
     const QModelIndex index = m_model->index(row - 1, col - 1);
     if (!index.isValid())
         return;
