@@ -261,6 +261,12 @@ QString SqlPrefix(const QString& column, const QString& text) {
            dialect::caseInsensitive();
 }
 
+QString SqlContains(const QString& column, const QString& text) {
+    if (text.isEmpty())
+        return column + QStringLiteral(" is not null");
+    return column + QStringLiteral(" like ") + SqlLike(text, true, true);
+}
+
 QString SqlExact(const QString& column, const QString& text) {
     if (!wholeCharacters(text))
         return column + QStringLiteral(" like ") + SqlLike(text, false, false);

@@ -119,8 +119,8 @@ QString frmProductFind::searchSql(const QString& code, const QString& descriptio
     // Without a warehouse every stock row is taken.
     return forms::LoadGridJoinWhereSql(
         QStringLiteral("PRODUCT"), QStringLiteral("CURRENT_BALANCE"), Specs,
-        {QStringLiteral("a.PRO_CODE like ") + data::SqlLike(code.trimmed(), true, true),
-         QStringLiteral("a.PRO_DESC like ") + data::SqlLike(description.trimmed(), true, true),
+        {data::SqlContains(QStringLiteral("a.PRO_CODE"), code.trimmed()),
+         data::SqlContains(QStringLiteral("a.PRO_DESC"), description.trimmed()),
          warehouse.isEmpty() ? QStringLiteral("b.WAR_CODE is not null")
                              : data::SqlExact(QStringLiteral("b.WAR_CODE"), warehouse)},
         QStringLiteral("a.PRO_CODE"), QStringLiteral("b.PRO_CODE"), QStringLiteral("a.PRO_CODE"),

@@ -97,7 +97,8 @@ private slots:
     }
     void cleanupTestCase() { m_session.reset(); }
 
-    // The range and "=" take exactly the rows the LIKE they replace takes, in the same order.
+    // The range, "=" and "is not null" take exactly the rows the LIKE they replace takes, in the
+    // same order.
     void prefixAndExactMatchLike_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("startingWith"); // rows the prefix finds, so no case is vacuous
@@ -145,6 +146,8 @@ private slots:
         QCOMPARE(values(data::SqlPrefix(column, typed)), like);
         QCOMPARE(values(data::SqlExact(column, typed)),
                  values(column + QStringLiteral(" like ") + data::SqlLike(typed, false, false)));
+        QCOMPARE(values(data::SqlContains(column, typed)),
+                 values(column + QStringLiteral(" like ") + data::SqlLike(typed, true, true)));
     }
 
     void prefixAndExactUseTheIndex_data() {

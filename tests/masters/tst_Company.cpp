@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QApplication>
 #include <QtTest>
 
 using masters::frmCompany;
@@ -424,6 +425,30 @@ private slots:
                  frmCompanyFind::searchSql(false, QStringLiteral("C0"), QString(), QString()))
                 .join(u'\n');
         QVERIFY2(plan.contains(QStringLiteral("COM_CODE>? AND COM_CODE<?")), qPrintable(plan));
+    }
+
+    // A long list comes in while the finder is open: its first rows at once, the rest between
+    // events under the busy cursor, and Esc closes the finder in the middle of it.
+    void escClosesTheFinderWhileItsListComesIn() {
+        QVERIFY(data::program().Db->execute(QStringLiteral(
+                    "insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_ENABLED,COM_STAMP) "
+                    "with recursive n(i) as (select 1 union all select i + 1 from n where i < 400000) "
+                    "select printf('C%07d', i), 'CU', 'Customer ' || i, '1', 0 from n")) > 0);
+        frmCompanyFind finder(data::program().CurrentType);
+        finder.show();
+        widgets::Grid* g = finder.grid();
+        QVERIFY(g->isFilling());
+        const int first = g->model()->rowCount();
+        QVERIFY(first > 0);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        QTRY_VERIFY(g->model()->rowCount() > first);
+        QTest::keyClick(finder.findBox(0), Qt::Key_Escape);
+        QVERIFY(!finder.isVisible());
+        QCOMPARE(finder.result(), int(QDialog::Rejected));
+        QVERIFY(!QApplication::overrideCursor());
+        // What the program reads of the list is still all of it.
+        QCOMPARE(g->maxRows(), 400000);
+        QCOMPARE(g->cellText(1, 400000), QStringLiteral("C0400000"));
     }
 
     void finderKeys_data() {
