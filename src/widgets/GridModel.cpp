@@ -206,17 +206,21 @@ void GridModel::setRowCount(int rows) {
         m_rows = rows;
         if (notify)
             endInsertRows();
+    } else if (rows == 0) {
+        // Emptied at once: a reset spares the view from removing a long list row by row.
+        if (notify)
+            beginResetModel();
+        clearTexts();
+        m_rows = 0;
+        if (notify)
+            endResetModel();
     } else {
         if (notify)
             beginRemoveRows({}, rows, m_rows - 1);
-        if (rows == 0) {
-            clearTexts();
-        } else {
-            for (qsizetype i = qsizetype(rows) * m_columns; i < m_cells.size(); ++i)
-                forget(m_cells.at(i));
-            m_cells.resize(qsizetype(rows) * m_columns);
-            compactIfWasteful();
-        }
+        for (qsizetype i = qsizetype(rows) * m_columns; i < m_cells.size(); ++i)
+            forget(m_cells.at(i));
+        m_cells.resize(qsizetype(rows) * m_columns);
+        compactIfWasteful();
         m_rows = rows;
         if (notify)
             endRemoveRows();
