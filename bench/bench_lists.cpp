@@ -36,6 +36,7 @@
 namespace {
 
 const QString Password = QStringLiteral("bench-key");
+constexpr int SearchRepeats = 5;
 constexpr int Categories = 10000;
 
 // A /proc/self/status figure in KiB: VmRSS now, VmHWM the peak.
@@ -50,7 +51,7 @@ long statusKiB(const char* key) {
 }
 
 void report(const char* key, double value) {
-    std::printf("%s=%.1f\n", key, value);
+    std::printf("%s=%.3f\n", key, value);
     std::fflush(stdout);
 }
 
@@ -234,17 +235,26 @@ int child(const QString& what, const QString& path, int n) {
             finder.grid()->maxRows();
         }
         report("again", msSince(timer));
+        // A search is typed again and again: the least of a few, for ours and raw alike.
         finder.findBox(0)->setText(middle("C", n));
-        timer.restart();
-        finder.search();
-        report("one", msSince(timer));
+        double one = 1e9;
+        for (int i = 0; i < SearchRepeats; ++i) {
+            timer.restart();
+            finder.search();
+            one = qMin(one, msSince(timer));
+        }
+        report("one", one);
         report("onerows", finder.grid()->maxRows());
     } else if (what == QLatin1String("customer-raw")) {
         report("open", stepRaw(customerSql()).ms);
         const RawResult again = stepRaw(customerSql());
         report("again", again.ms);
         report("rows", double(again.rows));
-        const RawResult one = stepRaw(customerSql(middle("C", n)));
+        RawResult one{1e9, 0};
+        for (int i = 0; i < SearchRepeats; ++i) {
+            const RawResult r = stepRaw(customerSql(middle("C", n)));
+            one = {qMin(one.ms, r.ms), r.rows};
+        }
         report("one", one.ms);
         report("onerows", double(one.rows));
     } else if (what == QLatin1String("product")) {
@@ -258,9 +268,13 @@ int child(const QString& what, const QString& path, int n) {
         report("rss", double(statusKiB("VmRSS:")) / 1024);
         report("sqlite", double(sqlite3_memory_used()) / (1024 * 1024));
         finder.findBox(0)->setText(middle("P", n));
-        timer.restart();
-        finder.search();
-        report("one", msSince(timer));
+        double one = 1e9;
+        for (int i = 0; i < SearchRepeats; ++i) {
+            timer.restart();
+            finder.search();
+            one = qMin(one, msSince(timer));
+        }
+        report("one", one);
         report("onerows", finder.grid()->maxRows());
         report("peak", double(statusKiB("VmHWM:")) / 1024);
     } else if (what == QLatin1String("product-raw")) {
@@ -270,7 +284,11 @@ int child(const QString& what, const QString& path, int n) {
         report("rows", double(all.rows));
         report("rss", double(statusKiB("VmRSS:")) / 1024);
         report("sqlite", double(sqlite3_memory_used()) / (1024 * 1024));
-        const RawResult one = stepRaw(productSql(middle("P", n)));
+        RawResult one{1e9, 0};
+        for (int i = 0; i < SearchRepeats; ++i) {
+            const RawResult r = stepRaw(productSql(middle("P", n)));
+            one = {qMin(one.ms, r.ms), r.rows};
+        }
         report("one", one.ms);
         report("onerows", double(one.rows));
     } else if (what == QLatin1String("product-shown")) {
@@ -384,7 +402,7 @@ int main(int argc, char* argv[]) {
     out.flush();
 
     // Ours and raw alternate, so a busy moment of the machine touches both alike.
-    const int runs = n >= 1000000 ? 1 : 5;
+    const int runs = n >= 1000000 ? 2 : 9;
     const QStringList names{"customer", "customer-raw", "product",  "product-raw",  "product-shown",
                             "codes",    "codes-raw",    "category", "category-raw", "empty"};
     QMap<QString, QMap<QString, double>> best;
