@@ -32,10 +32,10 @@ QString SqlLike(const QString& text, bool wildcardBefore, bool wildcardAfter);
 // takes every value that is not null; a text no range can stand for (one holding a NUL or a
 // broken surrogate pair) keeps the LIKE.
 QString SqlPrefix(const QString& column, const QString& text);
+QString SqlExact(const QString& column, const QString& text);
 // "{column} like SqlLike(text, true, true)": the text anywhere in the column. For an empty text,
 // which every value but null holds, "is not null", which costs nothing per row.
 QString SqlContains(const QString& column, const QString& text);
-QString SqlExact(const QString& column, const QString& text);
 
 // The numeric value of a text: blanks skipped wherever they stand, an optional sign, digits
 // with an optional "." and fraction; the first other character ends it. Written in plain

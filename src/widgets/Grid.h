@@ -65,9 +65,8 @@ public:
     // The column count stays; extra texts are dropped, missing ones are empty.
     void setRows(const QVector<QStringList>& rows);
     // Replaces the grid's rows with those of a source that may hold more than are worth
-    // reading at once.
-    // step(n) loads up to n rows into gridModel() (appendLoadedRow, setLoadedText) and returns
-    // false at the source's end. The first rows are read at once; the rest, with
+    // reading at once. step(n) loads up to n rows into gridModel() (appendLoadedRow,
+    // setLoadedText) and returns false at the source's end. The first rows are read at once; the rest, with
     // backgroundFill(), while the grid is shown and the program waits for input, a slice at a
     // time under the busy cursor, so the user can cancel, scroll or search again meanwhile;
     // without it, at once too. Whatever the program asks of the grid sees every row: maxRows(),
