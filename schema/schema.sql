@@ -130,7 +130,9 @@ CREATE TABLE CURRENT_BALANCE (
     CBA_LAST_UPDATE  DATE,
     PRIMARY KEY (PRO_CODE, WAR_CODE)
 );
-CREATE INDEX CURRENT_BALANCE_WAREHOUSE ON CURRENT_BALANCE (WAR_CODE);
+-- Covers the product finder's warehouse list: a warehouse's stock rows in product order,
+-- quantity included, without reading the table or sorting.
+CREATE INDEX CURRENT_BALANCE_WAREHOUSE ON CURRENT_BALANCE (WAR_CODE, PRO_CODE, CBA_QTY);
 
 -- Trading documents and stock adjustments, their lines and payment schedules.
 

@@ -7,6 +7,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <charconv>
+#include <cmath>
+
 namespace data {
 
 QString EscapeQuotes(const QString& text) {
@@ -220,6 +223,171 @@ QString SqlLike(const QString& text, bool wildcardBefore, bool wildcardAfter) {
     QString pattern =
         (wildcardBefore ? wildcard : QString()) + escaped + (wildcardAfter ? wildcard : QString());
     return SqlText(pattern, false) + dialect::likeEscapeClause();
+}
+
+} // namespace data
+
+namespace data {
+
+namespace {
+
+// Whether no LIKE-free condition can match the text as LIKE does: a NUL ends the statement's
+// text, and half a surrogate pair is no character.
+bool wholeCharacters(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isNull())
+            return false;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString SqlPrefix(const QString& column, const QString& text) {
+    if (text.isEmpty())
+        return column + QStringLiteral(" is not null"); // like '%' takes every text
+    if (!wholeCharacters(text))
+        return column + QStringLiteral(" like ") + SqlLike(text, false, true);
+    const QString lower = column + QStringLiteral(" >= ") + SqlText(text, false) + dialect::caseInsensitive();
+    const std::optional<QString> upper = dialect::prefixUpperBound(text);
+    if (!upper)
+        return lower;
+    return lower + QStringLiteral(" and ") + column + QStringLiteral(" < ") + SqlText(*upper, false) +
+           dialect::caseInsensitive();
+}
+
+QString SqlContains(const QString& column, const QString& text) {
+    if (text.isEmpty())
+        return column + QStringLiteral(" is not null");
+    return column + QStringLiteral(" like ") + SqlLike(text, true, true);
+}
+
+QString SqlExact(const QString& column, const QString& text) {
+    if (!wholeCharacters(text))
+        return column + QStringLiteral(" like ") + SqlLike(text, false, false);
+    return column + QStringLiteral(" = ") + SqlText(text, false) + dialect::caseInsensitive();
+}
+
+namespace {
+
+bool asciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Whether the character whose UTF-8 sequence this is may be a blank (U+00A0, U+3000 ...);
+// true for a broken sequence too, which the caller then reads the slow way.
+bool wideSpace(QByteArrayView sequence) {
+    const auto byte = [&sequence](qsizetype i) { return uchar(sequence[i]); };
+    char32_t c = 0;
+    switch (sequence.size()) {
+    case 2:
+        c = char32_t(byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+        break;
+    case 3:
+        c = char32_t(byte(0) & 0x0F) << 12 | char32_t(byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+        break;
+    case 4:
+        return false; // every blank lies in the first plane
+    default:
+        return true;
+    }
+    for (qsizetype i = 1; i < sequence.size(); ++i)
+        if ((byte(i) & 0xC0) != 0x80)
+            return true;
+    return QChar::isSpace(c) || (c >= 0xD800 && c <= 0xDFFF);
+}
+
+// The trimmed bytes, as QString::trimmed() would leave them; nothing when a character beyond
+// ASCII at either end is a blank too, or is not whole.
+std::optional<QByteArrayView> trimmedAscii(QByteArrayView text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && asciiSpace(text[begin]))
+        ++begin;
+    while (end > begin && asciiSpace(text[end - 1]))
+        --end;
+    if (begin == end)
+        return text.sliced(begin, 0);
+    if (uchar(text[begin]) >= 0x80) {
+        const uchar lead = uchar(text[begin]);
+        const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (begin + length > end || wideSpace(text.sliced(begin, length)))
+            return std::nullopt;
+    }
+    if (uchar(text[end - 1]) >= 0x80) {
+        qsizetype start = end - 1;
+        while (start > begin && (uchar(text[start]) & 0xC0) == 0x80)
+            --start;
+        if (wideSpace(text.sliced(start, end - start)))
+            return std::nullopt;
+    }
+    return text.sliced(begin, end - begin);
+}
+
+QByteArrayView store(QByteArray& scratch, const QString& text) {
+    scratch = text.toUtf8();
+    return scratch;
+}
+
+} // namespace
+
+QByteArrayView FieldValueUtf8(const Cursor& row, int position, QChar kind, QByteArray& scratch) {
+    const Cursor::RawField raw = row.rawField(position);
+    const bool flag = kind == u'b';
+    switch (raw.kind) {
+    case SqlField::Kind::Null:
+        return flag || kind == u'n' || kind == u'm' ? QByteArrayView("0") : QByteArrayView();
+    case SqlField::Kind::Integer:
+        if (kind == u'n') {
+            scratch.resize(24);
+            const auto end = std::to_chars(scratch.data(), scratch.data() + scratch.size(), raw.integer).ptr;
+            scratch.truncate(end - scratch.constData());
+            return scratch;
+        }
+        return kind == u'm' ? store(scratch, FieldValue(SqlField::integer(raw.integer), kind))
+                            : QByteArrayView();
+    case SqlField::Kind::Real: {
+        if (kind == u'm')
+            return store(scratch, FieldValue(SqlField::real(raw.real), kind));
+        if (kind != u'n')
+            return {};
+        // Ten decimals, correctly rounded, as SqlField shows a number. Where the value lies
+        // exactly halfway at the tenth decimal (an odd multiple of 2^-11) the two round
+        // differently, and SqlField's own text is taken.
+        const double halves = raw.real * 2048;
+        if (std::abs(raw.real) >= 1e15 || !std::isfinite(raw.real) ||
+            (halves == std::trunc(halves) && std::fmod(halves, 2) != 0))
+            return store(scratch, SqlField::real(raw.real).toString());
+        char digits[48];
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, raw.real, std::chars_format::fixed, 10).ptr;
+        QByteArrayView number(digits, end - digits);
+        while (number.endsWith('0'))
+            number.chop(1);
+        if (number.endsWith('.'))
+            number.chop(1);
+        if (number == "-0")
+            number = "0";
+        scratch.resize(0);
+        scratch.append(number);
+        return scratch;
+    }
+    case SqlField::Kind::Text: {
+        const std::optional<QByteArrayView> trimmed = trimmedAscii(raw.text);
+        if (!trimmed)
+            return store(scratch, FieldValue(SqlField::text(QString::fromUtf8(raw.text)), kind));
+        if (flag)
+            return *trimmed == "1" ? QByteArrayView("1") : QByteArrayView("0");
+        return *trimmed;
+    }
+    case SqlField::Kind::Date:
+        return store(scratch, FieldValue(SqlField::date(QString::fromUtf8(raw.text)), kind));
+    }
+    return {};
 }
 
 } // namespace data

@@ -34,12 +34,18 @@ bool isDateColumn(sqlite3_stmt* statement, int position) {
 // ---- Cursor ----
 
 Cursor::Cursor(sqlite3_stmt* statement, QString error) : m_statement(statement), m_error(std::move(error)) {
-    if (m_statement && m_error.isEmpty())
-        step();
+    if (!m_statement || !m_error.isEmpty())
+        return;
+    const int columns = sqlite3_column_count(m_statement);
+    m_dateColumns.resize(size_t(columns));
+    for (int i = 0; i < columns; ++i)
+        m_dateColumns[size_t(i)] = isDateColumn(m_statement, i);
+    step();
 }
 
 Cursor::Cursor(Cursor&& other) noexcept
-    : m_statement(other.m_statement), m_error(std::move(other.m_error)), m_eof(other.m_eof) {
+    : m_statement(other.m_statement), m_error(std::move(other.m_error)), m_eof(other.m_eof),
+      m_dateColumns(std::move(other.m_dateColumns)) {
     other.m_statement = nullptr;
     other.m_eof = true;
 }
@@ -50,6 +56,7 @@ Cursor& Cursor::operator=(Cursor&& other) noexcept {
         m_statement = other.m_statement;
         m_error = std::move(other.m_error);
         m_eof = other.m_eof;
+        m_dateColumns = std::move(other.m_dateColumns);
         other.m_statement = nullptr;
         other.m_eof = true;
     }
@@ -97,21 +104,43 @@ QString Cursor::fieldName(int position) const {
     return QString::fromUtf8(sqlite3_column_name(m_statement, position));
 }
 
-SqlField Cursor::field(int position) const {
-    if (m_eof || !m_statement || position < 0 || position >= fieldCount())
-        return SqlField::null();
+Cursor::RawField Cursor::rawField(int position) const {
+    RawField raw;
+    if (m_eof || !m_statement || position < 0 || size_t(position) >= m_dateColumns.size())
+        return raw;
     switch (sqlite3_column_type(m_statement, position)) {
     case SQLITE_INTEGER:
-        return SqlField::integer(sqlite3_column_int64(m_statement, position));
+        raw.kind = SqlField::Kind::Integer;
+        raw.integer = sqlite3_column_int64(m_statement, position);
+        break;
     case SQLITE_FLOAT:
-        return SqlField::real(sqlite3_column_double(m_statement, position));
+        raw.kind = SqlField::Kind::Real;
+        raw.real = sqlite3_column_double(m_statement, position);
+        break;
     case SQLITE_TEXT: {
+        // The text first, then its length: that is the order SQLite documents.
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, position));
-        const QString value = QString::fromUtf8(text, sqlite3_column_bytes(m_statement, position));
-        return isDateColumn(m_statement, position) ? SqlField::date(value) : SqlField::text(value);
+        raw.text = QByteArrayView(text, sqlite3_column_bytes(m_statement, position));
+        raw.kind = m_dateColumns[size_t(position)] ? SqlField::Kind::Date : SqlField::Kind::Text;
+        break;
     }
-    case SQLITE_BLOB:
-        return SqlField::null(); // no column of ours holds one
+    default: // null, and blobs, which no column of ours holds
+        break;
+    }
+    return raw;
+}
+
+SqlField Cursor::field(int position) const {
+    const RawField raw = rawField(position);
+    switch (raw.kind) {
+    case SqlField::Kind::Integer:
+        return SqlField::integer(raw.integer);
+    case SqlField::Kind::Real:
+        return SqlField::real(raw.real);
+    case SqlField::Kind::Text:
+        return SqlField::text(QString::fromUtf8(raw.text));
+    case SqlField::Kind::Date:
+        return SqlField::date(QString::fromUtf8(raw.text));
     default:
         return SqlField::null();
     }
@@ -135,7 +164,9 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QString&
                                              QString* error) {
     sqlite3* raw = nullptr;
     const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
-    if (sqlite3_open_v2(file.constData(), &raw, flags, nullptr) != SQLITE_OK) {
+    // One thread uses a connection (the program works on its file from the window thread), so
+    // the library need not lock around every call: list fills make millions of them.
+    if (sqlite3_open_v2(file.constData(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         if (error)
             *error = errorText(raw);
         sqlite3_close_v2(raw);

@@ -2,12 +2,14 @@
 
 #include "data/SqlField.h"
 
+#include <QByteArrayView>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -38,6 +40,15 @@ public:
     int fieldCount() const;
     QString fieldName(int position) const;
     SqlField field(int position) const;
+    // The current row's value at position without a copy: its kind as field() gives it and, for
+    // text and dates, the stored UTF-8 bytes, valid until the cursor moves.
+    struct RawField {
+        SqlField::Kind kind = SqlField::Kind::Null;
+        QByteArrayView text;
+        qint64 integer = 0;
+        double real = 0;
+    };
+    RawField rawField(int position) const;
     // By column name, ignoring case as the database does; a missing name gives null.
     SqlField field(const QString& name) const;
 
@@ -47,6 +58,8 @@ private:
     sqlite3_stmt* m_statement = nullptr;
     QString m_error;
     bool m_eof = true;
+    // Which columns are declared as dates, looked up once per statement rather than per value.
+    std::vector<bool> m_dateColumns;
 };
 
 // One connection to an encrypted data file. Opening never creates tables.

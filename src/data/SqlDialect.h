@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // The few places where the statements depend on the database engine's dialect. A second
 // backend changes these and nothing else.
@@ -13,5 +14,13 @@ QString limit(int n);
 // The character that makes %, _ and itself literal in a LIKE pattern, and the clause naming it.
 QChar likeEscapeCharacter();
 QString likeEscapeClause();
+
+// Follows a text literal in a comparison so that it ignores ASCII case, as LIKE does, and an
+// index on a case-insensitive text column still serves it.
+QString caseInsensitive();
+// The lowest text above every text that starts with prefix, under that comparison; nothing
+// when no text is (an empty prefix, or one of the highest character only). The prefix holds
+// whole characters: no NUL, no unpaired surrogate.
+std::optional<QString> prefixUpperBound(const QString& prefix);
 
 } // namespace data::dialect

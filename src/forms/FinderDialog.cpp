@@ -26,6 +26,9 @@ FinderDialog::FinderDialog(const QString& context, int designWidth, int designHe
     m_grid->setObjectName(QStringLiteral("grd_find"));
     m_grid->setReadOnly(true);
     m_grid->setRowSelect(true);
+    // A long list keeps coming in while the finder is open; Cancel, Esc and a new search act
+    // at once instead of waiting for its end.
+    m_grid->setBackgroundFill(true);
     m_find = new QPushButton(QStringLiteral("&Find"), this);
     m_find->setObjectName(QStringLiteral("cmd_find"));
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QListWidget>
+#include <memory>
 
 namespace forms {
 
@@ -40,7 +41,25 @@ QStringList likeConditions(const QStringList& columns, const QStringList& values
     return parts;
 }
 
-void fillGrid(widgets::Grid* grid, data::Cursor& rows, const QList<GridColumnSpec>& specs) {
+QStringList presentConditions(const QStringList& conditions) {
+    QStringList present;
+    for (const QString& c : conditions)
+        if (!c.isEmpty())
+            present << c;
+    return present;
+}
+
+// What a fill reads from: the statement, and where each selected column goes.
+struct FillSource {
+    data::Cursor rows;
+    QList<GridColumnSpec> specs;
+    QByteArray scratch;
+};
+
+// False when the database refused the select; rows read later come in as the grid asks for them.
+bool fillGrid(widgets::Grid* grid, data::Cursor rows, const QList<GridColumnSpec>& specs) {
+    if (!rows.ok())
+        return false;
     const bool wasEmpty = grid->maxRows() == 0;
     int width = grid->maxCols();
     for (const GridColumnSpec& s : specs)
@@ -49,16 +68,24 @@ void fillGrid(widgets::Grid* grid, data::Cursor& rows, const QList<GridColumnSpe
         grid->setMaxCols(width);
 
     if (wasEmpty) {
-        // The usual case: every caller empties the grid first. One model reset for all rows.
-        QVector<QStringList> texts;
-        for (; !rows.eof(); rows.next()) {
-            QStringList row(width);
-            for (int i = 0; i < specs.size(); ++i)
-                row[specs[i].column - 1] = data::FieldValue(rows.field(i), specs[i].kind);
-            texts.append(std::move(row));
-        }
-        grid->setRows(texts);
-        return;
+        // The usual case: every caller empties the grid first. Each value goes from the
+        // statement into the grid's buffer once, as UTF-8, in batches the grid asks for.
+        auto source = std::make_shared<FillSource>();
+        source->rows = std::move(rows);
+        source->specs = specs;
+        widgets::GridModel* model = grid->gridModel();
+        grid->fill([source, model](int count) {
+            data::Cursor& cursor = source->rows;
+            const QList<GridColumnSpec>& columns = source->specs;
+            for (int n = 0; n < count && !cursor.eof(); ++n, cursor.next()) {
+                model->appendLoadedRow();
+                for (int i = 0; i < columns.size(); ++i)
+                    model->setLoadedText(columns[i].column - 1,
+                                         data::FieldValueUtf8(cursor, i, columns[i].kind, source->scratch));
+            }
+            return !cursor.eof();
+        });
+        return true;
     }
     // A grid that still had rows is overwritten from row 1 and keeps any rows beyond.
     grid->beginBulkLoad();
@@ -70,6 +97,7 @@ void fillGrid(widgets::Grid* grid, data::Cursor& rows, const QList<GridColumnSpe
             grid->setCellText(specs[i].column, r, data::FieldValue(rows.field(i), specs[i].kind));
     }
     grid->endBulkLoad();
+    return rows.ok();
 }
 
 void addItem(QWidget* list, const QString& text) {
@@ -82,8 +110,8 @@ void addItem(QWidget* list, const QString& text) {
 void fillList(QWidget* list, const QString& table, const QString& column, const QString& orderBy, QChar kind,
               data::Database* db) {
     data::Cursor rows = data::RunQuery(QStringLiteral("select %1 as TEMP_FD from %2 order by %3")
-                               .arg(column, table, orderBy.isEmpty() ? column : orderBy),
-                           db);
+                                           .arg(column, table, orderBy.isEmpty() ? column : orderBy),
+                                       db);
     for (int n = 1; !rows.eof(); rows.next(), ++n) {
         addItem(list, data::FieldValue(rows.field(0), kind));
         if (n % RowsPerYield == 0)
@@ -101,13 +129,31 @@ GridColumnSpec GridColumnSpec::parse(const QString& spec) {
     return s;
 }
 
-QString LoadGridSql(const QString& table, const QStringList& specs, const QStringList& likeColumns,
-                    const QStringList& likeValues, const QString& orderBy) {
+QString LoadGridWhereSql(const QString& table, const QStringList& specs, const QStringList& conditions,
+                         const QString& orderBy) {
     QString sql =
         QStringLiteral("select %1 from %2").arg(expressions(parseAll(specs)).join(QLatin1Char(',')), table);
-    const QStringList conditions = likeConditions(likeColumns, likeValues);
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    const QStringList present = presentConditions(conditions);
+    if (!present.isEmpty())
+        sql += QStringLiteral(" where ") + present.join(QStringLiteral(" and "));
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" order by ") + orderBy;
+    return sql;
+}
+
+QString LoadGridSql(const QString& table, const QStringList& specs, const QStringList& likeColumns,
+                    const QStringList& likeValues, const QString& orderBy) {
+    return LoadGridWhereSql(table, specs, likeConditions(likeColumns, likeValues), orderBy);
+}
+
+QString LoadGridJoinWhereSql(const QString& tableA, const QString& tableB, const QStringList& specs,
+                             const QStringList& conditions, const QString& joinLeft, const QString& joinRight,
+                             const QString& orderBy, const QString& joinOperator) {
+    QString sql = QStringLiteral("select %1 from %2 a,%3 b where %4%5%6")
+                      .arg(expressions(parseAll(specs)).join(QLatin1Char(',')), tableA, tableB, joinLeft,
+                           joinOperator, joinRight);
+    for (const QString& condition : presentConditions(conditions))
+        sql += QStringLiteral(" and ") + condition;
     if (!orderBy.isEmpty())
         sql += QStringLiteral(" order by ") + orderBy;
     return sql;
@@ -117,33 +163,43 @@ QString LoadGridJoinSql(const QString& tableA, const QString& tableB, const QStr
                         const QStringList& likeColumns, const QStringList& likeValues,
                         const QString& joinLeft, const QString& joinRight, const QString& orderBy,
                         const QString& joinOperator) {
-    QString sql = QStringLiteral("select %1 from %2 a,%3 b where %4%5%6")
-                      .arg(expressions(parseAll(specs)).join(QLatin1Char(',')), tableA, tableB, joinLeft,
-                           joinOperator, joinRight);
-    for (const QString& condition : likeConditions(likeColumns, likeValues))
-        sql += QStringLiteral(" and ") + condition;
-    if (!orderBy.isEmpty())
-        sql += QStringLiteral(" order by ") + orderBy;
-    return sql;
+    return LoadGridJoinWhereSql(tableA, tableB, specs, likeConditions(likeColumns, likeValues), joinLeft,
+                                joinRight, orderBy, joinOperator);
 }
 
 bool LoadGrid(widgets::Grid* grid, const QString& table, const QStringList& specs,
               const QStringList& likeColumns, const QStringList& likeValues, const QString& orderBy,
               data::Database* db) {
-    data::Cursor rows = data::RunQuery(LoadGridSql(table, specs, likeColumns, likeValues, orderBy), db);
-    fillGrid(grid, rows, parseAll(specs));
-    return rows.ok();
+    return LoadGridWhere(grid, table, specs, likeConditions(likeColumns, likeValues), orderBy, db);
+}
+
+bool LoadGridWhere(widgets::Grid* grid, const QString& table, const QStringList& specs,
+                   const QStringList& conditions, const QString& orderBy, data::Database* db) {
+    return fillGrid(grid, data::RunQuery(LoadGridWhereSql(table, specs, conditions, orderBy), db),
+                    parseAll(specs));
 }
 
 bool LoadGridJoin(widgets::Grid* grid, const QString& tableA, const QString& tableB, const QStringList& specs,
                   const QStringList& likeColumns, const QStringList& likeValues, const QString& joinLeft,
                   const QString& joinRight, const QString& orderBy, const QString& joinOperator,
                   data::Database* db) {
-    data::Cursor rows = data::RunQuery(LoadGridJoinSql(tableA, tableB, specs, likeColumns, likeValues, joinLeft,
-                                           joinRight, orderBy, joinOperator),
-                           db);
-    fillGrid(grid, rows, parseAll(specs));
-    return rows.ok();
+    return LoadGridJoinWhere(grid, tableA, tableB, specs, likeConditions(likeColumns, likeValues), joinLeft,
+                             joinRight, orderBy, joinOperator, db);
+}
+
+bool LoadGridJoinWhere(widgets::Grid* grid, const QString& tableA, const QString& tableB,
+                       const QStringList& specs, const QStringList& conditions, const QString& joinLeft,
+                       const QString& joinRight, const QString& orderBy, const QString& joinOperator,
+                       data::Database* db) {
+    return fillGrid(grid,
+                    data::RunQuery(LoadGridJoinWhereSql(tableA, tableB, specs, conditions, joinLeft, joinRight,
+                                                        orderBy, joinOperator),
+                                   db),
+                    parseAll(specs));
+}
+
+bool LoadGridQuery(widgets::Grid* grid, const QString& sql, const QStringList& specs, data::Database* db) {
+    return fillGrid(grid, data::RunQuery(sql, db), parseAll(specs));
 }
 
 QString FormatSequence(int number, const QString& format) {

@@ -25,8 +25,8 @@ struct GridColumnSpec {
 };
 
 // Like conditions pair column expressions with SQL literals prepared by the caller (see
-// SqlLike); a pair whose value is empty is left out. False when the database refused the select
-// or failed while it was read: the grid then holds only the rows read before.
+// SqlLike); a pair whose value is empty is left out. False when the database refused the select.
+// An empty grid is filled as it is read (the rest as the grid asks for it, see Grid::fill).
 bool LoadGrid(widgets::Grid* grid, const QString& table, const QStringList& specs,
               const QStringList& likeColumns, const QStringList& likeValues, const QString& orderBy,
               data::Database* db = nullptr);
@@ -34,6 +34,18 @@ bool LoadGridJoin(widgets::Grid* grid, const QString& tableA, const QString& tab
                   const QStringList& likeColumns, const QStringList& likeValues, const QString& joinLeft,
                   const QString& joinRight, const QString& orderBy,
                   const QString& joinOperator = QStringLiteral("="), data::Database* db = nullptr);
+// The same with the conditions written whole (SqlPrefix, SqlExact, "{column} like " + SqlLike ...),
+// joined by " and "; an empty entry is left out.
+bool LoadGridWhere(widgets::Grid* grid, const QString& table, const QStringList& specs,
+                   const QStringList& conditions, const QString& orderBy, data::Database* db = nullptr);
+bool LoadGridJoinWhere(widgets::Grid* grid, const QString& tableA, const QString& tableB,
+                       const QStringList& specs, const QStringList& conditions, const QString& joinLeft,
+                       const QString& joinRight, const QString& orderBy,
+                       const QString& joinOperator = QStringLiteral("="), data::Database* db = nullptr);
+// Fills the grid from a select of the caller's own: selected column i goes to the grid column
+// and kind of specification i (whose expression is not used).
+bool LoadGridQuery(widgets::Grid* grid, const QString& sql, const QStringList& specs,
+                   data::Database* db = nullptr);
 // One insert per grid row, numbered by sequenceFormat ("00#": 001, 002 ...; "#": 1, 2 ...).
 // Stops at the first row the database refuses and returns false, so the caller's save can
 // roll back instead of keeping half the rows.
@@ -63,6 +75,11 @@ QString LoadGridJoinSql(const QString& tableA, const QString& tableB, const QStr
                         const QStringList& likeColumns, const QStringList& likeValues,
                         const QString& joinLeft, const QString& joinRight, const QString& orderBy,
                         const QString& joinOperator);
+QString LoadGridWhereSql(const QString& table, const QStringList& specs, const QStringList& conditions,
+                         const QString& orderBy);
+QString LoadGridJoinWhereSql(const QString& tableA, const QString& tableB, const QStringList& specs,
+                             const QStringList& conditions, const QString& joinLeft, const QString& joinRight,
+                             const QString& orderBy, const QString& joinOperator);
 QString FormatSequence(int number, const QString& format);
 
 } // namespace forms

@@ -1,9 +1,9 @@
 #include "masters/CodeTableEditor.h"
 
 #include "data/Convert.h"
-#include "forms/GridBinding.h"
 #include "data/Money.h"
 #include "data/Sql.h"
+#include "forms/GridBinding.h"
 #include "ui/Messages.h"
 #include "ui/Prompt.h"
 #include "widgets/Grid.h"
@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace masters {
 
@@ -172,18 +173,26 @@ void CodeTableEditor::LoadCodeRows() {
     QString columns = m_def.codeColumn + u',' + m_def.descColumn;
     if (rate)
         columns += u',' + m_def.rateColumn;
-    data::Cursor rows = data::RunQuery(
-        QStringLiteral("select %1 from %2 order by %3").arg(columns, m_def.table, m_def.codeColumn));
-    QVector<QStringList> texts;
-    for (; !rows.eof(); rows.next()) {
-        const QString code = data::FieldValue(rows.field(0), u's');
-        QStringList row{code, code, data::FieldValue(rows.field(1), u's')};
-        if (rate)
-            row << data::Money::fromField(rows.field(2)).toString();
-        texts.append(row);
-    }
-    m_grid->setRows(texts);
-    setLastId(texts.isEmpty() ? 0 : leadingNumber(texts.last().first()));
+    auto rows = std::make_shared<data::Cursor>(data::RunQuery(
+        QStringLiteral("select %1 from %2 order by %3").arg(columns, m_def.table, m_def.codeColumn)));
+    m_grid->setMaxRows(0);
+    // Each text goes from the statement into the grid once; the code twice, as code and key.
+    widgets::GridModel* model = m_grid->gridModel();
+    auto scratch = std::make_shared<QByteArray>();
+    m_grid->fill([rows, model, rate, scratch](int count) {
+        for (int n = 0; n < count && !rows->eof(); ++n, rows->next()) {
+            model->appendLoadedRow();
+            const QByteArrayView code = data::FieldValueUtf8(*rows, 0, u's', *scratch);
+            model->setLoadedText(CodeCol - 1, code);
+            model->setLoadedText(KeyCol - 1, code);
+            model->setLoadedText(DescCol - 1, data::FieldValueUtf8(*rows, 1, u's', *scratch));
+            if (rate)
+                model->setLoadedText(RateCol - 1, data::Money::fromField(rows->field(2)).toString().toUtf8());
+        }
+        return !rows->eof();
+    });
+    const int last = m_grid->maxRows();
+    setLastId(last == 0 ? 0 : leadingNumber(m_grid->cellText(CodeCol, last)));
 }
 
 bool CodeTableEditor::SaveActiveRow() {

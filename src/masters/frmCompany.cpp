@@ -204,8 +204,10 @@ bool frmCompany::writeChildRows() {
 
 bool frmCompany::loadChildRows(const QString& code) {
     m_contacts->setMaxRows(0);
-    return forms::LoadGrid(m_contacts, QStringLiteral("PEOPLE"), ContactSpecs, {QStringLiteral("COM_CODE")},
-                           {data::SqlLike(code, false, false)}, QStringLiteral("PEO_SEQ_NO"));
+    // "=" rather than a pattern without wildcards: the key's index then finds the rows.
+    return forms::LoadGridWhere(m_contacts, QStringLiteral("PEOPLE"), ContactSpecs,
+                                {data::SqlExact(QStringLiteral("COM_CODE"), code)},
+                                QStringLiteral("PEO_SEQ_NO"));
 }
 
 void frmCompany::openFinder() {

@@ -2,9 +2,10 @@
 
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
+#include "data/Sql.h"
+#include "forms/GridBinding.h"
 #include "forms/RecordLoader.h"
 #include "masters/PartyTarget.h"
-#include "data/Sql.h"
 #include "ui/BusyCursor.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
@@ -90,27 +91,24 @@ bool frmCompanyFind::isVendorSide() const {
 
 QString frmCompanyFind::searchSql(bool vendorSide, const QString& code, const QString& name,
                                   const QString& otherName) {
-    QString sql =
-        QStringLiteral("select COM_CODE, COM_DESC_E, COM_DESC_C from COMPANY where COM_CODE like %1 "
-                       "and COM_TYPE = %2 and COM_ENABLED = '1'")
-            .arg(data::SqlLike(code.trimmed(), false, true),
-                 vendorSide ? QStringLiteral("'VE'") : QStringLiteral("'CU'"));
+    // Each box is matched from the start, as a range the code index serves.
+    QString sql = QStringLiteral("select COM_CODE, COM_DESC_E, COM_DESC_C from COMPANY where %1 "
+                                 "and COM_TYPE = %2 and COM_ENABLED = '1'")
+                      .arg(data::SqlPrefix(QStringLiteral("COM_CODE"), code.trimmed()),
+                           vendorSide ? QStringLiteral("'VE'") : QStringLiteral("'CU'"));
     if (!name.trimmed().isEmpty())
-        sql += QStringLiteral(" and COM_DESC_E like ") + data::SqlLike(name.trimmed(), false, true);
+        sql += QStringLiteral(" and ") + data::SqlPrefix(QStringLiteral("COM_DESC_E"), name.trimmed());
     if (!otherName.trimmed().isEmpty())
-        sql += QStringLiteral(" and COM_DESC_C like ") + data::SqlLike(otherName.trimmed(), false, true);
+        sql += QStringLiteral(" and ") + data::SqlPrefix(QStringLiteral("COM_DESC_C"), otherName.trimmed());
     return sql;
 }
 
 void frmCompanyFind::search() {
     ui::BusyCursor busy;
-    data::Cursor rows =
-        data::RunQuery(searchSql(isVendorSide(), m_boxes[0]->text(), m_boxes[1]->text(), m_boxes[2]->text()));
-    QVector<QStringList> texts;
-    for (; !rows.eof(); rows.next())
-        texts.append({data::FieldValue(rows.field(0), u's'), data::FieldValue(rows.field(1), u's'),
-                      data::FieldValue(rows.field(2), u's')});
-    grid()->setRows(texts);
+    grid()->setMaxRows(0);
+    forms::LoadGridQuery(
+        grid(), searchSql(isVendorSide(), m_boxes[0]->text(), m_boxes[1]->text(), m_boxes[2]->text()),
+        {QStringLiteral("01sCOM_CODE"), QStringLiteral("02sCOM_DESC_E"), QStringLiteral("03sCOM_DESC_C")});
 }
 
 void frmCompanyFind::clear() {
@@ -139,16 +137,15 @@ void frmCompanyFind::handOverParty(const QString& code) {
         return;
     PartyChoice party;
     party.code = code;
-    data::Cursor company =
-        data::RunQuery(QStringLiteral("select COM_DESC_E, COM_DESC_C from COMPANY where COM_CODE = ") +
-                       data::SqlText(code));
+    data::Cursor company = data::RunQuery(
+        QStringLiteral("select COM_DESC_E, COM_DESC_C from COMPANY where COM_CODE = ") + data::SqlText(code));
     if (company.eof())
         return; // removed by another copy since it was listed: nothing to choose
     party.nameEnglish = data::FieldValue(company.field(0), u's');
     party.nameChinese = data::FieldValue(company.field(1), u's');
     company.close();
-    for (data::Cursor people = data::RunQuery(QStringLiteral("select PEO_DESC from PEOPLE where COM_CODE = ") +
-                                              data::SqlText(code));
+    for (data::Cursor people = data::RunQuery(
+             QStringLiteral("select PEO_DESC from PEOPLE where COM_CODE = ") + data::SqlText(code));
          !people.eof(); people.next())
         party.contacts.append(data::FieldValue(people.field(0), u's'));
     target->putParty(party);

@@ -1,9 +1,10 @@
 #include "masters/frmMasterFind.h"
 
 #include "data/Convert.h"
+#include "data/ProgramValues.h"
 #include "forms/GridBinding.h"
 #include "masters/CategoryTarget.h"
-#include "data/ProgramValues.h"
+#include "ui/BusyCursor.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
 
@@ -72,15 +73,16 @@ frmMasterFind::frmMasterFind(const QString& context)
 }
 
 void frmMasterFind::search() {
+    ui::BusyCursor busy;
     widgets::Grid* g = grid();
     g->setMaxRows(0);
     if (m_table.isEmpty())
         return; // a context this finder does not serve lists nothing
     // The boxes are used as typed: a leading blank is part of what is looked for.
-    forms::LoadGrid(
-        g, m_table, specsFor(m_codeColumn, m_descColumn), {m_codeColumn, m_descColumn},
-        {data::SqlLike(m_boxes[0]->text(), false, true), data::SqlLike(m_boxes[1]->text(), false, true)},
-        m_codeColumn);
+    forms::LoadGridWhere(g, m_table, specsFor(m_codeColumn, m_descColumn),
+                         {data::SqlPrefix(m_codeColumn, m_boxes[0]->text()),
+                          data::SqlPrefix(m_descColumn, m_boxes[1]->text())},
+                         m_codeColumn);
     g->setFocus();
 }
 

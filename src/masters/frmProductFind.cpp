@@ -1,10 +1,11 @@
 #include "masters/frmProductFind.h"
 
 #include "data/Convert.h"
-#include "forms/GridBinding.h"
 #include "data/ProgramValues.h"
+#include "forms/GridBinding.h"
 #include "forms/RecordLoader.h"
 #include "masters/ProductLineTarget.h"
+#include "ui/BusyCursor.h"
 #include "ui/Messages.h"
 #include "ui/Prompt.h"
 #include "widgets/Controls.h"
@@ -97,9 +98,9 @@ frmProductFind::frmProductFind(const QString& context)
     // in code order. The search runs once both are complete.
     m_warDesc->blockSignals(true);
     forms::FillList(m_warDesc, QStringLiteral("WAREHOUSE"), QStringLiteral("WAR_DESC"),
-                   QStringLiteral("WAR_CODE"));
+                    QStringLiteral("WAR_CODE"));
     forms::FillList(m_warCode, QStringLiteral("WAREHOUSE"), QStringLiteral("WAR_CODE"),
-                   QStringLiteral("WAR_CODE"));
+                    QStringLiteral("WAR_CODE"));
     m_warDesc->setCurrentIndex(-1);
     m_warDesc->blockSignals(false);
     connect(m_warDesc, &QComboBox::currentIndexChanged, this, [this] { search(); });
@@ -112,18 +113,24 @@ QString frmProductFind::warehouseCode() const {
     return item ? item->text() : QString();
 }
 
+QString frmProductFind::searchSql(const QString& code, const QString& description, const QString& warehouse) {
+    // The warehouse is matched exactly, with "=" so its index serves it: a pattern round its
+    // code would also take in the stock of every warehouse whose code merely contains it.
+    // Without a warehouse every stock row is taken.
+    return forms::LoadGridJoinWhereSql(
+        QStringLiteral("PRODUCT"), QStringLiteral("CURRENT_BALANCE"), Specs,
+        {data::SqlContains(QStringLiteral("a.PRO_CODE"), code.trimmed()),
+         data::SqlContains(QStringLiteral("a.PRO_DESC"), description.trimmed()),
+         warehouse.isEmpty() ? QStringLiteral("b.WAR_CODE is not null")
+                             : data::SqlExact(QStringLiteral("b.WAR_CODE"), warehouse)},
+        QStringLiteral("a.PRO_CODE"), QStringLiteral("b.PRO_CODE"), QStringLiteral("a.PRO_CODE"),
+        QStringLiteral("="));
+}
+
 void frmProductFind::search() {
-    widgets::Grid* g = grid();
-    g->setMaxRows(0);
-    // The warehouse is matched exactly: a pattern round its code would also take in the stock
-    // of every warehouse whose code merely contains it.
-    forms::LoadGridJoin(
-        g, QStringLiteral("PRODUCT"), QStringLiteral("CURRENT_BALANCE"), Specs,
-        {QStringLiteral("a.PRO_CODE"), QStringLiteral("a.PRO_DESC"), QStringLiteral("b.WAR_CODE")},
-        {data::SqlLike(m_boxes[0]->text().trimmed(), true, true),
-         data::SqlLike(m_boxes[1]->text().trimmed(), true, true),
-         data::SqlLike(warehouseCode(), false, warehouseCode().isEmpty())},
-        QStringLiteral("a.PRO_CODE"), QStringLiteral("b.PRO_CODE"), QStringLiteral("a.PRO_CODE"));
+    ui::BusyCursor busy;
+    grid()->setMaxRows(0);
+    forms::LoadGridQuery(grid(), searchSql(m_boxes[0]->text(), m_boxes[1]->text(), warehouseCode()), Specs);
 }
 
 void frmProductFind::choose() {

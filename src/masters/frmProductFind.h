@@ -26,6 +26,8 @@ public:
     // The code of the warehouse chosen in cmbWarDesc; empty when there is none.
     QString warehouseCode() const;
 
+    // The search's statement for what the boxes and the warehouse list hold.
+    static QString searchSql(const QString& code, const QString& description, const QString& warehouse);
     void search() override;
     void choose() override;
     // Hands the active row to the opener's active line, unless a line already holds the

@@ -4,6 +4,7 @@
 #include "data/ProgramValues.h"
 #include "forms/GridBinding.h"
 #include "forms/RecordLoader.h"
+#include "ui/BusyCursor.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
 
@@ -61,10 +62,12 @@ frmUserFind::frmUserFind() : forms::FinderDialog(QString(), DesignWidth, DesignH
 }
 
 void frmUserFind::search() {
+    ui::BusyCursor busy;
     grid()->setMaxRows(0);
     // The typed text is matched literally at the start of the ID: quotes, % and _ included.
-    forms::LoadGrid(grid(), QStringLiteral("USER_MASTER"), Specs, {QStringLiteral("USR_CODE")},
-                    {data::SqlLike(m_box->text().trimmed(), false, true)}, QStringLiteral("USR_CODE"));
+    forms::LoadGridWhere(grid(), QStringLiteral("USER_MASTER"), Specs,
+                         {data::SqlPrefix(QStringLiteral("USR_CODE"), m_box->text().trimmed())},
+                         QStringLiteral("USR_CODE"));
 }
 
 void frmUserFind::choose() {

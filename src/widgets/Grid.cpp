@@ -3,6 +3,7 @@
 #include "widgets/GridDelegate.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -45,18 +46,89 @@ Grid::Grid(QWidget* parent)
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { emit doubleClicked(index.column() + 1, index.row() + 1); });
     connect(qApp, &QApplication::focusChanged, this, &Grid::onFocusChanged);
+
+    m_fillTimer.setInterval(0);
+    connect(&m_fillTimer, &QTimer::timeout, this, &Grid::driveFill);
+    connect(m_model, &GridModel::fillEnded, this, [this] { setFillTimer(false); });
+    // Rows that come in while the grid is shown get the active cell as rows from a load do.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_model->isFilling())
+            ensureActiveCell();
+    });
 }
 
 Grid::~Grid() {
     // The base destructor moves the focus away; this part of the object is gone by then.
     disconnect(qApp, &QApplication::focusChanged, this, &Grid::onFocusChanged);
+    setFillTimer(false);
+}
+
+void Grid::completeFill(int row) const {
+    if (m_model->isFilling())
+        m_model->fetchRows(row);
+}
+
+void Grid::fill(const GridModel::FillStep& step) {
+    // The first slice is read here: small lists are complete when this returns, and a long
+    // one shows its first screen at once.
+    constexpr int FirstSliceMs = 50;
+    ProgramMove move(this);
+    m_model->stopFill();
+    m_model->setRowCount(0);
+    m_model->startFill(step);
+    m_model->fillFor(FirstSliceMs);
+    ensureActiveCell();
+    if (!m_model->isFilling())
+        return;
+    if (!m_backgroundFill)
+        m_model->finishFill();
+    else if (isVisible())
+        setFillTimer(true);
+}
+
+void Grid::driveFill() {
+    // A slice short enough that keys and clicks wait no longer than a frame or two.
+    constexpr int SliceMs = 30;
+    if (!isVisible() || !m_model->fillFor(SliceMs))
+        setFillTimer(false);
+}
+
+void Grid::setFillTimer(bool running) {
+    if (running)
+        m_fillTimer.start();
+    else
+        m_fillTimer.stop();
+    if (running != m_busyCursor) {
+        m_busyCursor = running;
+        if (running)
+            QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+        else
+            QApplication::restoreOverrideCursor();
+    }
+}
+
+void Grid::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    if (m_model->isFilling())
+        setFillTimer(true);
+}
+
+void Grid::hideEvent(QHideEvent* event) {
+    // A hidden list waits; whatever the program reads of it still reads the rest first.
+    setFillTimer(false);
+    QTableView::hideEvent(event);
 }
 
 int Grid::maxRows() const {
+    completeFill();
     return m_model->rowCount();
 }
 
 void Grid::setMaxRows(int rows) {
+    if (rows <= 0)
+        m_model->stopFill();
+    else
+        completeFill();
     ProgramMove move(this);
     m_model->setRowCount(rows);
     ensureActiveCell();
@@ -67,6 +139,7 @@ int Grid::maxCols() const {
 }
 
 void Grid::setMaxCols(int cols) {
+    completeFill();
     ProgramMove move(this);
     m_model->setColumnCount(cols);
     ensureActiveCell();
@@ -75,14 +148,17 @@ void Grid::setMaxCols(int cols) {
 QString Grid::cellText(int col, int row) const {
     if (row == 0)
         return columnHeader(col);
+    completeFill(row);
     return m_model->text(row - 1, col - 1);
 }
 
 void Grid::setCellText(int col, int row, const QString& text) {
-    if (row == 0)
+    if (row == 0) {
         setColumnHeader(col, text);
-    else
+    } else {
+        completeFill(row);
         m_model->setText(row - 1, col - 1, text);
+    }
 }
 
 int Grid::activeRow() const {
@@ -104,6 +180,7 @@ void Grid::setActiveRow(int row) {
 }
 
 void Grid::setActiveCell(int col, int row) {
+    completeFill(row);
     const QModelIndex index = m_model->index(row - 1, col - 1);
     if (!index.isValid())
         return;
@@ -112,6 +189,7 @@ void Grid::setActiveCell(int col, int row) {
 }
 
 bool Grid::insertRowAt(int row) {
+    completeFill();
     ProgramMove move(this);
     const bool inserted = m_model->insertRowAt(row - 1);
     ensureActiveCell();
@@ -119,6 +197,7 @@ bool Grid::insertRowAt(int row) {
 }
 
 bool Grid::deleteRowAt(int row) {
+    completeFill();
     ProgramMove move(this);
     const bool removed = m_model->removeRowAt(row - 1);
     ensureActiveCell();
@@ -136,6 +215,7 @@ void Grid::setRows(const QVector<QStringList>& rows) {
 }
 
 void Grid::beginBulkLoad() {
+    completeFill();
     ++m_programMoves;
     m_model->beginBulkLoad();
 }
@@ -359,7 +439,7 @@ void Grid::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void Grid::ensureActiveCell() {
-    if (m_model->inBulkLoad() || currentIndex().isValid() || maxRows() == 0 || maxCols() == 0)
+    if (m_model->inBulkLoad() || currentIndex().isValid() || m_model->rowCount() == 0 || maxCols() == 0)
         return;
     int column = 0;
     while (column < maxCols() - 1 && QTableView::isColumnHidden(column))

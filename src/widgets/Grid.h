@@ -3,6 +3,7 @@
 #include "widgets/GridModel.h"
 
 #include <QTableView>
+#include <QTimer>
 
 namespace widgets {
 
@@ -63,6 +64,19 @@ public:
     // Replaces every row at once with one model reset; each list holds the texts of columns 1 onward.
     // The column count stays; extra texts are dropped, missing ones are empty.
     void setRows(const QVector<QStringList>& rows);
+    // Replaces the grid's rows with those of a source that may hold more than are worth
+    // reading at once. step(n) loads up to n rows into gridModel() (appendLoadedRow,
+    // setLoadedText) and returns false at the source's end. The first rows are read at once; the rest, with
+    // backgroundFill(), while the grid is shown and the program waits for input, a slice at a
+    // time under the busy cursor, so the user can cancel, scroll or search again meanwhile;
+    // without it, at once too. Whatever the program asks of the grid sees every row: maxRows(),
+    // and every change of rows, first read the rest; cellText() reads as far as its row. A new
+    // fill, setRows or setMaxRows(0) abandon the rest.
+    void fill(const GridModel::FillStep& step);
+    bool isFilling() const { return m_model->isFilling(); }
+    bool backgroundFill() const { return m_backgroundFill; }
+    void setBackgroundFill(bool background) { m_backgroundFill = background; }
+
     // Between these, setMaxRows, appendRow, insertRowAt, deleteRowAt and setCellText send no per-row
     // notifications to the view; endBulkLoad refreshes it once. They nest.
     void beginBulkLoad();
@@ -126,6 +140,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // Moves made while one of these is alive are the program's and emit no leaveCell.
@@ -137,6 +153,10 @@ private:
     // Gives a grid with rows an active cell again after a reset or removal took it away.
     void ensureActiveCell();
     void onFocusChanged(QWidget* old, QWidget* now);
+    // The program reads or changes rows: a pending fill is read first, to its end or to row.
+    void completeFill(int row = -1) const;
+    void driveFill();
+    void setFillTimer(bool running);
 
     GridModel* m_model;
     GridDelegate* m_delegate;
@@ -146,6 +166,9 @@ private:
     bool m_leaving = false;
     int m_leavingRow = 0;
     int m_leavingCol = 0;
+    bool m_backgroundFill = false;
+    QTimer m_fillTimer;
+    bool m_busyCursor = false;
 };
 
 } // namespace widgets

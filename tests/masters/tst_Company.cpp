@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QApplication>
 #include <QtTest>
 
 using masters::frmCompany;
@@ -349,6 +350,105 @@ private slots:
         finder.clear();
         QCOMPARE(finder.grid()->maxRows(), 0);
         QCOMPARE(finder.findBox(0)->text(), QString());
+    }
+
+    // The finder's boxes list the rows the LIKE search it had before listed, and a code prefix
+    // is found through the code's index. The statement has no ordering clause: the rows come
+    // in the order of whatever the database reads them by, so the lists are compared sorted.
+    void finderListsWhatItsLikeSearchListed_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("otherName");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("empty boxes") << "" << "" << "" << 7;
+        QTest::newRow("code in either case") << "c0" << "" << "" << 4;
+        QTest::newRow("underscore in the code") << "C0_" << "" << "" << 1;
+        QTest::newRow("percent in the code") << "C0%" << "" << "" << 1;
+        QTest::newRow("backslash in the code") << "C\\" << "" << "" << 1;
+        QTest::newRow("code trimmed") << " C00 " << "" << "" << 2;
+        QTest::newRow("statement typed") << "' or '1'='1" << "" << "" << 0;
+        QTest::newRow("apostrophe in the name") << "" << "o'n" << "" << 1;
+        QTest::newRow("percent in the name") << "" << "100%" << "" << 1;
+        QTest::newRow("underscore in the name") << "" << "a_" << "" << 1;
+        QTest::newRow("case beyond ASCII is kept") << "" << "ü" << "" << 0;
+        QTest::newRow("Chinese") << "" << "" << "客戶" << 2;
+        QTest::newRow("all three boxes") << "c" << "acme" << "亞" << 2;
+    }
+
+    void finderListsWhatItsLikeSearchListed() {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, otherName);
+        QFETCH(int, listed);
+        const char* const companies[][5] = {
+            {"C00001", "CU", "Acme", "亞克美", "1"},      {"c00002", "CU", "O'Neil's", "客戶甲", "1"},
+            {"C0_3", "CU", "100% Cotton", "客戶乙", "1"}, {"C0%4", "CU", "a_b", "丙", "1"},
+            {"C\\5", "CU", "Ünïcode", "丁", "1"},          {"CX", "CU", "Acme Two", "亞洲", "1"},
+            {"D1", "CU", "Delta", "戊", "1"},              {"C00009", "CU", "Off", "己", "0"},
+            {"V00001", "VE", "Acme Vendor", "亞克美", "1"}};
+        for (const auto& c : companies)
+            QCOMPARE(data::ExecuteSql(QStringLiteral("insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_DESC_C,"
+                                                     "COM_ENABLED,COM_STAMP) values(%1,%2,%3,%4,%5,0)")
+                                          .arg(data::SqlText(QString::fromUtf8(c[0])),
+                                               data::SqlText(QString::fromUtf8(c[1])),
+                                               data::SqlText(QString::fromUtf8(c[2])),
+                                               data::SqlText(QString::fromUtf8(c[3])),
+                                               data::SqlText(QString::fromUtf8(c[4])))),
+                     1);
+        // The statement the finder ran before: LIKE patterns from the start of each box.
+        QString before = QStringLiteral("select COM_CODE, COM_DESC_E, COM_DESC_C from COMPANY where COM_CODE like ") +
+                         data::SqlLike(code.trimmed(), false, true) +
+                         QStringLiteral(" and COM_TYPE = 'CU' and COM_ENABLED = '1'");
+        if (!name.trimmed().isEmpty())
+            before += QStringLiteral(" and COM_DESC_E like ") + data::SqlLike(name.trimmed(), false, true);
+        if (!otherName.trimmed().isEmpty())
+            before += QStringLiteral(" and COM_DESC_C like ") + data::SqlLike(otherName.trimmed(), false, true);
+        QStringList expected = rows(before);
+        QCOMPARE(expected.size(), listed);
+        expected.sort();
+
+        frmCompanyFind finder(data::program().CurrentType);
+        finder.findBox(0)->setText(code);
+        finder.findBox(1)->setText(name);
+        finder.findBox(2)->setText(otherName);
+        finder.search();
+        QStringList shown;
+        for (int r = 1; r <= finder.grid()->maxRows(); ++r)
+            shown << QStringList{finder.grid()->cellText(1, r), finder.grid()->cellText(2, r),
+                                 finder.grid()->cellText(3, r)}
+                         .join(u'|');
+        shown.sort();
+        QCOMPARE(shown, expected);
+
+        const QString plan =
+            rows(QStringLiteral("explain query plan ") +
+                 frmCompanyFind::searchSql(false, QStringLiteral("C0"), QString(), QString()))
+                .join(u'\n');
+        QVERIFY2(plan.contains(QStringLiteral("COM_CODE>? AND COM_CODE<?")), qPrintable(plan));
+    }
+
+    // A long list comes in while the finder is open: its first rows at once, the rest between
+    // events under the busy cursor, and Esc closes the finder in the middle of it.
+    void escClosesTheFinderWhileItsListComesIn() {
+        QVERIFY(data::program().Db->execute(QStringLiteral(
+                    "insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_ENABLED,COM_STAMP) "
+                    "with recursive n(i) as (select 1 union all select i + 1 from n where i < 400000) "
+                    "select printf('C%07d', i), 'CU', 'Customer ' || i, '1', 0 from n")) > 0);
+        frmCompanyFind finder(data::program().CurrentType);
+        finder.show();
+        widgets::Grid* g = finder.grid();
+        QVERIFY(g->isFilling());
+        const int first = g->model()->rowCount();
+        QVERIFY(first > 0);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        QTRY_VERIFY(g->model()->rowCount() > first);
+        QTest::keyClick(finder.findBox(0), Qt::Key_Escape);
+        QVERIFY(!finder.isVisible());
+        QCOMPARE(finder.result(), int(QDialog::Rejected));
+        QVERIFY(!QApplication::overrideCursor());
+        // What the program reads of the list is still all of it.
+        QCOMPARE(g->maxRows(), 400000);
+        QCOMPARE(g->cellText(1, 400000), QStringLiteral("C0400000"));
     }
 
     void finderKeys_data() {

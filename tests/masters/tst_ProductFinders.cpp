@@ -7,6 +7,7 @@
 #include "masters/frmProductFind.h"
 #include "ui/Messages.h"
 #include "support/ScriptedPrompt.h"
+#include "support/SqlProbe.h"
 #include "support/TestSession.h"
 #include "widgets/Grid.h"
 
@@ -272,6 +273,14 @@ private slots:
         f.findBox(1)->setText(description);
         QTest::keyClick(f.findBox(1), Qt::Key_Return); // Find is the default button
         QCOMPARE(codes(f.grid()), found);
+    }
+
+    void warehouseIsFoundThroughItsIndex() {
+        addStock();
+        const QString plan = testing::rows(QStringLiteral("explain query plan ") +
+                                           frmProductFind::searchSql(QString(), QString(), QStringLiteral("KL1")))
+                                 .join(u'\n');
+        QVERIFY2(plan.contains(QStringLiteral("WAR_CODE=?")), qPrintable(plan));
     }
 
     void putItemFillsTheActiveLine_data() {

@@ -4,9 +4,12 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <memory>
 
 using widgets::CellKind;
 using widgets::Grid;
@@ -66,6 +69,35 @@ QString typeInto(Grid& grid, int col, int row, const QString& keys) {
     return typed;
 }
 
+// A source of `total` rows, "r1" .. in column 1 and twice the number in column 2, that takes a
+// little time per batch, as a statement does, so a fill of a few thousand rows outlasts its
+// first slice. It notes when the fill lets it go.
+struct SlowSource {
+    int total = 0;
+    int next = 1;
+    bool* released = nullptr;
+    ~SlowSource() {
+        if (released)
+            *released = true;
+    }
+};
+
+widgets::GridModel::FillStep slowFill(Grid& grid, int total, bool* released = nullptr) {
+    auto source = std::make_shared<SlowSource>();
+    source->total = total;
+    source->released = released;
+    widgets::GridModel* model = grid.gridModel();
+    return [source, model](int count) {
+        QThread::msleep(2);
+        for (int n = 0; n < count && source->next <= source->total; ++n, ++source->next) {
+            model->appendLoadedRow();
+            model->setLoadedText(0, QByteArray("r") + QByteArray::number(source->next));
+            model->setLoadedText(1, QByteArray::number(source->next * 2));
+        }
+        return source->next <= source->total;
+    };
+}
+
 } // namespace
 
 class tst_Grid : public QObject {
@@ -90,6 +122,9 @@ private slots:
     void programMovesEmitNoLeaveCell();
     void gotFocusOnlyWhenFocusComesFromOutside();
     void bulkLoadSendsOneReset();
+    void fillReadsWhatTheProgramAsksFor();
+    void backgroundFillGoesOnWhileShown();
+    void textsSurviveRewritesAndRemovals();
 };
 
 void tst_Grid::rowCountGrowsAndShrinks() {
@@ -607,6 +642,125 @@ void tst_Grid::bulkLoadSendsOneReset() {
     // After the load the grid notifies again.
     grid.appendRow();
     QCOMPARE(inserted.count(), 1);
+}
+
+void tst_Grid::fillReadsWhatTheProgramAsksFor() {
+    Grid grid; // not shown: nothing goes on in the background
+    grid.setMaxCols(2);
+    grid.setBackgroundFill(true);
+    const int rows = 20000;
+    grid.fill(slowFill(grid, rows));
+    QVERIFY(grid.isFilling()); // the first slice holds some of the rows
+    const int first = grid.model()->rowCount();
+    QVERIFY(first > 0 && first < rows);
+    QCOMPARE(grid.activeRow(), 1);
+
+    // A cell is read as far as its row; the row count reads the rest.
+    QCOMPARE(grid.cellText(2, 15000), QString("30000"));
+    QVERIFY(grid.model()->rowCount() >= 15000);
+    QCOMPARE(grid.maxRows(), rows);
+    QVERIFY(!grid.isFilling());
+    QCOMPARE(grid.cellText(1, rows), QString("r20000"));
+    QCOMPARE(grid.cellText(1, rows + 1), QString());
+
+    // Emptying the grid abandons a fill and lets its source go at once; so does a new fill.
+    bool released = false;
+    grid.setMaxRows(0);
+    grid.fill(slowFill(grid, rows, &released));
+    QVERIFY(grid.isFilling());
+    grid.setMaxRows(0);
+    QVERIFY(released);
+    QVERIFY(!grid.isFilling());
+    QCOMPARE(grid.maxRows(), 0);
+    released = false;
+    grid.fill(slowFill(grid, rows, &released));
+    grid.fill(slowFill(grid, 3));
+    QVERIFY(released);
+    QCOMPARE(columnTexts(grid, 1), QStringList({"r1", "r2", "r3"}));
+
+    // A row inserted in the middle of a fill goes where it was asked, among all the rows.
+    grid.setMaxRows(0);
+    grid.fill(slowFill(grid, rows));
+    QVERIFY(grid.insertRowAt(rows));
+    QCOMPARE(grid.maxRows(), rows + 1);
+    QCOMPARE(grid.cellText(1, rows + 1), QString("r20000"));
+    QCOMPARE(grid.cellText(1, rows), QString());
+
+    // Without background filling the whole source is read at once.
+    Grid editor;
+    editor.setMaxCols(2);
+    editor.fill(slowFill(editor, 5000));
+    QVERIFY(!editor.isFilling());
+    QCOMPARE(editor.model()->rowCount(), 5000);
+}
+
+void tst_Grid::backgroundFillGoesOnWhileShown() {
+    Grid grid;
+    setUp(grid, 2, {});
+    grid.setBackgroundFill(true);
+    bool released = false;
+    const int rows = 20000;
+    grid.fill(slowFill(grid, rows, &released));
+    QVERIFY(grid.isFilling());
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    const int first = grid.model()->rowCount();
+    // The rest comes in between events, without the program asking.
+    QTRY_VERIFY_WITH_TIMEOUT(grid.model()->rowCount() > first, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!grid.isFilling(), 20000);
+    QCOMPARE(grid.model()->rowCount(), rows);
+    QVERIFY(released);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(grid.cellText(2, rows), QString("40000"));
+
+    // Hidden, the fill waits, and the cursor is back; shown again, it goes on.
+    grid.setMaxRows(0);
+    grid.fill(slowFill(grid, rows));
+    grid.hide();
+    QVERIFY(!QApplication::overrideCursor());
+    const int waiting = grid.model()->rowCount();
+    QTest::qWait(100);
+    QCOMPARE(grid.model()->rowCount(), waiting);
+    grid.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!grid.isFilling(), 20000);
+    QCOMPARE(grid.model()->rowCount(), rows);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void tst_Grid::textsSurviveRewritesAndRemovals() {
+    // Rewritten and removed texts leave garbage in the grid's buffer until it is compacted;
+    // every text must read back as the program last wrote it, through any number of those.
+    Grid grid;
+    grid.setMaxCols(3);
+    grid.setMaxRows(40);
+    QVector<QStringList> expected(40, QStringList{QString(), QString(), QString()});
+    QRandomGenerator random(20261213);
+    const QString pieces[] = {QString("x"), QString("客戶"), QString("\U0001F600"), QString(" a b "),
+                              QString()};
+    for (int round = 0; round < 4000; ++round) {
+        const int choice = random.bounded(10);
+        if (choice == 0 && !expected.isEmpty()) {
+            const int row = random.bounded(int(expected.size()));
+            QVERIFY(grid.deleteRowAt(row + 1));
+            expected.remove(row);
+        } else if (choice == 1) {
+            const int row = random.bounded(int(expected.size()) + 1);
+            QVERIFY(grid.insertRowAt(row + 1));
+            expected.insert(row, QStringList{QString(), QString(), QString()});
+        } else if (!expected.isEmpty()) {
+            const int row = random.bounded(int(expected.size()));
+            const int col = random.bounded(3);
+            QString text = QString::number(round);
+            text += pieces[random.bounded(5)].repeated(random.bounded(300));
+            grid.setCellText(col + 1, row + 1, text);
+            expected[row][col] = text;
+        }
+    }
+    grid.setMaxCols(2); // dropping a column is garbage too
+    QCOMPARE(grid.maxRows(), int(expected.size()));
+    for (int row = 0; row < expected.size(); ++row)
+        for (int col = 0; col < 2; ++col)
+            QCOMPARE(grid.cellText(col + 1, row + 1), expected[row][col]);
 }
 
 QTEST_MAIN(tst_Grid)
