@@ -7,6 +7,7 @@
 #include "masters/frmMAST01.h"
 #include "masters/frmMAST02.h"
 #include "masters/frmProduct.h"
+#include "reports/frmRptMenu.h"
 #include "security/frmPassword.h"
 #include "security/frmUser.h"
 #include "ui/BusyCursor.h"
@@ -68,10 +69,11 @@ ui::ChildWindow* createWindow(Window window, frmMDI* main) {
         return security::frmUser::open(); // nullptr without the System right
     case Window::Password:
         return new security::frmPassword;
+    case Window::ReportMenu:
+        return new reports::frmRptMenu(data::program().ReportGroup);
     case Window::Document:
     case Window::Payment:
     case Window::Adjustment:
-    case Window::ReportMenu:
         return nullptr;
     }
     return nullptr;

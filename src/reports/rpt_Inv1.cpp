@@ -1,0 +1,114 @@
+#include "reports/rpt_Inv1.h"
+
+#include "reports/ReportParts.h"
+#include "reports/ReportWork.h"
+
+using printing::ReportFont;
+using printing::ReportItem;
+
+namespace reports {
+
+QStringList rpt_Inv1::preparation(const ReportParameters& p) {
+    const QString category = ReportParts::codeLike(QStringLiteral("p.CAT_CODE"), p.cmbCatDesc_Inv1.code());
+    const QString warehouse = ReportParts::codeLike(QStringLiteral("WAR_CODE"), p.cmbWarDesc_Inv1.code());
+    // Total cost = net amount x on hand / net quantity, in whole cents rounded half away from
+    // zero; the amount is counted in ten-thousandths, so the figure is exact.
+    const QString n = QStringLiteral("(u.UNITS * coalesce(s.QTY, 0))"), d = QStringLiteral("(u.QTY * 100)");
+    const QString cents = QStringLiteral("(case when %1 >= 0 then (2 * %1 + %2) / (2 * %2) "
+                                         "else -((-2 * %1 + %2) / (2 * %2)) end)")
+                              .arg(n, d);
+    return {
+        QStringLiteral("drop table if exists temp.REPORT_STOCK_VALUE"),
+        QStringLiteral("create temp table REPORT_STOCK_VALUE (PRO_CODE TEXT COLLATE NOCASE PRIMARY KEY, "
+                       "QTY INTEGER, COST NUMERIC)"),
+        QStringLiteral(
+            "insert into temp.REPORT_STOCK_VALUE select p.PRO_CODE, coalesce(s.QTY, 0), "
+            "case when u.QTY > 0 then %1 / 100.0 end from PRODUCT p "
+            "left join (select PRO_CODE, cast(round(sum(CBA_QTY)) as integer) as QTY from CURRENT_BALANCE "
+            "where %2 group by PRO_CODE) s on s.PRO_CODE = p.PRO_CODE "
+            "left join (select i.PRO_CODE as PRO_CODE, "
+            "cast(round(sum(case when m.TMA_TYPE = 'PT' then i.TIT_QTY else -i.TIT_QTY end)) as integer) as "
+            "QTY, "
+            "sum(case when m.TMA_TYPE = 'PT' then 1 else -1 end * cast(round(i.TIT_SUB_TOTAL * 10000) as "
+            "integer)) "
+            "as UNITS from TRANS_MASTER m, TRANS_ITEM i where i.TMA_CODE = m.TMA_CODE "
+            "and (m.TMA_TYPE = 'PT' or m.TMA_TYPE = 'PR') group by i.PRO_CODE) u on u.PRO_CODE = p.PRO_CODE "
+            "where %3")
+            .arg(cents, warehouse, category),
+        QStringLiteral("update PRODUCT set PRO_TEMP_QTY = (select w.QTY from temp.REPORT_STOCK_VALUE w "
+                       "where w.PRO_CODE = PRODUCT.PRO_CODE), PRO_AVG_COST = (select w.COST from "
+                       "temp.REPORT_STOCK_VALUE w where w.PRO_CODE = PRODUCT.PRO_CODE) "
+                       "where PRO_CODE in (select PRO_CODE from temp.REPORT_STOCK_VALUE)"),
+    };
+}
+
+QString rpt_Inv1::query(const QString& categoryCode) {
+    return QStringLiteral(
+               "select a.cat_code, a.cat_desc, b.pro_code, b.pro_desc, b.pro_brand, b.pro_model, "
+               "b.pro_temp_qty, b.pro_avg_cost from category a, product b where a.cat_code = b.cat_code "
+               "and %1 order by a.cat_desc, a.cat_code, b.pro_desc, b.pro_code")
+        .arg(ReportParts::codeLike(QStringLiteral("a.cat_code"), categoryCode));
+}
+
+std::unique_ptr<printing::Report> rpt_Inv1::definition(const ReportParameters& p) {
+    auto report = ReportParts::newReport();
+    constexpr qreal W = ReportParts::Width;
+    const ReportFont bold = ReportFont::sized(9, true);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
+
+    printing::ReportSection& rh = report->reportHeader;
+    rh.name = QStringLiteral("ReportHeader");
+    ReportParts::addHeading(rh, 0, QStringLiteral("Inventory Detail Report"));
+    rh.add(ReportItem::box(QStringLiteral("Shape1"), {0, 30, W, 36}));
+    rh.add(ReportParts::label("Label1", {8, 35, 60, 12}, QStringLiteral("Print Date:")));
+    rh.add(ReportParts::label("lblPrintDate", {68, 35, 150, 12}, ReportParts::printDate()));
+    rh.add(ReportParts::label("Label2", {260, 35, 60, 12}, QStringLiteral("Warehouse:")));
+    rh.add(ReportParts::label("lblWarehouse", {320, 35, 200, 12}, p.cmbWarDesc_Inv1.item(), bold));
+    rh.add(ReportParts::label("Label3", {8, 50, 60, 12}, QStringLiteral("Category:")));
+    rh.add(ReportParts::label("lblCategory", {68, 50, 250, 12}, p.cmbCatDesc_Inv1.item(), bold));
+    rh.height = 74;
+
+    printing::ReportSection& h = report->pageHeader;
+    h.name = QStringLiteral("PageHeader");
+    h.add(ReportParts::label("Label4", {0, 2, 80, 13}, QStringLiteral("Category:"), bold));
+    h.add(ReportParts::label("Label5", {20, 17, 180, 13}, QStringLiteral("Product"), bold));
+    h.add(ReportParts::label("Label6", {202, 17, 90, 13}, QStringLiteral("Brand"), bold));
+    h.add(ReportParts::label("Label7", {294, 17, 90, 13}, QStringLiteral("Model"), bold));
+    h.add(ReportParts::label("Label8", {386, 17, 62, 13}, QStringLiteral("Current Qty"), bold, right));
+    h.add(ReportParts::label("Label9", {450, 17, 73, 13}, QStringLiteral("Total Cost"), bold, right));
+    h.add(ReportParts::rule("Line5", 0, 32, W, 32));
+    h.height = 36;
+
+    printing::ReportGroup& g = report->addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("cat_code"));
+    g.header.add(ReportParts::field("Field1", {0, 3, 300, 13}, "cat_desc", "", bold));
+    g.header.height = 17;
+
+    printing::ReportSection& d = report->detail;
+    d.name = QStringLiteral("Detail");
+    d.add(ReportParts::field("Field2", {20, 1, 180, 12}, "pro_desc"));
+    d.add(ReportParts::field("Field3", {202, 1, 90, 12}, "pro_brand"));
+    d.add(ReportParts::field("Field4", {294, 1, 90, 12}, "pro_model"));
+    d.add(ReportParts::field("Field5", {386, 1, 62, 12}, "pro_temp_qty", "#,##0", {}, right));
+    d.add(ReportParts::field("Field6", {450, 1, 73, 12}, "pro_avg_cost", "#,##0.00", {}, right));
+    d.height = 14;
+    ReportParts::addPageNumbering(report->pageFooter);
+    ReportParts::addNoRows(*report,
+                           QStringLiteral("Nothing to report: the chosen categories hold no products."));
+    return report;
+}
+
+std::optional<printing::ReportDocument> rpt_Inv1::build(const ReportParameters& p, QString* error) {
+    if (auto bad = p.validate()) {
+        if (error)
+            *error = *bad;
+        return std::nullopt;
+    }
+    printing::DataSet rows;
+    if (!ReportWork().read(preparation(p), query(p.cmbCatDesc_Inv1.code()), &rows, error))
+        return std::nullopt;
+    auto report = definition(p);
+    report->setData(std::move(rows));
+    return ReportParts::run(*report, error);
+}
+
+} // namespace reports
