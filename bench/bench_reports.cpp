@@ -76,12 +76,11 @@ bool makeData(int products, int lines) {
             QStringLiteral(
                 "insert into TRANS_ITEM (TMA_CODE, TIT_SEQ_NO, PRO_CODE, WAR_CODE, TIT_QTY, TIT_UNIT_PRICE, "
                 "TIT_DISCOUNT_PERCENT, TIT_SUB_TOTAL) select m.TMA_CODE, printf('%03d', n.i), "
-                "printf('P%06d', 1 + (m.rowid * 7919 + n.i * 104729) % " +
-                QString::number(products) +
-                "), "
+                "printf('P%06d', 1 + (m.rowid * 7919 + n.i * 104729) % %1), "
                 "'W' || (1 + n.i % 3), case when m.TMA_TYPE = 'AD' and n.i % 2 = 0 then -(n.i) else 1 + "
                 "(m.rowid + n.i) % 9 end, "
-                "12.5, 0, (1 + (m.rowid + n.i) % 9) * 12.35 from TRANS_MASTER m, n"),
+                "12.5, 0, (1 + (m.rowid + n.i) % 9) * 12.35 from TRANS_MASTER m, n")
+                .arg(products),
         QStringLiteral(
             "insert into TRANS_PAYMENT_ITEM (TMA_CODE, TPA_SEQ_NO, TPA_REMARK, TPA_PORTION_PERCENT, "
             "TPA_PORTION_AMOUNT, TPA_PAID) select TMA_CODE, '1', 'Deposit', 30, 100.15, "

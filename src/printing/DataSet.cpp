@@ -40,6 +40,14 @@ int DataSet::columnIndex(const QString& name) const {
     for (int i = 0; i < m_columns.size(); ++i)
         if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
+    // Some statements (distinct over joined tables) name a column "a.COM_CODE" after its
+    // table alias; a definition names the column alone.
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const QString& c = m_columns.at(i);
+        const qsizetype dot = c.lastIndexOf(u'.');
+        if (dot >= 0 && QStringView(c).mid(dot + 1).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
     return -1;
 }
 

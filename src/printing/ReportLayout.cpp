@@ -398,13 +398,16 @@ void ReportLayout::paginate(QList<Band>& bands, ReportDocument& doc) {
             put(b);
         pageOpen = false;
     };
-    auto startPage = [&](const Band& next) {
+    // opening: a band that goes above the page header (the report header on the first page).
+    auto startPage = [&](const Band& next, const Band* opening = nullptr) {
         doc.pages << ReportPage();
         pageOpen = true;
         bodyEmpty = true;
         breakPending = false;
         y = margins.top();
         scope.groupRange = openRange;
+        if (opening)
+            put(*opening);
         const int row = next.row >= 0 ? next.row : lastRow;
         for (Band& b :
              formatSection(scope, m_report.pageHeader, Role::PageHeader, -1, row, int(doc.pages.size())))
@@ -427,6 +430,15 @@ void ReportLayout::paginate(QList<Band>& bands, ReportDocument& doc) {
         // A group header stays with what follows it.
         if (band.role == Role::GroupHeader && i + 1 < bands.size())
             needed += bands.at(i + 1).height;
+        if (!pageOpen && band.role == Role::ReportHeader && doc.pages.isEmpty()) {
+            // As in every banded report: the report header opens the first page, the page
+            // header follows it.
+            clipTo(band, std::max<qreal>(0, bottom - margins.top()));
+            startPage(band, &band);
+            bodyEmpty = false;
+            breakPending = band.newPageAfter;
+            continue;
+        }
         if (!pageOpen) {
             startPage(band);
         } else if (breakPending || (y + needed > bottom + Epsilon && !bodyEmpty)) {

@@ -12,8 +12,9 @@ namespace printing {
 class Report;
 
 // Lays a report's rows out into pages: binds the fields of each section instance, runs the
-// format events, breaks text into lines, then places the bands page by page with the page
-// header and footer, repeated group headers and "page N of M" resolved at the end.
+// format events, breaks text into lines, then places the bands page by page (the report
+// header first, above the first page header) with the page header and footer, repeated group
+// headers and "page N of M" resolved at the end.
 class ReportLayout {
 public:
     explicit ReportLayout(Report& report) : m_report(report) {}

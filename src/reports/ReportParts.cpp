@@ -30,8 +30,8 @@ ReportItem ReportParts::rule(const char* name, qreal x1, qreal y1, qreal x2, qre
 }
 
 qreal ReportParts::addHeading(printing::ReportSection& s, qreal y, const QString& text, const char* name) {
-    const qreal textWidth = 300, left = (Width - textWidth) / 2, right = left + textWidth;
-    s.add(label(name, {left, y, textWidth, 20}, text, ReportFont::sized(14, true),
+    const qreal textWidth = 400, left = (Width - textWidth) / 2, right = left + textWidth;
+    s.add(label(name, {left, y, textWidth, 20}, text, ReportFont::sized(13, true),
                 Qt::AlignHCenter | Qt::AlignTop));
     s.add(rule("Line1", 0, y + 8, left - 6, y + 8, 1.5));
     s.add(rule("Line3", 0, y + 12, left - 6, y + 12, 0.5));

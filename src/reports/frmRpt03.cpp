@@ -35,7 +35,7 @@ QLineEdit* dateBox(QWidget* parent, const char* name) {
     return b;
 }
 
-void show(QComboBox* combo, QListWidget* codes, const ReportParameters::Choice& choice) {
+void showChoice(QComboBox* combo, QListWidget* codes, const ReportParameters::Choice& choice) {
     if (combo->count() != choice.items.size()) {
         combo->clear();
         combo->addItems(choice.items);
@@ -109,9 +109,9 @@ ReportParameters frmRpt03::parameters() const {
 }
 
 void frmRpt03::showParameters(const ReportParameters& p) {
-    show(m_warInv1, m_warCodeInv1, p.cmbWarDesc_Inv1);
-    show(m_catInv1, m_catCodeInv1, p.cmbCatDesc_Inv1);
-    show(m_catInv2, m_catCodeInv2, p.cmbCatDesc_Inv2);
+    showChoice(m_warInv1, m_warCodeInv1, p.cmbWarDesc_Inv1);
+    showChoice(m_catInv1, m_catCodeInv1, p.cmbCatDesc_Inv1);
+    showChoice(m_catInv2, m_catCodeInv2, p.cmbCatDesc_Inv2);
     m_fromInv3->setText(p.txtDateFrom_Inv3);
     m_toInv3->setText(p.txtDateTo_Inv3);
 }

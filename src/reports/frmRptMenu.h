@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/ReportScreen.h"
 #include "ui/ChildWindow.h"
 
 #include <QPointer>
@@ -7,8 +8,6 @@
 class QMenu;
 
 namespace reports {
-
-class ReportScreen;
 
 // The report menu panel: the buttons of one report group. A button opens the report's
 // parameter screen in its place; closing the screen brings the panel back, and Main Menu

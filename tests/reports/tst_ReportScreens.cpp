@@ -5,6 +5,7 @@
 #include "reports/frmRpt03.h"
 #include "reports/frmRptMenu.h"
 #include "shell/frmMDI.h"
+#include "shell/frmMenu.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSession.h"
 #include "ui/Messages.h"
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -198,7 +200,10 @@ void tst_ReportScreens::screenPanelsAndDefaults() {
         QCOMPARE(child<QLineEdit>(screen.get(), "txtDateFromL5")->text(), first);
         QCOMPARE(child<QComboBox>(screen.get(), "cmbCatDescL5")->currentText(),
                  QStringLiteral("All Cateories"));
-        QCOMPARE(child<QListWidget>(screen.get(), "lstCatCodeL5")->item(1)->text(), QStringLiteral("C1"));
+        QListWidget* codes = child<QListWidget>(screen.get(), "lstCatCodeL5");
+        QCOMPARE(codes->item(codes->count() - 1)->text(), QStringLiteral("C1"));
+        QCOMPARE(child<QComboBox>(screen.get(), "cmbCatDescL5")->itemText(codes->count() - 1),
+                 QStringLiteral("Lamps"));
         QVERIFY(child<QRadioButton>(screen.get(), "optL5_0")->isChecked());
         QCOMPARE(child<QLineEdit>(screen.get(), "txtCountL5")->text(), QStringLiteral("10"));
         QCOMPARE(child<QLabel>(screen.get(), "lbl2SoldPurchased")->text(),

@@ -105,8 +105,12 @@ void tst_Reports::parametersDefaultsAndClear() {
     ReportParameters stat = ReportParameters::forReport(QStringLiteral("SALES_STATISTIC_REPORT"));
     QCOMPARE(stat.txtDateFromL5, first);
     QCOMPARE(stat.txtDateToL5, last);
-    QCOMPARE(stat.cmbCatDescL5.items, QStringList({"All Cateories", "Lamps", "Bulbs"})); // by code
-    QCOMPARE(stat.cmbCatDescL5.codes, QStringList({"%", "A1", "B2"}));
+    // "All Cateories" first, then the categories by code (a new data file has one of its own).
+    QCOMPARE(stat.cmbCatDescL5.items.first(), QStringLiteral("All Cateories"));
+    QCOMPARE(stat.cmbCatDescL5.codes.first(), QStringLiteral("%"));
+    QCOMPARE(stat.cmbCatDescL5.items.mid(stat.cmbCatDescL5.items.size() - 2),
+             QStringList({"Lamps", "Bulbs"}));
+    QCOMPARE(stat.cmbCatDescL5.codes.mid(stat.cmbCatDescL5.codes.size() - 2), QStringList({"A1", "B2"}));
     QCOMPARE(stat.cmbCatDescL5.index, 0);
     QCOMPARE(stat.optL5, 0);
     QCOMPARE(stat.txtCountL5, QStringLiteral("10"));
@@ -183,15 +187,16 @@ void tst_Reports::parametersRefusedNamingTheField() {
     testing::TestSession session;
     ReportParameters p = ReportParameters::forReport(report);
     QString error;
+    bool picked = true; // a list refuses an item it does not hold as it is picked
     for (const QString& s : settings) {
         const qsizetype eq = s.indexOf(u'=');
-        if (!p.set(s.left(eq), s.mid(eq + 1), &error))
+        if (!(picked = p.set(s.left(eq), s.mid(eq + 1), &error)))
             break;
     }
-    if (error.isEmpty())
+    if (picked)
         error = p.validate().value_or(QString());
     QCOMPARE(error, message);
-    if (!message.isEmpty()) {
+    if (picked && !message.isEmpty()) {
         // The report refuses the same way, and prints nothing.
         QString refused;
         QVERIFY(!ReportRunner::build(p, &refused));
@@ -404,7 +409,7 @@ void tst_Reports::statisticTopLeastWithTies() {
     QVERIFY(top2.contains(QStringLiteral("1 of 1")));
 
     // Least: the products outside the category or without sales carry 0 and lead.
-    const QString least = squeeze(fixture::textOf(
+    const QString least = squeeze(fixture::pdfOf(
         run(QStringLiteral("SALES_STATISTIC_REPORT"), march + QStringList{"optL5=1", "txtCountL5=1"})));
     QVERIFY2(least.contains(QStringLiteral("Least 1 Products Sold")), qPrintable(least));
     QVERIFY2(least.contains(QStringLiteral("Item P5")) && least.contains(QStringLiteral("Item P6")),
@@ -414,8 +419,8 @@ void tst_Reports::statisticTopLeastWithTies() {
 
     // The purchase statistic reads purchase transactions.
     const QString bought =
-        squeeze(fixture::textOf(run(QStringLiteral("PURCHASE_STATISTIC_REPORT"),
-                                    {"txtDateFromL5=01/03/2024", "txtDateToL5=31/03/2024", "txtCountL5=1"})));
+        squeeze(fixture::pdfOf(run(QStringLiteral("PURCHASE_STATISTIC_REPORT"),
+                                   {"txtDateFromL5=01/03/2024", "txtDateToL5=31/03/2024", "txtCountL5=1"})));
     QVERIFY2(bought.contains(QStringLiteral("Purchase Statistic Report")) &&
                  bought.contains(QStringLiteral("Top 1 Products Purchased")),
              qPrintable(bought));
@@ -585,7 +590,7 @@ void tst_Reports::reportLeavesDataFileAsItWas() {
     for (const char* id : {"INVENTORY_DETAIL_REPORT", "REORDER_ALERT_REPORT", "SALES_STATISTIC_REPORT",
                            "CUSTOMER_MONTHLY_STATEMENT", "CUSTOMER_BALANCE_REPORT", "PRODUCT_MOVEMENT_REPORT",
                            "CUSTOMER_PRODUCT_SUMMARY"}) {
-        QVERIFY(run(QString::fromLatin1(id), {"txtDateFromL5=01/03/2024"}).pageCount() >= 1);
+        QVERIFY(run(QString::fromLatin1(id), {}).pageCount() >= 1);
         QCOMPARE(fixture::fileHash(path), before);
     }
     QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
@@ -622,7 +627,7 @@ void tst_Reports::anotherCopySeesNothing() {
 
 void tst_Reports::quotesInCodesAreLiteral() {
     testing::TestSession session;
-    fixture::category(QStringLiteral("A'1"), QStringLiteral("O'Brien's"));
+    QVERIFY(fixture::exec(QStringLiteral("insert into CATEGORY values ('A''1', 'O''Brien''s')")));
     fixture::category(QStringLiteral("A_1"), QStringLiteral("Underscore"));
     fixture::category(QStringLiteral("AB1"), QStringLiteral("Plain"));
     fixture::warehouse(QStringLiteral("W1"), QStringLiteral("Main"));
