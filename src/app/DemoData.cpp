@@ -17,8 +17,8 @@ namespace {
 
 using data::DataFileWriter;
 using data::Money;
-using data::SqlNow;
 using data::SqlText;
+using data::SqlNow;
 
 QString text(const char* value) {
     return DataFileWriter::text(value);
@@ -41,6 +41,7 @@ QString productCode(int n) {
 QString seqNo(int n) {
     return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
 }
+
 
 struct DemoPerson {
     const char* name;
