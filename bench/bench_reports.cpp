@@ -9,6 +9,8 @@
 #include "printing/PageRenderer.h"
 #include "reports/ReportParameters.h"
 #include "reports/ReportRunner.h"
+#include "reports/ReportWork.h"
+#include "reports/rpt_Inv1.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -196,6 +198,17 @@ int main(int argc, char* argv[]) {
             &rows);
     });
     const qint64 invReport = best([&] { return report(inv, &pages); });
+    // Of which the rows alone: the work values computed and read back, rolled back.
+    const qint64 invRows = best([&] {
+        printing::DataSet set;
+        QString failure;
+        const bool ok =
+            reports::ReportWork().read(reports::rpt_Inv1::preparation(inv),
+                                       reports::rpt_Inv1::query(inv.cmbCatDesc_Inv1.code()), &set, &failure);
+        rows = set.rowCount();
+        return ok;
+    });
+    out << "inventory detail:   rows of the report (preparation and read) " << invRows << " ms\n";
     out << "inventory detail:   report " << invReport << " ms (" << pages << " pages), query " << invQuery
         << " ms (" << rows << " rows), ratio "
         << QString::number(double(invReport) / std::max<qint64>(invQuery, 1), 'f', 2) << "\n";

@@ -5,11 +5,13 @@
 #include "printing/Report.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace printing {
 
@@ -36,6 +38,40 @@ QFont measureFont(const ReportFont& font) {
     return font.toFont(font.size * MeasureScale * 72.0 / dpi);
 }
 
+// A face's metrics and the widths of the texts measured in it: a long report sets the same
+// few faces and many repeated values, and shaping a text is what layout costs most.
+struct Measure {
+    explicit Measure(const QFont& f) : font(f), metrics(f, &measureDevice()) {}
+    QFont font;
+    QFontMetricsF metrics;
+    QHash<QString, qreal> widths;
+
+    qreal advance(const QString& text) {
+        auto found = widths.constFind(text);
+        if (found != widths.constEnd())
+            return *found;
+        if (widths.size() > 50000)
+            widths.clear();
+        const qreal w = metrics.horizontalAdvance(text);
+        widths.insert(text, w);
+        return w;
+    }
+};
+
+Measure& measureFor(const ReportFont& font) {
+    static QHash<QString, std::shared_ptr<Measure>> faces;
+    const QString key = QStringLiteral("%1|%2|%3%4%5")
+                            .arg(font.family)
+                            .arg(font.size)
+                            .arg(int(font.bold))
+                            .arg(int(font.italic))
+                            .arg(int(font.underline));
+    std::shared_ptr<Measure>& m = faces[key];
+    if (!m)
+        m = std::make_shared<Measure>(measureFont(font));
+    return *m;
+}
+
 data::Money moneyOf(const data::SqlField& value) {
     if (value.isNull())
         return {};
@@ -56,9 +92,23 @@ QString groupKey(const DataSet& data, int row, const QString& column) {
 ReportLayout::TextLines ReportLayout::breakText(const QString& text, const ReportFont& font, qreal width,
                                                 bool wrap) {
     TextLines out;
-    const QFont f = measureFont(font);
-    const QFontMetricsF metrics(f, &measureDevice());
-    out.lineHeight = metrics.lineSpacing() / MeasureScale;
+    Measure& measure = measureFor(font);
+    const QFont& f = measure.font;
+    out.lineHeight = measure.metrics.lineSpacing() / MeasureScale;
+    // One line that fits, the common case, needs no line breaking.
+    if (!text.contains(u'\n') && !text.contains(u'\r')) {
+        if (!wrap || text.isEmpty()) {
+            out.lines << text;
+            return out;
+        }
+        QString line = text;
+        while (line.endsWith(u' '))
+            line.chop(1);
+        if (measure.advance(line) <= std::max<qreal>(width, 1) * MeasureScale) {
+            out.lines << line;
+            return out;
+        }
+    }
     QString normalised = text;
     normalised.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     const QStringList paragraphs = normalised.split(u'\n');
@@ -85,12 +135,12 @@ ReportLayout::TextLines ReportLayout::breakText(const QString& text, const Repor
 }
 
 QString ReportLayout::elide(const QString& line, const ReportFont& font, qreal width) {
-    const QFontMetricsF metrics(measureFont(font), &measureDevice());
+    Measure& measure = measureFor(font);
     const qreal limit = width * MeasureScale;
-    if (metrics.horizontalAdvance(line) <= limit)
+    if (measure.advance(line) <= limit)
         return line;
     QString cut = line;
-    while (!cut.isEmpty() && metrics.horizontalAdvance(cut + Ellipsis) > limit)
+    while (!cut.isEmpty() && measure.metrics.horizontalAdvance(cut + Ellipsis) > limit)
         cut.chop(1);
     return cut + Ellipsis;
 }

@@ -90,12 +90,12 @@ std::unique_ptr<printing::Report> rptList1::definition(const ReportParameters& p
     h.add(ReportParts::label("lblCorpAddr1", {x, 20, w, 12}, data::program().CorpAddr1, {}, right));
     h.add(ReportParts::label("lblCorpAddr2", {x, 32, w, 12}, data::program().CorpAddr2, {}, right));
     h.add(ReportParts::label("lblCorpAddr3", {x, 44, w, 12}, data::program().CorpAddr3, {}, right));
-    h.add(ReportParts::label("Label3", {x, 56, 24, 12}, QStringLiteral("Tel:")));
-    h.add(ReportParts::label("lblCorpTel", {x + 24, 56, 90, 12}, data::program().CorpTel));
-    h.add(ReportParts::label("Label4", {x + 124, 56, 24, 12}, QStringLiteral("Fax:")));
-    h.add(ReportParts::label("lblCorpFax", {x + 148, 56, w - 148, 12}, data::program().CorpFax));
-    h.add(ReportParts::label("Label5", {x, 74, 40, 12}, QStringLiteral("Date:")));
-    h.add(ReportParts::label("lblPrintDate", {x + 40, 74, w - 40, 12}, ReportParts::printDate()));
+    h.add(ReportParts::label("Label3", {W - 230, 56, 24, 12}, QStringLiteral("Tel:")));
+    h.add(ReportParts::label("lblCorpTel", {W - 206, 56, 80, 12}, data::program().CorpTel));
+    h.add(ReportParts::label("Label4", {W - 118, 56, 24, 12}, QStringLiteral("Fax:")));
+    h.add(ReportParts::label("lblCorpFax", {W - 94, 56, 94, 12}, data::program().CorpFax, {}, right));
+    h.add(ReportParts::label("Label5", {W - 150, 74, 40, 12}, QStringLiteral("Date:")));
+    h.add(ReportParts::label("lblPrintDate", {W - 110, 74, 110, 12}, ReportParts::printDate(), {}, right));
     const qreal titleLeft = x + 60, titleRight = W - 60;
     h.add(ReportParts::label("lbl2Caption", {titleLeft, 92, titleRight - titleLeft, 20},
                              QStringLiteral("Statement"), ReportFont::sized(14, true),

@@ -48,8 +48,8 @@ void rptList2::addPageHeader(printing::Report& report, const QString& heading, c
                              ReportParts::longDate(ReportParameters::typedDate(p.txtDateToL2)), bold));
     h.add(ReportParts::label("Label3", {330, 35, 60, 12}, QStringLiteral("Print Date:")));
     h.add(ReportParts::label("lblPrintDate", {390, 35, 130, 12}, ReportParts::printDate()));
-    h.add(ReportParts::label("Label4", {0, 60, 200, 13}, headings.value(0), bold));
-    h.add(ReportParts::label("Label5", {200, 60, 160, 13}, headings.value(1), bold));
+    h.add(ReportParts::label("Label4", {0, 60, 88, 13}, headings.value(0), bold));
+    h.add(ReportParts::label("Label5", {90, 60, 268, 13}, headings.value(1), bold));
     h.add(ReportParts::label("Label6", {360, 60, 60, 13}, headings.value(2), bold, right));
     h.add(ReportParts::label("Label7", {423, 60, 100, 13}, headings.value(3), bold, right));
     h.add(ReportParts::rule("Line5", 0, 75, W, 75));
@@ -74,9 +74,9 @@ std::unique_ptr<printing::Report> rptList2::definition(const ReportParameters& p
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
     printing::ReportSection& d = report->detail;
     d.name = QStringLiteral("Detail");
-    d.add(ReportParts::field("Field2", {200, 1, 50, 12}, "pro_brand"));
-    d.add(ReportParts::field("Field3", {252, 1, 50, 12}, "pro_model"));
-    d.add(ReportParts::field("Field4", {304, 1, 56, 12}, "pro_desc"));
+    d.add(ReportParts::field("Field2", {90, 1, 70, 12}, "pro_brand"));
+    d.add(ReportParts::field("Field3", {162, 1, 70, 12}, "pro_model"));
+    d.add(ReportParts::field("Field4", {234, 1, 124, 12}, "pro_desc"));
     d.add(ReportParts::field("Field5", {360, 1, 60, 12}, "Expr1007", "#,##0", {}, right));
     d.add(ReportParts::field("Field6", {423, 1, 100, 12}, "Expr1008", "#,##0.00", {}, right));
     d.height = 14;

@@ -28,7 +28,7 @@ std::unique_ptr<printing::Report> rptList2b::definition(const ReportParameters& 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
     printing::ReportSection& d = report->detail;
     d.name = QStringLiteral("Detail");
-    d.add(ReportParts::field("Field4", {200, 1, 158, 12}, "com_desc_e"));
+    d.add(ReportParts::field("Field4", {90, 1, 268, 12}, "com_desc_e"));
     d.add(ReportParts::field("Field5", {360, 1, 60, 12}, "Expr1007", "#,##0", {}, right));
     d.add(ReportParts::field("Field6", {423, 1, 100, 12}, "Expr1008", "#,##0.00", {}, right));
     d.height = 14;
