@@ -20,6 +20,44 @@ namespace {
 
 constexpr qreal W = ReportParts::Width;
 
+// Rows of one query split by party.
+struct PartyRows {
+    QStringList columns;
+    QHash<QString, printing::DataSet> rows; // by party code, upper-cased: codes ignore case
+    printing::DataSet of(const QString& party) const {
+        return rows.value(party.trimmed().toUpper(), printing::DataSet(columns));
+    }
+};
+
+struct SubReportRows {
+    PartyRows previous, lines;
+    QString error;
+};
+
+PartyRows byParty(const QString& sql, QString* error) {
+    PartyRows out;
+    printing::DataSet all;
+    QString failure;
+    if (!printing::DataSet::fromQuery(sql, &all, &failure)) {
+        if (error && error->isEmpty())
+            *error = failure;
+        return out;
+    }
+    out.columns = all.columns();
+    const int partyColumn = all.columnIndex(QStringLiteral("COM_CODE"));
+    for (int r = 0; r < all.rowCount(); ++r) {
+        QList<data::SqlField> values;
+        for (int c = 0; c < out.columns.size(); ++c)
+            values << all.value(r, c);
+        const QString key = all.value(r, partyColumn).toString().trimmed().toUpper();
+        auto it = out.rows.find(key);
+        if (it == out.rows.end())
+            it = out.rows.insert(key, printing::DataSet(out.columns));
+        it->addRow(std::move(values));
+    }
+    return out;
+}
+
 data::Money sumOf(const printing::DataSet& rows, const QString& column) {
     data::Money total;
     for (int r = 0; r < rows.rowCount(); ++r) {
@@ -53,14 +91,18 @@ QString rptList1::query(const QString& reportId, const QString& party) {
     return sql + QStringLiteral(" order by a.COM_CODE");
 }
 
-std::unique_ptr<printing::Report> rptList1::definition(const ReportParameters& p, const QString& party) {
-    const Kind kind = kindOf(p.reportId);
+namespace {
+
+std::unique_ptr<printing::Report> statement(const ReportParameters& p, const QString& party,
+                                            std::shared_ptr<SubReportRows> rows) {
+    using Kind = rptList1::Kind;
+    const Kind kind = rptList1::kindOf(p.reportId);
     const QDate first = ReportParameters::monthStart(p.cmbMonthL1, p.txtYearL1);
     const QDate last = first.addMonths(1).addDays(-1);
 
     auto report = ReportParts::newReport();
     report->title = kind.title;
-    report->setQuery(query(p.reportId, party));
+    report->setQuery(rptList1::query(p.reportId, party));
 
     const ReportFont bold = ReportFont::sized(9, true);
     printing::ReportGroup& group =
@@ -106,12 +148,17 @@ std::unique_ptr<printing::Report> rptList1::definition(const ReportParameters& p
     h.add(ReportParts::rule("Line4", titleRight + 4, 104, W, 104, 0.5));
 
     // The balance brought forward, below the title; it prints nothing without earlier lines.
+    // The sub-reports' rows of every party are read at report start, two statements in all, and
+    // each party's statement gets its own.
+    report->onReportStart = [rows, kind, first, last, party](printing::Report&) {
+        rows->previous = byParty(rptList1S1::query(party, first, kind.type1, kind.type2), &rows->error);
+        rows->lines = byParty(rptList1S2::query(party, first, last, kind.type1, kind.type2), &rows->error);
+    };
     auto previous = rptList1S1::definition();
     h.add(ReportItem::subReportAt(QStringLiteral("srptList1S1"), {x, 128, w, 18}, previous,
-                                  [kind, first](printing::Report& sub, const printing::RowView& row) {
-                                      sub.setQuery(
-                                          rptList1S1::query(row.value(QStringLiteral("COM_CODE")).toString(),
-                                                            first, kind.type1, kind.type2));
+                                  [rows](printing::Report& sub, const printing::RowView& row) {
+                                      sub.setData(rows->previous.of(
+                                          row.value(QStringLiteral("COM_CODE")).toString()));
                                   }));
     // The column headings.
     h.add(ReportParts::label("Label6", {0, 156, 90, 13}, QStringLiteral("Date"), bold));
@@ -124,12 +171,11 @@ std::unique_ptr<printing::Report> rptList1::definition(const ReportParameters& p
     // The month's lines.
     auto lines = rptList1S2::definition();
     report->detail.name = QStringLiteral("Detail");
-    report->detail.add(ReportItem::subReportAt(
-        QStringLiteral("srptList1S2"), {0, 0, W, 0}, lines,
-        [kind, first, last](printing::Report& sub, const printing::RowView& row) {
-            sub.setQuery(rptList1S2::query(row.value(QStringLiteral("COM_CODE")).toString(), first, last,
-                                           kind.type1, kind.type2));
-        }));
+    report->detail.add(ReportItem::subReportAt(QStringLiteral("srptList1S2"), {0, 0, W, 0}, lines,
+                                               [rows](printing::Report& sub, const printing::RowView& row) {
+                                                   sub.setData(rows->lines.of(
+                                                       row.value(QStringLiteral("COM_CODE")).toString()));
+                                               }));
 
     // The total amount due: what was brought forward and the month's lines, exact to the cent.
     ReportSection& f = group.footer;
@@ -152,6 +198,12 @@ std::unique_ptr<printing::Report> rptList1::definition(const ReportParameters& p
     return report;
 }
 
+} // namespace
+
+std::unique_ptr<printing::Report> rptList1::definition(const ReportParameters& p, const QString& party) {
+    return statement(p, party, std::make_shared<SubReportRows>());
+}
+
 std::optional<printing::ReportDocument> rptList1::build(const ReportParameters& p, QString* error,
                                                         const QString& party) {
     if (auto bad = p.validate()) {
@@ -159,8 +211,16 @@ std::optional<printing::ReportDocument> rptList1::build(const ReportParameters& 
             *error = *bad;
         return std::nullopt;
     }
-    auto report = definition(p, party);
-    return ReportParts::run(*report, error);
+    auto rows = std::make_shared<SubReportRows>();
+    auto report = statement(p, party, rows);
+    std::optional<printing::ReportDocument> doc = ReportParts::run(*report, error);
+    // The sub-reports' rows are read at report start; a refusal there fails the report too.
+    if (doc && !rows->error.isEmpty()) {
+        if (error)
+            *error = ReportParameters::text("The report cannot be prepared: ", "無法準備報表:") + rows->error;
+        return std::nullopt;
+    }
+    return doc;
 }
 
 QList<rptList1::Party> rptList1::partiesWithBalance(const ReportParameters& p, QString* error) {

@@ -21,10 +21,13 @@ std::shared_ptr<printing::Report> rptList1S1::definition() {
 
 QString rptList1S1::query(const QString& party, const QDate& firstDay, const QString& type1,
                           const QString& type2) {
-    return QStringLiteral("select %1 as Expr1000 from trans_master a, trans_payment_item_qry b "
-                          "where a.tma_code = b.tma_code and a.com_code = %2 and a.tma_date < %3 "
-                          "and (a.TMA_TYPE = %4 or a.TMA_TYPE = %5) group by a.com_code")
-        .arg(ReportParts::exactSum(QStringLiteral("b.tpa_portion_amount")), data::SqlText(party),
+    const QString partyCondition =
+        party.isEmpty() ? QString() : QStringLiteral(" and a.com_code = %1").arg(data::SqlText(party));
+    return QStringLiteral(
+               "select a.com_code as COM_CODE, %1 as Expr1000 from trans_master a, trans_payment_item_qry b "
+               "where a.tma_code = b.tma_code%2 and a.tma_date < %3 "
+               "and (a.TMA_TYPE = %4 or a.TMA_TYPE = %5) group by a.com_code")
+        .arg(ReportParts::exactSum(QStringLiteral("b.tpa_portion_amount")), partyCondition,
              ReportParts::sqlDate(firstDay), data::SqlText(type1), data::SqlText(type2));
 }
 

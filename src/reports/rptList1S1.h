@@ -11,6 +11,7 @@ namespace reports {
 // with the sum of its statement lines dated before the month; nothing when there are none.
 class rptList1S1 {
 public:
+    // The balances of one party, or of every party when party is empty, by COM_CODE.
     static std::shared_ptr<printing::Report> definition();
     static QString query(const QString& party, const QDate& firstDay, const QString& type1,
                          const QString& type2);

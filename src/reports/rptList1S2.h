@@ -11,6 +11,7 @@ namespace reports {
 // amount, with a hidden sub-total.
 class rptList1S2 {
 public:
+    // The lines of one party, or of every party when party is empty, ordered by COM_CODE.
     static std::shared_ptr<printing::Report> definition();
     static QString query(const QString& party, const QDate& firstDay, const QDate& lastDay,
                          const QString& type1, const QString& type2);
