@@ -59,6 +59,12 @@ struct Measure {
 };
 
 Measure& measureFor(const ReportFont& font) {
+    // Most calls ask for the face of the call before.
+    static ReportFont lastFont;
+    static Measure* last = nullptr;
+    if (last && font.size == lastFont.size && font.bold == lastFont.bold && font.italic == lastFont.italic &&
+        font.underline == lastFont.underline && font.family == lastFont.family)
+        return *last;
     static QHash<QString, std::shared_ptr<Measure>> faces;
     const QString key = QStringLiteral("%1|%2|%3%4%5")
                             .arg(font.family)
@@ -69,6 +75,8 @@ Measure& measureFor(const ReportFont& font) {
     std::shared_ptr<Measure>& m = faces[key];
     if (!m)
         m = std::make_shared<Measure>(measureFont(font));
+    lastFont = font;
+    last = m.get();
     return *m;
 }
 
@@ -99,6 +107,7 @@ ReportLayout::TextLines ReportLayout::breakText(const QString& text, const Repor
     if (!text.contains(u'\n') && !text.contains(u'\r')) {
         if (!wrap || text.isEmpty()) {
             out.lines << text;
+            out.fits = text.isEmpty();
             return out;
         }
         QString line = text;
@@ -106,6 +115,7 @@ ReportLayout::TextLines ReportLayout::breakText(const QString& text, const Repor
             line.chop(1);
         if (measure.advance(line) <= std::max<qreal>(width, 1) * MeasureScale) {
             out.lines << line;
+            out.fits = true;
             return out;
         }
     }
@@ -163,7 +173,7 @@ DrawItem ReportLayout::textItem(const ReportItem& item, qreal x, qreal y, qreal*
         t.lines = t.lines.mid(0, room);
         t.lines.last() = elide(t.lines.last() + Ellipsis, item.font, width);
     }
-    if (!d.pageNumber)
+    if (!d.pageNumber && !t.fits)
         for (QString& line : t.lines)
             line = elide(line, item.font, width);
     d.rect = QRectF(x + item.rect.x(), y + item.rect.y(), width, height);

@@ -25,6 +25,7 @@ public:
     struct TextLines {
         QStringList lines;
         qreal lineHeight = 0;
+        bool fits = false; // one line known to fit the width
     };
     static TextLines breakText(const QString& text, const ReportFont& font, qreal width, bool wrap);
     // The line cut to the width, with an ellipsis where it was cut.
