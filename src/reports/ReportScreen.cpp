@@ -81,6 +81,8 @@ QWidget* ReportScreen::makePanel(QWidget* parent, const char* name, QGridLayout*
     panel->setObjectName(QString::fromLatin1(name));
     *grid = new QGridLayout(panel);
     (*grid)->setContentsMargins(0, 0, 0, 0);
+    (*grid)->setColumnStretch(1, 1);
+    (*grid)->setColumnStretch(3, 1);
     panel->hide();
     return panel;
 }
