@@ -209,6 +209,24 @@ int main(int argc, char* argv[]) {
         return ok;
     });
     out << "inventory detail:   rows of the report (preparation and read) " << invRows << " ms\n";
+    {
+        // Where the preparation's time goes, statement by statement.
+        data::Database* db = data::program().Db.get();
+        db->begin();
+        QElapsedTimer step;
+        for (const QString& sql : reports::rpt_Inv1::preparation(inv)) {
+            step.start();
+            db->execute(sql);
+            out << "    " << step.elapsed() << " ms  " << sql.left(60) << "...\n";
+        }
+        step.start();
+        printing::DataSet set;
+        printing::DataSet::fromQuery(reports::rpt_Inv1::query(inv.cmbCatDesc_Inv1.code()), &set, &error, db);
+        out << "    " << step.elapsed() << " ms  the report's query\n";
+        step.start();
+        db->rollback();
+        out << "    " << step.elapsed() << " ms  rollback\n";
+    }
     out << "inventory detail:   report " << invReport << " ms (" << pages << " pages), query " << invQuery
         << " ms (" << rows << " rows), ratio "
         << QString::number(double(invReport) / std::max<qint64>(invQuery, 1), 'f', 2) << "\n";
@@ -220,12 +238,15 @@ int main(int argc, char* argv[]) {
     stat.set(QStringLiteral("txtDateFromL5"), QStringLiteral("01/03/2024"), nullptr);
     stat.set(QStringLiteral("txtDateToL5"), QStringLiteral("31/03/2024"), nullptr);
     const qint64 statQuery = best([&] {
+        // The ten largest quantities and every product tied with the tenth, as the report lists them.
         return query(
-            QStringLiteral("select p.PRO_CODE, p.PRO_DESC, p.PRO_BRAND, p.PRO_MODEL, q.QTY from PRODUCT p, "
-                           "(select d.PRO_CODE as PRO_CODE, sum(d.TIT_QTY) as QTY from TRANS_MASTER c, "
-                           "TRANS_ITEM d where c.TMA_CODE = d.TMA_CODE and c.TMA_TYPE = 'ST' and c.TMA_DATE "
-                           "between '2024-03-01' and '2024-03-31' group by d.PRO_CODE) q "
-                           "where q.PRO_CODE = p.PRO_CODE order by q.QTY desc limit 10"),
+            QStringLiteral(
+                "with q as (select p.PRO_CODE, p.PRO_DESC, p.PRO_BRAND, p.PRO_MODEL, "
+                "coalesce(s.QTY, 0) as QTY from PRODUCT p left join (select d.PRO_CODE as PRO_CODE, "
+                "sum(d.TIT_QTY) as QTY from TRANS_MASTER c, TRANS_ITEM d where c.TMA_CODE = d.TMA_CODE "
+                "and c.TMA_TYPE = 'ST' and c.TMA_DATE between '2024-03-01' and '2024-03-31' "
+                "group by d.PRO_CODE) s on s.PRO_CODE = p.PRO_CODE) select * from q where QTY >= "
+                "(select QTY from q order by QTY desc limit 1 offset 9) order by QTY desc, PRO_DESC"),
             &rows);
     });
     const qint64 statReport = best([&] { return report(stat, &pages); });

@@ -440,13 +440,17 @@ void ReportLayout::paginate(QList<Band>& bands, ReportDocument& doc) {
     qreal y = 0;
     int lastRow = -1;
 
-    auto put = [&](const Band& band) {
-        for (DrawItem d : band.items) {
+    // Moves the band's items onto the page: a band is placed once.
+    auto put = [&](Band& band) {
+        QList<DrawItem>& items = doc.pages.last().items;
+        items.reserve(items.size() + band.items.size());
+        for (DrawItem& d : band.items) {
             d.rect.translate(0, y);
             for (QRectF& r : d.lineRects)
                 r.translate(0, y);
-            doc.pages.last().items << d;
+            items << std::move(d);
         }
+        band.items.clear();
         y += band.height;
     };
     auto finishPage = [&] {
@@ -459,7 +463,7 @@ void ReportLayout::paginate(QList<Band>& bands, ReportDocument& doc) {
         pageOpen = false;
     };
     // opening: a band that goes above the page header (the report header on the first page).
-    auto startPage = [&](const Band& next, const Band* opening = nullptr) {
+    auto startPage = [&](const Band& next, Band* opening = nullptr) {
         doc.pages << ReportPage();
         pageOpen = true;
         bodyEmpty = true;
