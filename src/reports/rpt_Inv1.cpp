@@ -9,36 +9,35 @@ using printing::ReportItem;
 namespace reports {
 
 QStringList rpt_Inv1::preparation(const ReportParameters& p) {
-    const QString category = ReportParts::codeLike(QStringLiteral("p.CAT_CODE"), p.cmbCatDesc_Inv1.code());
-    const QString warehouse = ReportParts::codeLike(QStringLiteral("WAR_CODE"), p.cmbWarDesc_Inv1.code());
+    const QString category = ReportParts::codeLike(QStringLiteral("CAT_CODE"), p.cmbCatDesc_Inv1.code());
+    const QString onHand =
+        QStringLiteral("coalesce((select cast(round(sum(b.CBA_QTY)) as integer) from CURRENT_BALANCE b "
+                       "where b.PRO_CODE = PRODUCT.PRO_CODE and %1), 0)")
+            .arg(ReportParts::codeLike(QStringLiteral("b.WAR_CODE"), p.cmbWarDesc_Inv1.code()));
     // Total cost = net amount x on hand / net quantity, in whole cents rounded half away from
     // zero; the amount is counted in ten-thousandths, so the figure is exact.
-    const QString n = QStringLiteral("(u.UNITS * coalesce(s.QTY, 0))"), d = QStringLiteral("(u.QTY * 100)");
+    const QString n = QStringLiteral("(u.UNITS * %1)").arg(onHand), d = QStringLiteral("(u.QTY * 100)");
     const QString cents = QStringLiteral("(case when %1 >= 0 then (2 * %1 + %2) / (2 * %2) "
                                          "else -((-2 * %1 + %2) / (2 * %2)) end)")
                               .arg(n, d);
     return {
-        QStringLiteral("drop table if exists temp.REPORT_STOCK_VALUE"),
-        QStringLiteral("create temp table REPORT_STOCK_VALUE (PRO_CODE TEXT COLLATE NOCASE PRIMARY KEY, "
-                       "QTY INTEGER, COST NUMERIC)"),
+        // Net purchases per product, read once from the purchase documents.
+        QStringLiteral("drop table if exists temp.REPORT_PURCHASES"),
+        QStringLiteral("create temp table REPORT_PURCHASES (PRO_CODE TEXT COLLATE NOCASE PRIMARY KEY, "
+                       "QTY INTEGER, UNITS INTEGER)"),
         QStringLiteral(
-            "insert into temp.REPORT_STOCK_VALUE select p.PRO_CODE, coalesce(s.QTY, 0), "
-            "case when u.QTY > 0 then %1 / 100.0 end from PRODUCT p "
-            "left join (select PRO_CODE, cast(round(sum(CBA_QTY)) as integer) as QTY from CURRENT_BALANCE "
-            "where %2 group by PRO_CODE) s on s.PRO_CODE = p.PRO_CODE "
-            "left join (select i.PRO_CODE as PRO_CODE, "
-            "cast(round(sum(case when m.TMA_TYPE = 'PT' then i.TIT_QTY else -i.TIT_QTY end)) as integer) as "
-            "QTY, "
-            "sum(case when m.TMA_TYPE = 'PT' then 1 else -1 end * cast(round(i.TIT_SUB_TOTAL * 10000) as "
-            "integer)) "
-            "as UNITS from TRANS_MASTER m, TRANS_ITEM i where i.TMA_CODE = m.TMA_CODE "
-            "and (m.TMA_TYPE = 'PT' or m.TMA_TYPE = 'PR') group by i.PRO_CODE) u on u.PRO_CODE = p.PRO_CODE "
-            "where %3")
-            .arg(cents, warehouse, category),
-        QStringLiteral("update PRODUCT set PRO_TEMP_QTY = (select w.QTY from temp.REPORT_STOCK_VALUE w "
-                       "where w.PRO_CODE = PRODUCT.PRO_CODE), PRO_AVG_COST = (select w.COST from "
-                       "temp.REPORT_STOCK_VALUE w where w.PRO_CODE = PRODUCT.PRO_CODE) "
-                       "where PRO_CODE in (select PRO_CODE from temp.REPORT_STOCK_VALUE)"),
+            "insert into temp.REPORT_PURCHASES select i.PRO_CODE, "
+            "cast(round(sum(case when m.TMA_TYPE = 'PT' then i.TIT_QTY else -i.TIT_QTY end)) as integer), "
+            "sum(case when m.TMA_TYPE = 'PT' then 1 else -1 end * "
+            "cast(round(i.TIT_SUB_TOTAL * 10000) as integer)) from TRANS_MASTER m, TRANS_ITEM i "
+            "where i.TMA_CODE = m.TMA_CODE and (m.TMA_TYPE = 'PT' or m.TMA_TYPE = 'PR') "
+            "and i.PRO_CODE is not null group by i.PRO_CODE"),
+        // On hand and total cost of every product of the categories; none for a product never
+        // bought (or returned as much as it bought).
+        QStringLiteral(
+            "update PRODUCT set PRO_TEMP_QTY = %1, PRO_AVG_COST = (select case when u.QTY > 0 then "
+            "%2 / 100.0 end from temp.REPORT_PURCHASES u where u.PRO_CODE = PRODUCT.PRO_CODE) where %3")
+            .arg(onHand, cents, category),
     };
 }
 
