@@ -443,7 +443,6 @@ void ReportLayout::paginate(QList<Band>& bands, ReportDocument& doc) {
     // Moves the band's items onto the page: a band is placed once.
     auto put = [&](Band& band) {
         QList<DrawItem>& items = doc.pages.last().items;
-        items.reserve(items.size() + band.items.size());
         for (DrawItem& d : band.items) {
             d.rect.translate(0, y);
             for (QRectF& r : d.lineRects)
