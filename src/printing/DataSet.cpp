@@ -37,6 +37,10 @@ bool DataSet::fromQuery(const QString& sql, DataSet* out, QString* error, data::
 }
 
 int DataSet::columnIndex(const QString& name) const {
+    // Fields name their column as the query does, mostly in the same case.
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i) == name)
+            return i;
     for (int i = 0; i < m_columns.size(); ++i)
         if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;

@@ -228,7 +228,18 @@ QList<ReportLayout::Band> ReportLayout::formatSection(Scope& scope, const Report
                                                       int group, int row, int page) {
     if (!def.visible || def.isEmpty())
         return {};
-    ReportSection section = def;
+    // Each instance starts from the definition; the copy is kept between instances so a long
+    // report does not allocate a section per row.
+    ReportSection& section = m_scratch[&def];
+    if (section.items.size() != def.items.size()) {
+        section = def;
+    } else {
+        for (qsizetype i = 0; i < def.items.size(); ++i)
+            section.items[i] = def.items.at(i);
+        section.visible = def.visible;
+        section.height = def.height;
+        section.newPageAfter = def.newPageAfter;
+    }
     const RowView view(scope.data, row);
     for (ReportItem& item : section.items) {
         if (item.kind != ReportItem::Kind::Field)

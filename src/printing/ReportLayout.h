@@ -7,6 +7,8 @@
 #include <QList>
 #include <QVector>
 
+#include <unordered_map>
+
 namespace printing {
 
 class Report;
@@ -61,6 +63,9 @@ private:
 
     Report& m_report;
     QString m_error;
+    // A working copy of each section, reused from one instance to the next. Node-based, so the
+    // copy a section is formatted in stays put while a sub-report's sections are added.
+    std::unordered_map<const ReportSection*, ReportSection> m_scratch;
 };
 
 } // namespace printing

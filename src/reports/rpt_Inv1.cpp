@@ -10,13 +10,18 @@ namespace reports {
 
 QStringList rpt_Inv1::preparation(const ReportParameters& p) {
     const QString category = ReportParts::codeLike(QStringLiteral("CAT_CODE"), p.cmbCatDesc_Inv1.code());
-    const QString onHand =
-        QStringLiteral("coalesce((select cast(round(sum(b.CBA_QTY)) as integer) from CURRENT_BALANCE b "
-                       "where b.PRO_CODE = PRODUCT.PRO_CODE and %1), 0)")
-            .arg(ReportParts::codeLike(QStringLiteral("b.WAR_CODE"), p.cmbWarDesc_Inv1.code()));
+    // Every stock row has a warehouse: all warehouses need no condition.
+    const QString warehouse =
+        p.cmbWarDesc_Inv1.index <= 0
+            ? QString()
+            : QStringLiteral(" and ") +
+                  ReportParts::codeLike(QStringLiteral("b.WAR_CODE"), p.cmbWarDesc_Inv1.code());
+    const QString onHand = QStringLiteral("coalesce((select cast(round(sum(b.CBA_QTY)) as integer) from "
+                                          "CURRENT_BALANCE b where b.PRO_CODE = PRODUCT.PRO_CODE%1), 0)")
+                               .arg(warehouse);
     // Total cost = net amount x on hand / net quantity, in whole cents rounded half away from
     // zero; the amount is counted in ten-thousandths, so the figure is exact.
-    const QString n = QStringLiteral("(u.UNITS * %1)").arg(onHand), d = QStringLiteral("(u.QTY * 100)");
+    const QString n = QStringLiteral("(u.UNITS * PRODUCT.PRO_TEMP_QTY)"), d = QStringLiteral("(u.QTY * 100)");
     const QString cents = QStringLiteral("(case when %1 >= 0 then (2 * %1 + %2) / (2 * %2) "
                                          "else -((-2 * %1 + %2) / (2 * %2)) end)")
                               .arg(n, d);
@@ -32,12 +37,12 @@ QStringList rpt_Inv1::preparation(const ReportParameters& p) {
             "cast(round(i.TIT_SUB_TOTAL * 10000) as integer)) from TRANS_MASTER m, TRANS_ITEM i "
             "where i.TMA_CODE = m.TMA_CODE and (m.TMA_TYPE = 'PT' or m.TMA_TYPE = 'PR') "
             "and i.PRO_CODE is not null group by i.PRO_CODE"),
-        // On hand and total cost of every product of the categories; none for a product never
-        // bought (or returned as much as it bought).
-        QStringLiteral(
-            "update PRODUCT set PRO_TEMP_QTY = %1, PRO_AVG_COST = (select case when u.QTY > 0 then "
-            "%2 / 100.0 end from temp.REPORT_PURCHASES u where u.PRO_CODE = PRODUCT.PRO_CODE) where %3")
-            .arg(onHand, cents, category),
+        // On hand, then the total cost it is worth, of every product of the categories; no cost
+        // for a product never bought (or returned as much as it bought).
+        QStringLiteral("update PRODUCT set PRO_TEMP_QTY = %1 where %2").arg(onHand, category),
+        QStringLiteral("update PRODUCT set PRO_AVG_COST = (select case when u.QTY > 0 then %1 / 100.0 end "
+                       "from temp.REPORT_PURCHASES u where u.PRO_CODE = PRODUCT.PRO_CODE) where %2")
+            .arg(cents, category),
     };
 }
 
