@@ -115,6 +115,23 @@ qint64 best(const std::function<bool()>& work) {
     return fastest;
 }
 
+// The best of five runs of each of two pieces of work, taken in turns so that both meet the
+// same load on a shared machine.
+QPair<qint64, qint64> bestOfBoth(const std::function<bool()>& first, const std::function<bool()>& second) {
+    qint64 a = -1, b = -1;
+    for (int i = 0; i < 5; ++i) {
+        for (int which = 0; which < 2; ++which) {
+            QElapsedTimer t;
+            t.start();
+            if (!(which == 0 ? first() : second()))
+                return {-1, -1};
+            qint64& fastest = which == 0 ? a : b;
+            fastest = fastest < 0 ? t.elapsed() : std::min(fastest, t.elapsed());
+        }
+    }
+    return {a, b};
+}
+
 bool query(const QString& sql, int* rows) {
     printing::DataSet set;
     QString error;
@@ -180,7 +197,7 @@ int main(int argc, char* argv[]) {
     // Inventory detail, all warehouses and categories: on hand and total cost of every product.
     const reports::ReportParameters inv =
         reports::ReportParameters::forReport(QStringLiteral("INVENTORY_DETAIL_REPORT"));
-    const qint64 invQuery = best([&] {
+    const std::function<bool()> invQueryWork = ([&] {
         return query(
             QStringLiteral(
                 "select c.CAT_CODE, c.CAT_DESC, p.PRO_CODE, p.PRO_DESC, p.PRO_BRAND, p.PRO_MODEL, "
@@ -197,7 +214,7 @@ int main(int argc, char* argv[]) {
                 "order by c.CAT_DESC, p.PRO_DESC"),
             &rows);
     });
-    const qint64 invReport = best([&] { return report(inv, &pages); });
+    const auto [invQuery, invReport] = bestOfBoth(invQueryWork, [&] { return report(inv, &pages); });
     // Of which the rows alone: the work values computed and read back, rolled back.
     const qint64 invRows = best([&] {
         printing::DataSet set;
@@ -237,7 +254,7 @@ int main(int argc, char* argv[]) {
         reports::ReportParameters::forReport(QStringLiteral("SALES_STATISTIC_REPORT"));
     stat.set(QStringLiteral("txtDateFromL5"), QStringLiteral("01/03/2024"), nullptr);
     stat.set(QStringLiteral("txtDateToL5"), QStringLiteral("31/03/2024"), nullptr);
-    const qint64 statQuery = best([&] {
+    const std::function<bool()> statQueryWork = ([&] {
         // The ten largest quantities and every product tied with the tenth, as the report lists them.
         return query(
             QStringLiteral(
@@ -249,7 +266,7 @@ int main(int argc, char* argv[]) {
                 "(select QTY from q order by QTY desc limit 1 offset 9) order by QTY desc, PRO_DESC"),
             &rows);
     });
-    const qint64 statReport = best([&] { return report(stat, &pages); });
+    const auto [statQuery, statReport] = bestOfBoth(statQueryWork, [&] { return report(stat, &pages); });
     out << "sales statistic:    report " << statReport << " ms (" << pages << " pages), query " << statQuery
         << " ms (" << rows << " rows), ratio "
         << QString::number(double(statReport) / std::max<qint64>(statQuery, 1), 'f', 2) << "\n";
@@ -260,7 +277,7 @@ int main(int argc, char* argv[]) {
         reports::ReportParameters::forReport(QStringLiteral("CUSTOMER_MONTHLY_STATEMENT"));
     month.set(QStringLiteral("cmbMonthL1"), QStringLiteral("March"), nullptr);
     month.set(QStringLiteral("txtYearL1"), QStringLiteral("2024"), nullptr);
-    const qint64 monthQuery = best([&] {
+    const std::function<bool()> monthQueryWork = ([&] {
         return query(
             QStringLiteral(
                 "select a.COM_CODE, a.COM_DESC_E, a.COM_ADDR1, c.TMA_CODE, c.TPA_SEQ_NO, c.TMA_DATE, "
@@ -272,7 +289,7 @@ int main(int argc, char* argv[]) {
                 "x.COM_CODE = a.COM_CODE and x.TMA_TYPE in ('ST', 'SR')) order by a.COM_CODE, c.TMA_DATE"),
             &rows);
     });
-    const qint64 monthReport = best([&] { return report(month, &pages); });
+    const auto [monthQuery, monthReport] = bestOfBoth(monthQueryWork, [&] { return report(month, &pages); });
     out << "monthly statement:  report " << monthReport << " ms (" << pages << " pages), query " << monthQuery
         << " ms (" << rows << " rows), ratio "
         << QString::number(double(monthReport) / std::max<qint64>(monthQuery, 1), 'f', 2) << "\n";
