@@ -7,6 +7,7 @@
 #include "reports/rpt_Inv3.h"
 #include "support/SqlProbe.h"
 #include "support/TestSession.h"
+#include "ui/Messages.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -616,13 +617,22 @@ void tst_Reports::anotherCopySeesNothing() {
                              other.get()),
              QStringLiteral("11/22"));
     QVERIFY(other->execute(QStringLiteral("commit")) >= 0);
-    // The other copy's report of the same moment gets its own figures and leaves these.
-    QVERIFY(other->execute(QStringLiteral("update CURRENT_BALANCE set CBA_QTY = 31")) == 1);
-    QCOMPARE(testing::scalar(QStringLiteral("select PRO_TEMP_QTY || '/' || PRO_AVG_COST from PRODUCT"),
-                             other.get()),
+    // The other copy in the middle of preparing the same report: this one waits for it (here
+    // not long) and says the data file is busy; nothing of the other's work shows.
+    const int wait = data::Database::busyTimeoutMs();
+    data::Database::setBusyTimeoutMs(300);
+    QVERIFY(other->begin());
+    QCOMPARE(other->execute(QStringLiteral("update PRODUCT set PRO_TEMP_QTY = 999, PRO_AVG_COST = 999")), 1);
+    QString error;
+    QVERIFY(!ReportRunner::build(params(QStringLiteral("INVENTORY_DETAIL_REPORT"), {}), &error));
+    QCOMPARE(error, ui::messages().MsgDataFileBusy);
+    QVERIFY(other->rollback());
+    data::Database::setBusyTimeoutMs(wait);
+    const QString after = fixture::textOf(run(QStringLiteral("INVENTORY_DETAIL_REPORT"), {}));
+    QVERIFY2(after.contains(QStringLiteral("\n30\n")) && !after.contains(QStringLiteral("999")),
+             qPrintable(after));
+    QCOMPARE(testing::scalar(QStringLiteral("select PRO_TEMP_QTY || '/' || PRO_AVG_COST from PRODUCT")),
              QStringLiteral("11/22"));
-    QVERIFY(fixture::textOf(run(QStringLiteral("INVENTORY_DETAIL_REPORT"), {}))
-                .contains(QStringLiteral("\n31\n")));
 }
 
 void tst_Reports::quotesInCodesAreLiteral() {
