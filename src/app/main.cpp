@@ -1,4 +1,5 @@
 #include "app/DataFileTool.h"
+#include "app/PrintPdfTool.h"
 #include "data/ProgramValues.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMDI.h"
@@ -7,15 +8,23 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QGuiApplication>
 #include <QTextStream>
 
 namespace {
 
 void printUsage() {
-    QTextStream(stdout) << "Usage: quel [--data FILE]\n"
-                           "       quel --new-data-file FILE [--demo] [--admin-password PW]\n"
-                           "The data file and its password come from the settings file or from the\n"
-                           "environment variables QUEL_DATA_FILE and QUEL_DATA_PASSWORD.\n";
+    QTextStream(stdout)
+        << "Usage: quel [--data FILE]\n"
+           "       quel --new-data-file FILE [--demo] [--admin-password PW]\n"
+           "       quel --print-pdf rptQuotation CODE --out FILE [--data FILE]\n"
+           "       quel --print-pdf rptInvoice CODE PORTION --out FILE [--data FILE]\n"
+           "       quel --print-pdf rptReceipt CODE --out FILE [--data FILE]\n"
+           "       quel --print-pdf REPORT_ID [NAME=VALUE ...] --out FILE [--data FILE]\n"
+           "  REPORT_ID as CUSTOMER_MONTHLY_STATEMENT; each NAME a control of the report's\n"
+           "  parameter screen (cmbMonthL1=March txtYearL1=2024); the rest keep their defaults.\n"
+           "The data file and its password come from the settings file or from the\n"
+           "environment variables QUEL_DATA_FILE and QUEL_DATA_PASSWORD.\n";
 }
 
 } // namespace
@@ -28,6 +37,14 @@ int main(int argc, char* argv[]) {
         QStringList args;
         for (int i = 1; i < argc; ++i)
             args << QString::fromLocal8Bit(argv[i]);
+        if (app::isPrintPdfCommand(args)) {
+            // Pages are laid out with fonts, which need a GUI application but no display.
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            QGuiApplication tool(argc, argv);
+            QFont::insertSubstitution(QStringLiteral("新細明體"), QStringLiteral("AR PL UMing TW"));
+            return app::runPrintPdf(args);
+        }
         if (app::isDataFileToolCommand(args)) {
             QCoreApplication tool(argc, argv);
             return app::runDataFileTool(args);

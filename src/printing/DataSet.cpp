@@ -37,9 +37,21 @@ bool DataSet::fromQuery(const QString& sql, DataSet* out, QString* error, data::
 }
 
 int DataSet::columnIndex(const QString& name) const {
+    // Fields name their column as the query does, mostly in the same case.
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i) == name)
+            return i;
     for (int i = 0; i < m_columns.size(); ++i)
         if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
+    // Some statements (distinct over joined tables) name a column "a.COM_CODE" after its
+    // table alias; a definition names the column alone.
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const QString& c = m_columns.at(i);
+        const qsizetype dot = c.lastIndexOf(u'.');
+        if (dot >= 0 && QStringView(c).mid(dot + 1).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
     return -1;
 }
 

@@ -27,7 +27,8 @@ public:
     static bool fromQuery(const QString& sql, DataSet* out, QString* error, data::Database* db = nullptr);
 
     const QStringList& columns() const { return m_columns; }
-    // The position of a column, ignoring case as the database does; -1 when there is none.
+    // The position of a column, ignoring case as the database does, also when the database
+    // named it after its table alias ("a.COM_CODE" for COM_CODE); -1 when there is none.
     int columnIndex(const QString& name) const;
     int rowCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.isEmpty(); }

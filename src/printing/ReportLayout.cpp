@@ -5,11 +5,13 @@
 #include "printing/Report.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace printing {
 
@@ -36,6 +38,48 @@ QFont measureFont(const ReportFont& font) {
     return font.toFont(font.size * MeasureScale * 72.0 / dpi);
 }
 
+// A face's metrics and the widths of the texts measured in it: a long report sets the same
+// few faces and many repeated values, and shaping a text is what layout costs most.
+struct Measure {
+    explicit Measure(const QFont& f) : font(f), metrics(f, &measureDevice()) {}
+    QFont font;
+    QFontMetricsF metrics;
+    QHash<QString, qreal> widths;
+
+    qreal advance(const QString& text) {
+        auto found = widths.constFind(text);
+        if (found != widths.constEnd())
+            return *found;
+        if (widths.size() > 50000)
+            widths.clear();
+        const qreal w = metrics.horizontalAdvance(text);
+        widths.insert(text, w);
+        return w;
+    }
+};
+
+Measure& measureFor(const ReportFont& font) {
+    // Most calls ask for the face of the call before.
+    static ReportFont lastFont;
+    static Measure* last = nullptr;
+    if (last && font.size == lastFont.size && font.bold == lastFont.bold && font.italic == lastFont.italic &&
+        font.underline == lastFont.underline && font.family == lastFont.family)
+        return *last;
+    static QHash<QString, std::shared_ptr<Measure>> faces;
+    const QString key = QStringLiteral("%1|%2|%3%4%5")
+                            .arg(font.family)
+                            .arg(font.size)
+                            .arg(int(font.bold))
+                            .arg(int(font.italic))
+                            .arg(int(font.underline));
+    std::shared_ptr<Measure>& m = faces[key];
+    if (!m)
+        m = std::make_shared<Measure>(measureFont(font));
+    lastFont = font;
+    last = m.get();
+    return *m;
+}
+
 data::Money moneyOf(const data::SqlField& value) {
     if (value.isNull())
         return {};
@@ -56,9 +100,25 @@ QString groupKey(const DataSet& data, int row, const QString& column) {
 ReportLayout::TextLines ReportLayout::breakText(const QString& text, const ReportFont& font, qreal width,
                                                 bool wrap) {
     TextLines out;
-    const QFont f = measureFont(font);
-    const QFontMetricsF metrics(f, &measureDevice());
-    out.lineHeight = metrics.lineSpacing() / MeasureScale;
+    Measure& measure = measureFor(font);
+    const QFont& f = measure.font;
+    out.lineHeight = measure.metrics.lineSpacing() / MeasureScale;
+    // One line that fits, the common case, needs no line breaking.
+    if (!text.contains(u'\n') && !text.contains(u'\r')) {
+        if (!wrap || text.isEmpty()) {
+            out.lines << text;
+            out.fits = text.isEmpty();
+            return out;
+        }
+        QString line = text;
+        while (line.endsWith(u' '))
+            line.chop(1);
+        if (measure.advance(line) <= std::max<qreal>(width, 1) * MeasureScale) {
+            out.lines << line;
+            out.fits = true;
+            return out;
+        }
+    }
     QString normalised = text;
     normalised.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     const QStringList paragraphs = normalised.split(u'\n');
@@ -85,12 +145,12 @@ ReportLayout::TextLines ReportLayout::breakText(const QString& text, const Repor
 }
 
 QString ReportLayout::elide(const QString& line, const ReportFont& font, qreal width) {
-    const QFontMetricsF metrics(measureFont(font), &measureDevice());
+    Measure& measure = measureFor(font);
     const qreal limit = width * MeasureScale;
-    if (metrics.horizontalAdvance(line) <= limit)
+    if (measure.advance(line) <= limit)
         return line;
     QString cut = line;
-    while (!cut.isEmpty() && metrics.horizontalAdvance(cut + Ellipsis) > limit)
+    while (!cut.isEmpty() && measure.metrics.horizontalAdvance(cut + Ellipsis) > limit)
         cut.chop(1);
     return cut + Ellipsis;
 }
@@ -113,7 +173,7 @@ DrawItem ReportLayout::textItem(const ReportItem& item, qreal x, qreal y, qreal*
         t.lines = t.lines.mid(0, room);
         t.lines.last() = elide(t.lines.last() + Ellipsis, item.font, width);
     }
-    if (!d.pageNumber)
+    if (!d.pageNumber && !t.fits)
         for (QString& line : t.lines)
             line = elide(line, item.font, width);
     d.rect = QRectF(x + item.rect.x(), y + item.rect.y(), width, height);
@@ -168,7 +228,18 @@ QList<ReportLayout::Band> ReportLayout::formatSection(Scope& scope, const Report
                                                       int group, int row, int page) {
     if (!def.visible || def.isEmpty())
         return {};
-    ReportSection section = def;
+    // Each instance starts from the definition; the copy is kept between instances so a long
+    // report does not allocate a section per row.
+    ReportSection& section = m_scratch[&def];
+    if (section.items.size() != def.items.size()) {
+        section = def;
+    } else {
+        for (qsizetype i = 0; i < def.items.size(); ++i)
+            section.items[i] = def.items.at(i);
+        section.visible = def.visible;
+        section.height = def.height;
+        section.newPageAfter = def.newPageAfter;
+    }
     const RowView view(scope.data, row);
     for (ReportItem& item : section.items) {
         if (item.kind != ReportItem::Kind::Field)
@@ -380,13 +451,16 @@ void ReportLayout::paginate(QList<Band>& bands, ReportDocument& doc) {
     qreal y = 0;
     int lastRow = -1;
 
-    auto put = [&](const Band& band) {
-        for (DrawItem d : band.items) {
+    // Moves the band's items onto the page: a band is placed once.
+    auto put = [&](Band& band) {
+        QList<DrawItem>& items = doc.pages.last().items;
+        for (DrawItem& d : band.items) {
             d.rect.translate(0, y);
             for (QRectF& r : d.lineRects)
                 r.translate(0, y);
-            doc.pages.last().items << d;
+            items << std::move(d);
         }
+        band.items.clear();
         y += band.height;
     };
     auto finishPage = [&] {
@@ -398,13 +472,16 @@ void ReportLayout::paginate(QList<Band>& bands, ReportDocument& doc) {
             put(b);
         pageOpen = false;
     };
-    auto startPage = [&](const Band& next) {
+    // opening: a band that goes above the page header (the report header on the first page).
+    auto startPage = [&](const Band& next, Band* opening = nullptr) {
         doc.pages << ReportPage();
         pageOpen = true;
         bodyEmpty = true;
         breakPending = false;
         y = margins.top();
         scope.groupRange = openRange;
+        if (opening)
+            put(*opening);
         const int row = next.row >= 0 ? next.row : lastRow;
         for (Band& b :
              formatSection(scope, m_report.pageHeader, Role::PageHeader, -1, row, int(doc.pages.size())))
@@ -427,6 +504,15 @@ void ReportLayout::paginate(QList<Band>& bands, ReportDocument& doc) {
         // A group header stays with what follows it.
         if (band.role == Role::GroupHeader && i + 1 < bands.size())
             needed += bands.at(i + 1).height;
+        if (!pageOpen && band.role == Role::ReportHeader && doc.pages.isEmpty()) {
+            // As in every banded report: the report header opens the first page, the page
+            // header follows it.
+            clipTo(band, std::max<qreal>(0, bottom - margins.top()));
+            startPage(band, &band);
+            bodyEmpty = false;
+            breakPending = band.newPageAfter;
+            continue;
+        }
         if (!pageOpen) {
             startPage(band);
         } else if (breakPending || (y + needed > bottom + Epsilon && !bodyEmpty)) {

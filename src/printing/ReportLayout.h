@@ -7,13 +7,16 @@
 #include <QList>
 #include <QVector>
 
+#include <unordered_map>
+
 namespace printing {
 
 class Report;
 
 // Lays a report's rows out into pages: binds the fields of each section instance, runs the
-// format events, breaks text into lines, then places the bands page by page with the page
-// header and footer, repeated group headers and "page N of M" resolved at the end.
+// format events, breaks text into lines, then places the bands page by page (the report
+// header first, above the first page header) with the page header and footer, repeated group
+// headers and "page N of M" resolved at the end.
 class ReportLayout {
 public:
     explicit ReportLayout(Report& report) : m_report(report) {}
@@ -24,6 +27,7 @@ public:
     struct TextLines {
         QStringList lines;
         qreal lineHeight = 0;
+        bool fits = false; // one line known to fit the width
     };
     static TextLines breakText(const QString& text, const ReportFont& font, qreal width, bool wrap);
     // The line cut to the width, with an ellipsis where it was cut.
@@ -59,6 +63,9 @@ private:
 
     Report& m_report;
     QString m_error;
+    // A working copy of each section, reused from one instance to the next. Node-based, so the
+    // copy a section is formatted in stays put while a sub-report's sections are added.
+    std::unordered_map<const ReportSection*, ReportSection> m_scratch;
 };
 
 } // namespace printing

@@ -7,6 +7,7 @@
 #include "masters/frmMAST01.h"
 #include "masters/frmMAST02.h"
 #include "masters/frmProduct.h"
+#include "reports/frmRptMenu.h"
 #include "security/frmPassword.h"
 #include "security/frmUser.h"
 #include "settlement/frmPayment.h"
@@ -49,9 +50,8 @@ QString appTitleFor(bool chinese) {
 enum class Window { Company, Product, CodeTable, Currency, Config, User, Password, Document, Payment,
                     Adjustment, ReportMenu };
 
-// The windows get the type the command set in CurrentType. A command whose window is not built
-// yet gets nullptr: it only sets its type and leaves the
-// panel up.
+// The windows get the type (or report group) the command set in CurrentType (ReportGroup).
+// nullptr (a user editor without the System right) leaves the panel up.
 ui::ChildWindow* createWindow(Window window, frmMDI* main) {
     switch (window) {
     case Window::Company:
@@ -71,14 +71,14 @@ ui::ChildWindow* createWindow(Window window, frmMDI* main) {
         return security::frmUser::open(); // nullptr without the System right
     case Window::Password:
         return new security::frmPassword;
+    case Window::ReportMenu:
+        return new reports::frmRptMenu(data::program().ReportGroup);
     case Window::Payment:
         return new settlement::frmPayment(data::program().CurrentType);
     case Window::Document:
         return new trading::frmQuotation(data::program().CurrentType);
     case Window::Adjustment:
         return new trading::frmAdjustment;
-    case Window::ReportMenu:
-        return nullptr;
     }
     return nullptr;
 }

@@ -82,6 +82,8 @@ class tst_ReportEngine : public QObject {
 private slots:
     void paginatesWithRepeatedHeadingsAndPageCount();
     void groupBreaksWithSubtotals();
+    void columnsNamedAfterTheirTableAlias();
+    void reportHeaderOpensTheFirstPage();
     void formatEventChangesOneInstance();
     void longTextWrapsOrIsCut();
     void subReportRowsFollowTheirParent();
@@ -177,6 +179,42 @@ void tst_ReportEngine::groupBreaksWithSubtotals() {
                                   "10.00", "1",    "13.75", "West", "B",    "4.00", "4.00", "1",
                                   "C",     "4.10", "4.30",  "0.30", "2",    "4.30", "18.05"};
     QCOMPARE(doc.texts(0), expected);
+}
+
+void tst_ReportEngine::columnsNamedAfterTheirTableAlias() {
+    // Rows whose columns the database named "a.PARTY": groups, fields and sums still find them.
+    DataSet rows({QStringLiteral("a.PARTY"), QStringLiteral("b.ITEM"), QStringLiteral("b.AMOUNT")});
+    rows.addRow({SqlField::text(QStringLiteral("P1")), SqlField::text(QStringLiteral("Item 1")),
+                 SqlField::real(1.1)});
+    rows.addRow({SqlField::text(QStringLiteral("P2")), SqlField::text(QStringLiteral("Item 2")),
+                 SqlField::real(2.2)});
+    QCOMPARE(rows.columnIndex(QStringLiteral("party")), 0);
+    QCOMPARE(rows.columnIndex(QStringLiteral("b.amount")), 2);
+    QCOMPARE(rows.columnIndex(QStringLiteral("MOUNT")), -1);
+    auto report = listing(rows);
+    report->groups.first().breakColumn = QStringLiteral("PARTY");
+    const ReportDocument doc = run(*report);
+    QCOMPARE(named(doc, 0, QStringLiteral("fdItem")), QStringList({"Item 1", "Item 2"}));
+    QCOMPARE(named(doc, 0, QStringLiteral("fdTotal")), QStringList({"$1.10", "$2.20"}));
+}
+
+void tst_ReportEngine::reportHeaderOpensTheFirstPage() {
+    QStringList parties;
+    for (int i = 0; i < 60; ++i)
+        parties << QStringLiteral("P");
+    auto report = listing(itemRows(parties));
+    report->reportHeader.height = 40;
+    report->reportHeader.add(
+        ReportItem::label(QStringLiteral("lblHeading"), {0, 0, 300, 20}, QStringLiteral("Heading")));
+    const ReportDocument doc = run(*report);
+    QVERIFY(doc.pageCount() > 1);
+    const DrawItem* heading = doc.find(0, QStringLiteral("lblHeading"));
+    const DrawItem* title = doc.find(0, QStringLiteral("lblTitle"));
+    QVERIFY(heading && title);
+    QCOMPARE(heading->rect.top(), report->margins.top());
+    QCOMPARE(title->rect.top(), report->margins.top() + 40);
+    QVERIFY(!doc.find(1, QStringLiteral("lblHeading")));
+    QCOMPARE(doc.find(1, QStringLiteral("lblTitle"))->rect.top(), report->margins.top());
 }
 
 void tst_ReportEngine::formatEventChangesOneInstance() {

@@ -1,0 +1,119 @@
+#include "reports/rptList5.h"
+
+#include "data/Convert.h"
+#include "reports/ReportParts.h"
+#include "reports/ReportWork.h"
+
+using printing::ReportFont;
+using printing::ReportItem;
+
+namespace reports {
+
+QString rptList5::documentType(const QString& reportId) {
+    return reportId == QLatin1String("PURCHASE_STATISTIC_REPORT") ? QStringLiteral("PT")
+                                                                  : QStringLiteral("ST");
+}
+
+QStringList rptList5::preparation(const ReportParameters& p) {
+    const QDate from = ReportParameters::typedDate(p.txtDateFromL5),
+                to = ReportParameters::typedDate(p.txtDateToL5);
+    return {
+        QStringLiteral("drop table if exists temp.REPORT_PERIOD_QTY"),
+        QStringLiteral(
+            "create temp table REPORT_PERIOD_QTY (PRO_CODE TEXT COLLATE NOCASE PRIMARY KEY, QTY INTEGER)"),
+        // The period's quantity per product, read once from the period's documents.
+        QStringLiteral(
+            "insert into temp.REPORT_PERIOD_QTY select d.pro_code, cast(round(sum(d.tit_qty)) as integer) "
+            "from trans_master c, trans_item d where c.tma_code = d.tma_code and c.tma_type = %1 "
+            "and c.tma_date between %2 and %3 and d.pro_code is not null group by d.pro_code")
+            .arg(data::SqlText(documentType(p.reportId)), ReportParts::sqlDate(from),
+                 ReportParts::sqlDate(to)),
+        // Every product carries 0 (an empty value reads as 0) unless it moved in the period and
+        // belongs to the category.
+        QStringLiteral("update product set pro_temp_qty = 0 where pro_temp_qty <> 0"),
+        QStringLiteral("update product set pro_temp_qty = (select q.QTY from temp.REPORT_PERIOD_QTY q "
+                       "where q.PRO_CODE = product.pro_code) where %1 and pro_code in "
+                       "(select PRO_CODE from temp.REPORT_PERIOD_QTY)")
+            .arg(ReportParts::codeLike(QStringLiteral("cat_code"), p.cmbCatDescL5.code())),
+    };
+}
+
+QString rptList5::query(int count, bool top) {
+    // As the database's TOP did: the first count rows, and every row tied with the last of them.
+    const QString direction = top ? QStringLiteral(" desc") : QStringLiteral(" asc");
+    return QStringLiteral(
+               "select pro_code, pro_desc, pro_brand, pro_model, coalesce(pro_temp_qty, 0) as pro_temp_qty "
+               "from product where coalesce(pro_temp_qty, 0) %1 coalesce((select coalesce(pro_temp_qty, 0) "
+               "from product order by 1%2 limit 1 offset %3), coalesce(pro_temp_qty, 0)) "
+               "order by 5%2, pro_desc, pro_code")
+        .arg(top ? QStringLiteral(">=") : QStringLiteral("<="), direction, QString::number(count - 1));
+}
+
+std::unique_ptr<printing::Report> rptList5::definition(const ReportParameters& p) {
+    const bool sales = documentType(p.reportId) == QLatin1String("ST");
+    const QString heading =
+        sales ? QStringLiteral("Sales Statistic Report") : QStringLiteral("Purchase Statistic Report");
+    auto report = ReportParts::newReport(); // the window keeps the data file's name
+
+    constexpr qreal W = ReportParts::Width;
+    const ReportFont bold = ReportFont::sized(9, true);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
+    printing::ReportSection& rh = report->reportHeader;
+    rh.name = QStringLiteral("ReportHeader");
+    ReportParts::addHeading(rh, 0, heading);
+    rh.add(ReportItem::box(QStringLiteral("Shape1"), {0, 30, W, 50}));
+    rh.add(ReportParts::label("Label1", {8, 35, 34, 12}, QStringLiteral("From:")));
+    rh.add(ReportParts::label("lblFrom", {42, 35, 120, 12},
+                              ReportParts::longDate(ReportParameters::typedDate(p.txtDateFromL5)), bold));
+    rh.add(ReportParts::label("Label2", {170, 35, 24, 12}, QStringLiteral("To:")));
+    rh.add(ReportParts::label("lblTo", {194, 35, 120, 12},
+                              ReportParts::longDate(ReportParameters::typedDate(p.txtDateToL5)), bold));
+    rh.add(ReportParts::label("Label3", {330, 35, 60, 12}, QStringLiteral("Print Date:")));
+    rh.add(ReportParts::label("lblPrintDate", {390, 35, 130, 12}, ReportParts::printDate()));
+    rh.add(ReportParts::label("Label4", {8, 50, 55, 12}, QStringLiteral("Category:")));
+    rh.add(ReportParts::label("lblCategory", {63, 50, 250, 12}, p.cmbCatDescL5.item(), bold));
+    const int n = p.count();
+    rh.add(ReportParts::label("lblTopLeast", {8, 64, 40, 12},
+                              p.optL5 == 0 ? QStringLiteral("Top") : QStringLiteral("Least"), bold));
+    rh.add(ReportParts::label("lblCount", {48, 64, 40, 12}, u' ' + QString::number(n), bold));
+    rh.add(ReportParts::label("lbl2SoldPurchased", {88, 64, 200, 12},
+                              sales ? QStringLiteral("Products Sold") : QStringLiteral("Products Purchased"),
+                              bold));
+    rh.height = 88;
+
+    printing::ReportSection& h = report->pageHeader;
+    h.name = QStringLiteral("PageHeader");
+    h.add(ReportParts::label("Label5", {0, 2, 230, 13}, QStringLiteral("Product"), bold));
+    h.add(ReportParts::label("Label6", {232, 2, 110, 13}, QStringLiteral("Brand"), bold));
+    h.add(ReportParts::label("Label7", {344, 2, 110, 13}, QStringLiteral("Model"), bold));
+    h.add(ReportParts::label("Label8", {456, 2, 67, 13}, QStringLiteral("Qty"), bold, right));
+    h.add(ReportParts::rule("Line5", 0, 17, W, 17));
+    h.height = 21;
+
+    printing::ReportSection& d = report->detail;
+    d.name = QStringLiteral("Detail");
+    d.add(ReportParts::field("Field1", {0, 1, 230, 12}, "pro_desc"));
+    d.add(ReportParts::field("Field2", {232, 1, 110, 12}, "pro_brand"));
+    d.add(ReportParts::field("Field3", {344, 1, 110, 12}, "pro_model"));
+    d.add(ReportParts::field("Field4", {456, 1, 67, 12}, "pro_temp_qty", "#,##0", {}, right));
+    d.height = 14;
+    ReportParts::addPageNumbering(report->pageFooter);
+    ReportParts::addNoRows(*report, QStringLiteral("Nothing to report: there are no products."));
+    return report;
+}
+
+std::optional<printing::ReportDocument> rptList5::build(const ReportParameters& p, QString* error) {
+    if (auto bad = p.validate()) {
+        if (error)
+            *error = *bad;
+        return std::nullopt;
+    }
+    printing::DataSet rows;
+    if (!ReportWork().read(preparation(p), query(p.count(), p.optL5 == 0), &rows, error))
+        return std::nullopt;
+    auto report = definition(p);
+    report->setData(std::move(rows));
+    return ReportParts::run(*report, error);
+}
+
+} // namespace reports

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "printing/Report.h"
+#include "reports/ReportParameters.h"
+
+#include <memory>
+#include <optional>
+
+namespace reports {
+
+// The statistic report: the products sold (or purchased) most or least in a period, with the
+// products tied on quantity with the last one listed.
+class rptList5 {
+public:
+    static std::optional<printing::ReportDocument> build(const ReportParameters& parameters, QString* error);
+    static std::unique_ptr<printing::Report> definition(const ReportParameters& parameters);
+    // The statements that put each product's period quantity into PRO_TEMP_QTY, and the query
+    // that reads the first count products (and those tied with the last) by it.
+    static QStringList preparation(const ReportParameters& parameters);
+    static QString query(int count, bool top);
+    static QString documentType(const QString& reportId);
+};
+
+} // namespace reports

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "printing/Report.h"
+#include "reports/ReportParameters.h"
+
+#include <memory>
+#include <optional>
+
+namespace reports {
+
+// The inventory detail report: every product of the chosen categories with its quantity on
+// hand (in one warehouse or all) and that quantity valued at the average purchase price.
+class rpt_Inv1 {
+public:
+    static std::optional<printing::ReportDocument> build(const ReportParameters& parameters, QString* error);
+    static std::unique_ptr<printing::Report> definition(const ReportParameters& parameters);
+    // The statements that put the quantity on hand into PRO_TEMP_QTY and the total cost into
+    // PRO_AVG_COST (empty for a product never bought), and the report's query.
+    static QStringList preparation(const ReportParameters& parameters);
+    static QString query(const QString& categoryCode);
+};
+
+} // namespace reports
