@@ -1,7 +1,10 @@
 #include "trading/CodeDateRange.h"
 
 #include "data/Convert.h"
+#include "data/Sql.h"
+#include "ui/BusyCursor.h"
 #include "widgets/Controls.h"
+#include "widgets/Grid.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -50,6 +53,17 @@ QString CodeDateRange::conditions(const QString& type, const QString& lowestCode
                                         : data::SqlDate(QDate(2999, 7, 1));
     return QStringLiteral("(TMA_CODE between %1 and %2) and (TMA_DATE between %3 and %4)")
         .arg(lowest, highest, earliest, latest);
+}
+
+void CodeDateRange::showFound(widgets::Grid* grid, const QString& sql) {
+    ui::BusyCursor busy;
+    data::Cursor rows = data::RunQuery(sql);
+    QVector<QStringList> texts;
+    for (; !rows.eof(); rows.next())
+        texts.append({data::FieldValue(rows.field(0), u's'), data::FieldValue(rows.field(1), u's'),
+                      data::FieldValue(rows.field(2), u's')});
+    grid->setRows(texts);
+    grid->setFocus();
 }
 
 QLabel* CodeDateRange::label(QWidget* parent, const QString& name, const QString& text) {

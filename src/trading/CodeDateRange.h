@@ -7,6 +7,10 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 
+namespace widgets {
+class Grid;
+}
+
 namespace trading {
 
 // The code range and the date range of the document and adjustment finders: the boxes
@@ -29,6 +33,10 @@ public:
     // leaves that side open; dates are compared as the data file stores them, the last day whole.
     static QString conditions(const QString& type, const QString& lowestCode, const QString& highestCode,
                               const QString& dateFrom, const QString& dateTo);
+
+    // Lists in the grid what a search statement finds, its three columns as text (code, date and
+    // one more), and moves the focus there.
+    static void showFound(widgets::Grid* grid, const QString& sql);
 
     // A finder's label: white bold text on dark grey.
     static QLabel* label(QWidget* parent, const QString& name, const QString& text);

@@ -2,9 +2,7 @@
 
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
-#include "data/Sql.h"
 #include "forms/RecordLoader.h"
-#include "ui/BusyCursor.h"
 #include "widgets/Grid.h"
 
 #include <QGridLayout>
@@ -56,15 +54,8 @@ QString frmAdjustmentFind::searchSql(const QString& type, const QString& lowestC
 }
 
 void frmAdjustmentFind::search() {
-    ui::BusyCursor busy;
-    data::Cursor rows = data::RunQuery(
-        searchSql(context(), findBox(0)->text(), findBox(1)->text(), findBox(2)->text(), findBox(3)->text()));
-    QVector<QStringList> texts;
-    for (; !rows.eof(); rows.next())
-        texts.append({data::FieldValue(rows.field(0), u's'), data::FieldValue(rows.field(1), u's'),
-                      data::FieldValue(rows.field(2), u's')});
-    grid()->setRows(texts);
-    grid()->setFocus();
+    CodeDateRange::showFound(grid(), searchSql(context(), findBox(0)->text(), findBox(1)->text(),
+                                               findBox(2)->text(), findBox(3)->text()));
 }
 
 void frmAdjustmentFind::clear() {

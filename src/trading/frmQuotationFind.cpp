@@ -2,11 +2,9 @@
 
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
-#include "data/Sql.h"
 #include "forms/RecordEditor.h"
 #include "forms/RecordLoader.h"
 #include "trading/DocumentTarget.h"
-#include "ui/BusyCursor.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
 
@@ -146,16 +144,9 @@ QString frmQuotationFind::searchSql(const QString& editorType, const QString& se
 }
 
 void frmQuotationFind::search() {
-    ui::BusyCursor busy;
-    data::Cursor rows =
-        data::RunQuery(searchSql(editorType(), m_searchType, findBox(0)->text(), findBox(1)->text(),
-                                 findBox(2)->text(), findBox(3)->text(), findBox(4)->text()));
-    QVector<QStringList> texts;
-    for (; !rows.eof(); rows.next())
-        texts.append({data::FieldValue(rows.field(0), u's'), data::FieldValue(rows.field(1), u's'),
-                      data::FieldValue(rows.field(2), u's')});
-    grid()->setRows(texts);
-    grid()->setFocus();
+    CodeDateRange::showFound(grid(),
+                             searchSql(editorType(), m_searchType, findBox(0)->text(), findBox(1)->text(),
+                                       findBox(2)->text(), findBox(3)->text(), findBox(4)->text()));
 }
 
 void frmQuotationFind::clear() {
