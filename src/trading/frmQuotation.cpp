@@ -83,10 +83,6 @@ const TypeTexts& textsFor(const QString& type) {
     return Texts[0];
 }
 
-bool isPurchase(const QString& type) {
-    return type == QLatin1String("PO") || type == QLatin1String("PT") || type == QLatin1String("PR");
-}
-
 const QColor SalesBand(128, 128, 255);
 const QColor PurchaseBand(255, 192, 128);
 
@@ -169,7 +165,7 @@ frmQuotation::~frmQuotation() = default;
 
 void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     const TypeTexts& t = textsFor(typeCode());
-    const bool purchase = isPurchase(typeCode());
+    const bool purchase = IsPurchase(typeCode());
 
     // Tool bar: the print command by type, the title panel, the user.
     setUpCommands(QString::fromUtf8(*t.print ? t.print : "&Print Quote"), *t.print != '\0');

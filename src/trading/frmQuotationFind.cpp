@@ -4,6 +4,7 @@
 #include "data/ProgramValues.h"
 #include "forms/RecordEditor.h"
 #include "forms/RecordLoader.h"
+#include "trading/DocumentStore.h"
 #include "trading/DocumentTarget.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
@@ -44,10 +45,6 @@ const FinderTexts& textsFor(const QString& type) {
     return Texts[0];
 }
 
-bool isPurchase(const QString& type) {
-    return type == QLatin1String("PO") || type == QLatin1String("PT") || type == QLatin1String("PR");
-}
-
 // The types the option buttons search, by editor; the first is the editor's own.
 QList<QString> optionTypes(const QString& editorType) {
     if (editorType == QLatin1String("ST"))
@@ -69,7 +66,7 @@ frmQuotationFind::frmQuotationFind(const QString& editorType)
     const bool chinese = data::program().isChinese();
 
     m_partyLabel = CodeDateRange::label(this, QStringLiteral("lbl2ComCode"),
-                                        isPurchase(editorType) ? QStringLiteral("Vendor Code")
+                                        IsPurchase(editorType) ? QStringLiteral("Vendor Code")
                                                                : QStringLiteral("Customer Code"));
     m_party = new QLineEdit(this);
     m_party->setObjectName(QStringLiteral("txt_find_4"));
@@ -112,7 +109,7 @@ frmQuotationFind::frmQuotationFind(const QString& editorType)
     if (chinese) {
         setWindowTitle(QString::fromUtf8(t.chineseCaption));
         m_range.applyChineseCaptions(QString::fromUtf8(t.chineseCodeLabel));
-        m_partyLabel->setText(isPurchase(editorType) ? QStringLiteral("商戶編號")
+        m_partyLabel->setText(IsPurchase(editorType) ? QStringLiteral("商戶編號")
                                                      : QStringLiteral("客戶編號"));
         widgets::setBold(m_partyLabel, false);
         for (QRadioButton* o : m_options)
