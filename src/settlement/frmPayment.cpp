@@ -6,11 +6,11 @@
 #include "forms/GridBinding.h"
 #include "forms/RecordBinding.h"
 #include "masters/frmCompanyFind.h"
-#include "printing/ReportPreview.h"
 #include "settlement/PaymentSettlement.h"
 #include "settlement/frmPaymentFind.h"
 #include "settlement/frmUnpaidFind.h"
 #include "settlement/rptReceipt.h"
+#include "trading/DocumentPrintout.h"
 #include "ui/BusyCursor.h"
 #include "ui/Messages.h"
 #include "ui/Prompt.h"
@@ -550,16 +550,7 @@ void frmPayment::printRecord() {
         ui::BusyCursor busy;
         doc = rptReceipt::build(code(), &error);
     }
-    if (!doc) {
-        ui::prompt().ok(error);
-        return;
-    }
-    if (g_receiptViewer) {
-        g_receiptViewer(*doc);
-        return;
-    }
-    printing::ReportPreview::preview(
-        std::move(*doc), [](const QString& m) { ui::prompt().ok(m); }, this);
+    trading::DocumentPrintout::show(std::move(doc), error, this, g_receiptViewer);
 }
 
 } // namespace settlement

@@ -3,7 +3,9 @@
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
+#include "printing/ReportPreview.h"
 #include "ui/Placement.h"
+#include "ui/Prompt.h"
 
 #include <QWidget>
 
@@ -204,6 +206,20 @@ std::optional<printing::ReportDocument> DocumentPrintout::run(printing::Report& 
         return std::nullopt;
     }
     return doc;
+}
+
+void DocumentPrintout::show(std::optional<printing::ReportDocument> doc, const QString& error,
+                            QWidget* parent, const Viewer& viewer) {
+    if (!doc) {
+        ui::prompt().ok(error);
+        return;
+    }
+    if (viewer) {
+        viewer(*doc);
+        return;
+    }
+    printing::ReportPreview::preview(
+        std::move(*doc), [](const QString& m) { ui::prompt().ok(m); }, parent);
 }
 
 } // namespace trading

@@ -4,8 +4,11 @@
 #include "printing/Report.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QWidget;
 
 namespace trading {
 
@@ -61,6 +64,12 @@ public:
     // Runs the report; a query that finds no line gives the message for a document without lines.
     static std::optional<printing::ReportDocument> run(printing::Report& report, const QString& code,
                                                        QString* error);
+
+    // Shows a laid-out printout in the preview over parent, or hands it to viewer where a test
+    // set one; without a printout, tells the user why.
+    using Viewer = std::function<void(printing::ReportDocument&)>;
+    static void show(std::optional<printing::ReportDocument> doc, const QString& error, QWidget* parent,
+                     const Viewer& viewer);
 
     // Shared texts in the running language.
     static QString text(const char* english, const char* chinese);

@@ -8,8 +8,8 @@
 #include "forms/RecordBinding.h"
 #include "masters/frmCompanyFind.h"
 #include "masters/frmProductFind.h"
-#include "printing/ReportPreview.h"
 #include "trading/DocumentMessages.h"
+#include "trading/DocumentPrintout.h"
 #include "trading/DocumentStore.h"
 #include "trading/DocumentTotals.h"
 #include "trading/ItemGrid.h"
@@ -655,17 +655,10 @@ bool frmQuotation::deleteOtherRows(const QString& code) {
 
 // ---- Print ----
 
-void frmQuotation::showPrintout(const std::optional<printing::ReportDocument>& doc, const QString& error) {
-    if (!doc) {
-        ui::prompt().ok(error);
-        return;
-    }
-    if (g_previewHook) {
-        g_previewHook(*doc);
-        return;
-    }
-    printing::ReportPreview::preview(
-        *doc, [](const QString& m) { ui::prompt().ok(m); }, this);
+void frmQuotation::showPrintout(std::optional<printing::ReportDocument> doc, const QString& error) {
+    DocumentPrintout::show(std::move(doc), error, this,
+                           g_previewHook ? DocumentPrintout::Viewer(g_previewHook)
+                                         : DocumentPrintout::Viewer());
 }
 
 void frmQuotation::printRecord() {
@@ -678,7 +671,7 @@ void frmQuotation::printRecord() {
         ui::BusyCursor busy;
         doc = rptQuotation::build(code(), &error);
     }
-    showPrintout(doc, error);
+    showPrintout(std::move(doc), error);
 }
 
 void frmQuotation::printPortion(int row) {
@@ -692,7 +685,7 @@ void frmQuotation::printPortion(int row) {
         ui::BusyCursor busy;
         doc = rptInvoice::build(code(), m_printSeqNo->text(), &error);
     }
-    showPrintout(doc, error);
+    showPrintout(std::move(doc), error);
 }
 
 } // namespace trading

@@ -93,7 +93,7 @@ private:
     void onItemChanged(int col, int row);
     void onPayChanged(int col, int row);
     void onChargeChanged();
-    void showPrintout(const std::optional<printing::ReportDocument>& doc, const QString& error);
+    void showPrintout(std::optional<printing::ReportDocument> doc, const QString& error);
 
     QLabel* m_title;
     QLabel* m_party;
