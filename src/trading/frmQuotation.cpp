@@ -6,7 +6,6 @@
 #include "forms/FinderDialog.h"
 #include "forms/GridBinding.h"
 #include "forms/RecordBinding.h"
-#include "masters/frmCompanyFind.h"
 #include "masters/frmProductFind.h"
 #include "trading/DocumentMessages.h"
 #include "trading/DocumentPrintout.h"
@@ -183,10 +182,10 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     addUserBox(d);
 
     // Header.
-    m_party = widgets::displayLabel(this, QStringLiteral("lblComCode"));
-    m_party->setMinimumWidth(80);
-    m_partyNameE = widgets::displayLabel(this, QStringLiteral("lblComDescE"));
-    m_partyNameC = widgets::displayLabel(this, QStringLiteral("lblComDescC"));
+    m_party.code = widgets::displayLabel(this, QStringLiteral("lblComCode"));
+    m_party.code->setMinimumWidth(80);
+    m_party.nameEnglish = widgets::displayLabel(this, QStringLiteral("lblComDescE"));
+    m_party.nameChinese = widgets::displayLabel(this, QStringLiteral("lblComDescC"));
     m_partyButton = new QPushButton(QStringLiteral("..."), this);
     m_partyButton->setObjectName(QStringLiteral("cmdCom"));
     m_partyButton->setFixedWidth(28);
@@ -211,9 +210,9 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     m_rates->setObjectName(QStringLiteral("lstCurRate"));
     m_rates->setVisible(false);
     // Attention To takes free text or one of the party's contacts; typing there alone is no change.
-    m_attention = new QComboBox(this);
-    m_attention->setObjectName(QStringLiteral("cmbAttentionTo"));
-    m_attention->setEditable(true);
+    m_party.attention = new QComboBox(this);
+    m_party.attention->setObjectName(QStringLiteral("cmbAttentionTo"));
+    m_party.attention->setEditable(true);
     m_printSeqNo = new QLabel(this);
     m_printSeqNo->setObjectName(QStringLiteral("lblTpaSeqNo"));
     m_printSeqNo->setVisible(false);
@@ -226,17 +225,17 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     header->setHorizontalSpacing(8);
     header->setVerticalSpacing(4);
     auto* partyRow = new QHBoxLayout;
-    partyRow->addWidget(m_party);
+    partyRow->addWidget(m_party.code);
     partyRow->addWidget(m_partyButton);
     partyRow->addStretch();
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2TmaCode")), 0, 0);
     header->addWidget(codeLabel(), 0, 1, Qt::AlignLeft);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2ComCode")), 1, 0);
     header->addLayout(partyRow, 1, 1);
-    header->addWidget(m_partyNameE, 2, 1);
-    header->addWidget(m_partyNameC, 3, 1);
+    header->addWidget(m_party.nameEnglish, 2, 1);
+    header->addWidget(m_party.nameChinese, 3, 1);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_attention_to")), 4, 0);
-    header->addWidget(m_attention, 4, 1);
+    header->addWidget(m_party.attention, 4, 1);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_date")), 0, 2);
     header->addWidget(m_fields[0], 0, 3);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_reference_no")), 1, 2);
@@ -350,12 +349,12 @@ void frmQuotation::clearRecord() {
     StockDocumentEditor::clearRecord();
     for (int i : {1, 3, 4})
         m_fields[i]->clear();
-    for (QLabel* l : {m_party, m_partyNameE, m_partyNameC, m_gross, m_net})
+    for (QLabel* l : {m_party.code, m_party.nameEnglish, m_party.nameChinese, m_gross, m_net})
         l->clear();
     for (QComboBox* list : m_lists)
         if (list->count() > 0)
             list->setCurrentIndex(0);
-    m_attention->setEditText(QString());
+    m_party.attention->setEditText(QString());
     m_pay->showPortions(NewSchedule());
     m_tabs->setCurrentIndex(0);
     m_itemMemory.remember(*itemGrid());
@@ -480,22 +479,13 @@ void frmQuotation::removePortion() {
 // ---- Finders ----
 
 void frmQuotation::openPartyFinder() {
-    data::program().CurrentType = typeCode(); // sales types list customers, purchase types vendors
-    masters::frmCompanyFind finder(typeCode());
-    finder.fsbSetParentForm(this);
-    forms::ShowFinder(finder);
+    PartyControls::openFinder(typeCode(), this);
 }
 
 void frmQuotation::putParty(const masters::PartyChoice& party) {
     {
         FillGuard guard(this);
-        m_party->setText(party.code);
-        m_partyNameE->setText(party.nameEnglish);
-        m_partyNameC->setText(party.nameChinese);
-        m_attention->clear();
-        m_attention->addItems(party.contacts);
-        if (m_attention->count() > 0)
-            m_attention->setCurrentIndex(0);
+        m_party.put(party);
     }
     markChanged();
 }
@@ -556,7 +546,7 @@ bool frmQuotation::validateHeader() {
         return false;
     }
     // A document without a party could never be found, loaded or printed again.
-    if (m_party->text().trimmed().isEmpty()) {
+    if (m_party.code->text().trimmed().isEmpty()) {
         refuse(m.MsgSelectCustomer, m_partyButton);
         return false;
     }
@@ -629,7 +619,7 @@ void frmQuotation::afterSave() {
 }
 
 bool frmQuotation::reportRefusedHeader() {
-    const QString party = m_party->text().trimmed();
+    const QString party = m_party.code->text().trimmed();
     if (data::RunQuery(QStringLiteral("select 1 from COMPANY where COM_CODE = %1").arg(data::SqlText(party)))
             .eof()) {
         // Removed in another copy since it was chosen.

@@ -3,6 +3,7 @@
 #include "masters/PartyTarget.h"
 #include "trading/CellMemory.h"
 #include "trading/DocumentTarget.h"
+#include "trading/PartyControls.h"
 #include "trading/PaymentSchedule.h"
 #include "trading/StockDocumentEditor.h"
 
@@ -47,7 +48,7 @@ public:
     QLineEdit* field(int index) const;
     // cmb_fd_0 payment term, 1 payment method, 2 currency.
     QComboBox* list(int index) const { return index >= 0 && index < 3 ? m_lists[index] : nullptr; }
-    QComboBox* attentionTo() const { return m_attention; }
+    QComboBox* attentionTo() const { return m_party.attention; }
     QTabWidget* tabs() const { return m_tabs; }
 
     // Line amounts, gross and net total from the lines, the percent off and the shipment charge.
@@ -96,9 +97,6 @@ private:
     void showPrintout(std::optional<printing::ReportDocument> doc, const QString& error);
 
     QLabel* m_title;
-    QLabel* m_party;
-    QLabel* m_partyNameE;
-    QLabel* m_partyNameC;
     QLabel* m_gross;
     QLabel* m_net;
     QLabel* m_printSeqNo;
@@ -106,7 +104,7 @@ private:
     QLineEdit* m_fields[5] = {}; // index 2 unused: remarks is a multi-line box
     QComboBox* m_lists[3];
     QListWidget* m_rates;
-    QComboBox* m_attention;
+    PartyControls m_party;
     QPushButton* m_partyButton;
     QPushButton* m_payButtons[2];
     QTabWidget* m_tabs;
