@@ -106,11 +106,10 @@ QHBoxLayout* StockDocumentEditor::makeLines(QWidget* parent) {
 void StockDocumentEditor::applyChineseBase(const QString& title, const QString& printCaption) {
     setWindowTitle(title);
     applyChineseCommandCaptions();
-    const QFont font = widgets::chineseFont();
     commandButton(6)->setText(printCaption);
-    commandButton(6)->setFont(font);
     commandButton(7)->setText(QString());
     declaration().applyCaptions(this, true);
+    const QFont font = widgets::chineseFont();
     m_itemButtons[0]->setText(QStringLiteral("加進"));
     m_itemButtons[1]->setText(QStringLiteral("移除"));
     for (QPushButton* b : m_itemButtons)

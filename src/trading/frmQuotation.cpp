@@ -331,6 +331,7 @@ void frmQuotation::applyChineseCaptions() {
     // The title panel keeps the English caption.
     applyChineseBase(QString::fromUtf8(t.chineseCaption), QString::fromUtf8(t.chinesePrint));
     const QFont font = widgets::chineseFont();
+    commandButton(6)->setFont(font);
     m_tabs->setTabText(0, QStringLiteral("貨品"));
     m_tabs->setTabText(1, QStringLiteral("付款安排"));
     m_tabs->tabBar()->setFont(font);
