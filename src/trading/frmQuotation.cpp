@@ -6,7 +6,6 @@
 #include "forms/FinderDialog.h"
 #include "forms/GridBinding.h"
 #include "forms/RecordBinding.h"
-#include "masters/frmProductFind.h"
 #include "trading/DocumentMessages.h"
 #include "trading/DocumentPrintout.h"
 #include "trading/DocumentStore.h"
@@ -22,7 +21,6 @@
 #include "widgets/Controls.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
