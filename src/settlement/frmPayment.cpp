@@ -5,12 +5,11 @@
 #include "data/Sql.h"
 #include "forms/GridBinding.h"
 #include "forms/RecordBinding.h"
-#include "masters/frmCompanyFind.h"
-#include "printing/ReportPreview.h"
 #include "settlement/PaymentSettlement.h"
 #include "settlement/frmPaymentFind.h"
 #include "settlement/frmUnpaidFind.h"
 #include "settlement/rptReceipt.h"
+#include "trading/DocumentPrintout.h"
 #include "ui/BusyCursor.h"
 #include "ui/Messages.h"
 #include "ui/Prompt.h"
@@ -131,23 +130,23 @@ void frmPayment::buildForm(const forms::EditorDeclaration& d) {
     m_date = widgets::namedLineEdit(this, QStringLiteral("txt_fd_0"));
     m_cheque = widgets::namedLineEdit(this, QStringLiteral("txt_fd_1"));
     m_cheque->setMaxLength(20);
-    m_party = widgets::displayLabel(this, QStringLiteral("lblComCode"));
-    m_party->setMinimumWidth(90);
+    m_party.code = widgets::displayLabel(this, QStringLiteral("lblComCode"));
+    m_party.code->setMinimumWidth(90);
     m_partyButton = new QPushButton(QStringLiteral("..."), this);
     m_partyButton->setObjectName(QStringLiteral("cmdCom"));
     m_partyButton->setFixedWidth(32);
-    m_partyEnglish = widgets::displayLabel(this, QStringLiteral("lblComDescE"));
-    m_partyChinese = widgets::displayLabel(this, QStringLiteral("lblComDescC"));
-    m_attention = new QComboBox(this);
-    m_attention->setObjectName(QStringLiteral("cmbAttentionTo"));
-    m_attention->setEditable(true);
-    m_attention->setInsertPolicy(QComboBox::NoInsert);
+    m_party.nameEnglish = widgets::displayLabel(this, QStringLiteral("lblComDescE"));
+    m_party.nameChinese = widgets::displayLabel(this, QStringLiteral("lblComDescC"));
+    m_party.attention = new QComboBox(this);
+    m_party.attention->setObjectName(QStringLiteral("cmbAttentionTo"));
+    m_party.attention->setEditable(true);
+    m_party.attention->setInsertPolicy(QComboBox::NoInsert);
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("txt_fd_2"));
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo->setMaximumHeight(64);
     for (QWidget* w : {static_cast<QWidget*>(m_date), static_cast<QWidget*>(m_cheque),
-                       static_cast<QWidget*>(m_memo), static_cast<QWidget*>(m_attention)})
+                       static_cast<QWidget*>(m_memo), static_cast<QWidget*>(m_party.attention)})
         watch(w);
     connect(m_partyButton, &QPushButton::clicked, this, &frmPayment::chooseParty);
 
@@ -158,17 +157,17 @@ void frmPayment::buildForm(const forms::EditorDeclaration& d) {
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_date")), 0, 2);
     header->addWidget(m_date, 0, 3);
     auto* partyRow = new QHBoxLayout;
-    partyRow->addWidget(m_party);
+    partyRow->addWidget(m_party.code);
     partyRow->addWidget(m_partyButton);
     partyRow->addStretch();
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_com_code")), 1, 0);
     header->addLayout(partyRow, 1, 1);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_cheque_no")), 1, 2);
     header->addWidget(m_cheque, 1, 3);
-    header->addWidget(m_partyEnglish, 2, 1);
-    header->addWidget(m_partyChinese, 3, 1);
+    header->addWidget(m_party.nameEnglish, 2, 1);
+    header->addWidget(m_party.nameChinese, 3, 1);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_attention_to")), 4, 0);
-    header->addWidget(m_attention, 4, 1);
+    header->addWidget(m_party.attention, 4, 1);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_memo")), 2, 2, Qt::AlignTop);
     header->addWidget(m_memo, 2, 3, 3, 1);
     header->setColumnStretch(1, 3);
@@ -280,7 +279,7 @@ std::optional<data::CodeSeries> frmPayment::series() const {
 }
 
 QString frmPayment::partyCode() const {
-    return m_party->text().trimmed();
+    return m_party.code->text().trimmed();
 }
 
 QString frmPayment::totalText() const {
@@ -293,14 +292,14 @@ void frmPayment::clearRecord() {
     m_date->setText(data::ShowDate(QDate::currentDate()));
     m_cheque->clear();
     m_memo->clear();
-    m_party->clear();
-    m_partyEnglish->clear();
-    m_partyChinese->clear();
+    m_party.code->clear();
+    m_party.nameEnglish->clear();
+    m_party.nameChinese->clear();
     m_total->clear();
     m_currency->setCurrentIndex(m_currency->count() > 0 ? 0 : -1);
     m_rates->setCurrentRow(m_currency->currentIndex());
-    m_attention->clear();
-    m_attention->setEditText(QString());
+    m_party.attention->clear();
+    m_party.attention->setEditText(QString());
     m_grid->setMaxRows(0);
     // The user box keeps its value: the user of the last payment loaded here is stored with the
     // next new one.
@@ -334,22 +333,13 @@ void frmPayment::chooseCurrency(int index) {
 }
 
 void frmPayment::chooseParty() {
-    data::program().CurrentType = m_typeCode;
-    masters::frmCompanyFind finder(m_typeCode);
-    finder.fsbSetParentForm(this);
-    forms::ShowFinder(finder);
+    trading::PartyControls::openFinder(m_typeCode, this);
 }
 
 void frmPayment::putParty(const masters::PartyChoice& party) {
     {
         FillGuard guard(this);
-        m_party->setText(party.code);
-        m_partyEnglish->setText(party.nameEnglish);
-        m_partyChinese->setText(party.nameChinese);
-        m_attention->clear();
-        m_attention->addItems(party.contacts);
-        if (m_attention->count() > 0)
-            m_attention->setCurrentIndex(0);
+        m_party.put(party);
     }
     markChanged(); // a new party is a change; the lines already listed stay
 }
@@ -550,16 +540,7 @@ void frmPayment::printRecord() {
         ui::BusyCursor busy;
         doc = rptReceipt::build(code(), &error);
     }
-    if (!doc) {
-        ui::prompt().ok(error);
-        return;
-    }
-    if (g_receiptViewer) {
-        g_receiptViewer(*doc);
-        return;
-    }
-    printing::ReportPreview::preview(
-        std::move(*doc), [](const QString& m) { ui::prompt().ok(m); }, this);
+    trading::DocumentPrintout::show(std::move(doc), error, this, g_receiptViewer);
 }
 
 } // namespace settlement

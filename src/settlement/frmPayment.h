@@ -4,6 +4,7 @@
 #include "forms/RecordEditor.h"
 #include "masters/PartyTarget.h"
 #include "settlement/PortionTarget.h"
+#include "trading/PartyControls.h"
 
 #include <QStringList>
 #include <functional>
@@ -45,7 +46,7 @@ public:
     QPlainTextEdit* memo() const { return m_memo; }
     QComboBox* currencyList() const { return m_currency; }
     QListWidget* rateList() const { return m_rates; }
-    QComboBox* attentionTo() const { return m_attention; }
+    QComboBox* attentionTo() const { return m_party.attention; }
     QString partyCode() const;
     QString totalText() const;
 
@@ -103,12 +104,9 @@ private:
     QComboBox* m_currency;       // cmb_fd_0
     QListWidget* m_rates;        // lstCurRate
     QStringList m_currencyCodes; // parallel to both lists
-    QComboBox* m_attention;
+    trading::PartyControls m_party;
     QLabel* m_user;
     QLabel* m_type;
-    QLabel* m_party;
-    QLabel* m_partyEnglish;
-    QLabel* m_partyChinese;
     QLabel* m_total;
     QPushButton* m_partyButton;
     QPushButton* m_add;

@@ -13,9 +13,6 @@ namespace settlement {
 
 namespace {
 
-constexpr qreal Width = 523;
-const Qt::Alignment Right = Qt::AlignRight | Qt::AlignTop;
-
 const char* const Statement =
     "SELECT COMPANY.COM_CODE, COMPANY.COM_DESC_C, COMPANY.COM_DESC_E, COMPANY.COM_ADDR1, COMPANY.COM_ADDR2, "
     "COMPANY.COM_ADDR3, COMPANY.COM_FAX, COMPANY.COM_TEL, PAYMENT_MASTER.PMA_CODE, "
@@ -27,21 +24,6 @@ const char* const Statement =
     "FROM PAYMENT_MASTER, TRANS_PAYMENT_ITEM, COMPANY "
     "WHERE PAYMENT_MASTER.PMA_CODE = TRANS_PAYMENT_ITEM.PMA_CODE AND PAYMENT_MASTER.COM_CODE = "
     "COMPANY.COM_CODE";
-
-ReportItem label(const char* name, const QRectF& rect, const QString& text, const ReportFont& font = {},
-                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
-    return ReportItem::label(QString::fromLatin1(name), rect, text, font, alignment);
-}
-
-ReportItem field(const char* name, const QRectF& rect, const char* column, const char* format,
-                 const ReportFont& font = {}, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
-    return ReportItem::field(QString::fromLatin1(name), rect, QString::fromLatin1(column),
-                             QString::fromLatin1(format), font, alignment);
-}
-
-ReportItem rule(const char* name, qreal x1, qreal y1, qreal x2, qreal y2, qreal width = 0.75) {
-    return ReportItem::line(QString::fromLatin1(name), QLineF(x1, y1, x2, y2), width);
-}
 
 } // namespace
 

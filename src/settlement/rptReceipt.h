@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/Report.h"
+#include "trading/DocumentPrintout.h"
 
 #include <QString>
 #include <memory>
@@ -11,7 +12,7 @@ namespace settlement {
 // The printed receipt of a stored sales payment: the letterhead, the customer, the payment's
 // number, date and user, one line per settled schedule line in the payment's order, the total
 // paid, the remarks and the cheque number.
-class rptReceipt {
+class rptReceipt : private trading::DocumentPrintout {
 public:
     // The laid-out receipt of the stored payment code; std::nullopt with a message for the user
     // when the payment is missing, has no customer or settles no schedule line.

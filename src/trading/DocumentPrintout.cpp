@@ -3,7 +3,9 @@
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
+#include "printing/ReportPreview.h"
 #include "ui/Placement.h"
+#include "ui/Prompt.h"
 
 #include <QWidget>
 
@@ -13,27 +15,20 @@ using printing::ReportSection;
 
 namespace trading {
 
-namespace {
-
-constexpr qreal Width = 523; // A4 between half-inch margins, in points
-const Qt::Alignment Right = Qt::AlignRight | Qt::AlignTop;
-
-ReportItem label(const char* name, const QRectF& rect, const QString& text, const ReportFont& font = {},
-                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
+ReportItem DocumentPrintout::label(const char* name, const QRectF& rect, const QString& text,
+                                   const ReportFont& font, Qt::Alignment alignment) {
     return ReportItem::label(QString::fromLatin1(name), rect, text, font, alignment);
 }
 
-ReportItem field(const char* name, const QRectF& rect, const char* column, const char* format = "",
-                 const ReportFont& font = {}, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
+ReportItem DocumentPrintout::field(const char* name, const QRectF& rect, const char* column,
+                                   const char* format, const ReportFont& font, Qt::Alignment alignment) {
     return ReportItem::field(QString::fromLatin1(name), rect, QString::fromLatin1(column),
                              QString::fromLatin1(format), font, alignment);
 }
 
-ReportItem rule(const char* name, qreal x1, qreal y1, qreal x2, qreal y2, qreal width = 0.75) {
+ReportItem DocumentPrintout::rule(const char* name, qreal x1, qreal y1, qreal x2, qreal y2, qreal width) {
     return ReportItem::line(QString::fromLatin1(name), QLineF(x1, y1, x2, y2), width);
 }
-
-} // namespace
 
 QString DocumentPrintout::text(const char* english, const char* chinese) {
     return data::program().isChinese() ? QString::fromUtf8(chinese) : QString::fromUtf8(english);
@@ -211,6 +206,20 @@ std::optional<printing::ReportDocument> DocumentPrintout::run(printing::Report& 
         return std::nullopt;
     }
     return doc;
+}
+
+void DocumentPrintout::show(std::optional<printing::ReportDocument> doc, const QString& error,
+                            QWidget* parent, const Viewer& viewer) {
+    if (!doc) {
+        ui::prompt().ok(error);
+        return;
+    }
+    if (viewer) {
+        viewer(*doc);
+        return;
+    }
+    printing::ReportPreview::preview(
+        std::move(*doc), [](const QString& m) { ui::prompt().ok(m); }, parent);
 }
 
 } // namespace trading

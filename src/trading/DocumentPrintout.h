@@ -4,16 +4,34 @@
 #include "printing/Report.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QWidget;
+
 namespace trading {
 
-// What the quotation and the invoice share: the letterhead, the party and document boxes of
-// the page header, the column headings and the item lines, the signature block, and the checks
-// that tell the user why a document cannot be printed.
+// What the printed documents share: the items they are drawn with, the letterhead, the party and
+// document boxes of the page header, the column headings and the item lines, the signature block,
+// and the checks that tell the user why a document cannot be printed. The printouts are built on
+// it (privately: they use its pieces, they are not one).
 class DocumentPrintout {
 public:
+    // The width between the margins of A4, in points.
+    static constexpr qreal Width = 523;
+    static constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignTop;
+
+    // The report items by name, column and format as written in the definitions.
+    static printing::ReportItem label(const char* name, const QRectF& rect, const QString& text,
+                                      const printing::ReportFont& font = {},
+                                      Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+    static printing::ReportItem field(const char* name, const QRectF& rect, const char* column,
+                                      const char* format = "", const printing::ReportFont& font = {},
+                                      Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+    static printing::ReportItem rule(const char* name, qreal x1, qreal y1, qreal x2, qreal y2,
+                                     qreal width = 0.75);
+
     // A report on A4 with the page header, headings (repeated on every page) and detail lines;
     // the caller adds the group footer and page footer. title and code labels are named by the
     // caller (lbl2Quotation/lblTmaNo or lbl2Invoice/lbl2InvoiceNo); the person label is Label3.
@@ -46,6 +64,12 @@ public:
     // Runs the report; a query that finds no line gives the message for a document without lines.
     static std::optional<printing::ReportDocument> run(printing::Report& report, const QString& code,
                                                        QString* error);
+
+    // Shows a laid-out printout in the preview over parent, or hands it to viewer where a test
+    // set one; without a printout, tells the user why.
+    using Viewer = std::function<void(printing::ReportDocument&)>;
+    static void show(std::optional<printing::ReportDocument> doc, const QString& error, QWidget* parent,
+                     const Viewer& viewer);
 
     // Shared texts in the running language.
     static QString text(const char* english, const char* chinese);

@@ -39,6 +39,10 @@ bool HasSchedule(const QString& type) {
     return ScheduleTypes.contains(type);
 }
 
+bool IsPurchase(const QString& type) {
+    return type == QLatin1String("PO") || type == QLatin1String("PT") || type == QLatin1String("PR");
+}
+
 DocumentLines StoredLines(const QString& code, data::Database* db) {
     DocumentLines out;
     for (data::Cursor c = data::RunQuery(QStringLiteral("select PRO_CODE, WAR_CODE, TIT_QTY from TRANS_ITEM "

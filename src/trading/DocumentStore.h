@@ -18,10 +18,11 @@ class Database;
 namespace trading {
 
 // ST, SR, PT, PR and AD move stock; ST and PR take goods out; ST, SR, PT and PR carry a
-// payment schedule.
+// payment schedule; PO, PT and PR are the purchase side, with vendors and unit costs.
 bool MovesStock(const QString& type);
 bool TakesOut(const QString& type);
 bool HasSchedule(const QString& type);
+bool IsPurchase(const QString& type);
 
 // The lines the data file holds for a document, in their stored order, with the codes and the
 // quantity that posting reads.

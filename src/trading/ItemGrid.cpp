@@ -3,6 +3,7 @@
 #include "data/Convert.h"
 #include "data/Sql.h"
 #include "masters/ProductLineTarget.h"
+#include "trading/DocumentStore.h"
 #include "trading/DocumentTotals.h"
 
 namespace trading {
@@ -10,10 +11,6 @@ namespace trading {
 namespace {
 
 using data::Money;
-
-bool isPurchase(const QString& type) {
-    return type == QLatin1String("PO") || type == QLatin1String("PT") || type == QLatin1String("PR");
-}
 
 const Money MaxPrice = Money::fromUnits(999999999999LL); // 99,999,999.99
 const Money MaxDiscount = Money::fromInteger(ItemGrid::MaxQuantity);
@@ -28,7 +25,7 @@ ItemGrid::ItemGrid(const QString& type, QWidget* parent)
                                           "Qty",  "Unit Price",  "Disc.", "Amount", "Current"};
     for (int c = 1; c <= 11; ++c)
         setColumnHeader(c, QString::fromLatin1(headers[c - 1]));
-    if (isPurchase(type))
+    if (IsPurchase(type))
         setColumnHeader(UnitPrice, QStringLiteral("Unit Cost"));
 
     for (int c : {Code, Description, Brand, Model, Warehouse, Amount, Current})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/FinderDialog.h"
+#include "trading/CodeDateRange.h"
 
 class QLineEdit;
 
@@ -16,7 +17,7 @@ public:
     static constexpr int DesignWidth = 7200; // twips
     static constexpr int DesignHeight = 5000;
 
-    QLineEdit* findBox(int index) const { return index >= 0 && index < 4 ? m_boxes[index] : nullptr; }
+    QLineEdit* findBox(int index) const { return m_range.box(index); }
 
     void search() override;
     void choose() override;
@@ -27,7 +28,7 @@ public:
                              const QString& dateFrom, const QString& dateTo);
 
 private:
-    QLineEdit* m_boxes[4];
+    CodeDateRange m_range;
 };
 
 } // namespace trading

@@ -6,11 +6,10 @@
 #include "forms/FinderDialog.h"
 #include "forms/GridBinding.h"
 #include "forms/RecordBinding.h"
-#include "masters/frmCompanyFind.h"
-#include "masters/frmProductFind.h"
-#include "printing/ReportPreview.h"
 #include "trading/DocumentMessages.h"
+#include "trading/DocumentPrintout.h"
 #include "trading/DocumentStore.h"
+#include "trading/DocumentTotals.h"
 #include "trading/ItemGrid.h"
 #include "trading/ScheduleGrid.h"
 #include "trading/frmQuotationFind.h"
@@ -22,7 +21,6 @@
 #include "widgets/Controls.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
@@ -82,10 +80,6 @@ const TypeTexts& textsFor(const QString& type) {
     return Texts[0];
 }
 
-bool isPurchase(const QString& type) {
-    return type == QLatin1String("PO") || type == QLatin1String("PT") || type == QLatin1String("PR");
-}
-
 const QColor SalesBand(128, 128, 255);
 const QColor PurchaseBand(255, 192, 128);
 
@@ -132,14 +126,6 @@ void setBackground(QWidget* w, const QColor& colour) {
     w->setPalette(p);
 }
 
-// The tool bar's action that holds a widget, to show or hide it there.
-QAction* actionOf(QToolBar* bar, QWidget* widget) {
-    for (QAction* a : bar->actions())
-        if (bar->widgetForAction(a) == widget)
-            return a;
-    return nullptr;
-}
-
 frmQuotation::PreviewHook g_previewHook;
 
 } // namespace
@@ -148,7 +134,7 @@ void frmQuotation::setPreviewHook(PreviewHook hook) {
     g_previewHook = std::move(hook);
 }
 
-frmQuotation::frmQuotation(const QString& type, QWidget* parent) : forms::RecordEditor(parent), m_type(type) {
+frmQuotation::frmQuotation(const QString& type, QWidget* parent) : StockDocumentEditor(type, parent) {
     setObjectName(QStringLiteral("frmQuotation"));
     setDesign(QStringLiteral("LEFT_TOP"), DesignWidth, DesignHeight);
     const TypeTexts& t = textsFor(type);
@@ -175,17 +161,11 @@ frmQuotation::frmQuotation(const QString& type, QWidget* parent) : forms::Record
 frmQuotation::~frmQuotation() = default;
 
 void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
-    const TypeTexts& t = textsFor(m_type);
-    const bool purchase = isPurchase(m_type);
+    const TypeTexts& t = textsFor(typeCode());
+    const bool purchase = IsPurchase(typeCode());
 
     // Tool bar: the print command by type, the title panel, the user.
-    addPrintCommand(QString::fromUtf8(*t.print ? t.print : "&Print Quote"));
-    if (!*t.print)
-        if (QAction* a = actionOf(toolBar(), commandButton(6)))
-            a->setVisible(false);
-    commandButton(5)->setToolTip(QStringLiteral("Find Quotation Record"));
-    commandButton(7)->setText(QStringLiteral("Not in use"));
-    toolBar()->addSeparator();
+    setUpCommands(QString::fromUtf8(*t.print ? t.print : "&Print Quote"), *t.print != '\0');
     m_title = new QLabel(windowTitle(), this);
     m_title->setObjectName(QStringLiteral("pnlFunction"));
     m_title->setFrameShape(QFrame::Panel);
@@ -197,25 +177,18 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     const QColor titleColour = purchase ? PurchaseBand : SalesBand;
     m_title->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(titleColour.name()));
     toolBar()->addWidget(m_title);
-    auto* spacer = new QWidget(this);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    toolBar()->addWidget(spacer);
-    toolBar()->addWidget(d.makeLabel(this, QStringLiteral("lbl2_user")));
-    m_user = widgets::displayLabel(this, QStringLiteral("lblTmaUser"));
-    m_user->setMinimumWidth(80);
-    toolBar()->addWidget(m_user);
+    addUserBox(d);
 
     // Header.
-    m_code = widgets::displayLabel(this, QStringLiteral("lblTmaCode"));
-    m_code->setMinimumWidth(100);
-    m_party = widgets::displayLabel(this, QStringLiteral("lblComCode"));
-    m_party->setMinimumWidth(80);
-    m_partyNameE = widgets::displayLabel(this, QStringLiteral("lblComDescE"));
-    m_partyNameC = widgets::displayLabel(this, QStringLiteral("lblComDescC"));
+    m_party.code = widgets::displayLabel(this, QStringLiteral("lblComCode"));
+    m_party.code->setMinimumWidth(80);
+    m_party.nameEnglish = widgets::displayLabel(this, QStringLiteral("lblComDescE"));
+    m_party.nameChinese = widgets::displayLabel(this, QStringLiteral("lblComDescC"));
     m_partyButton = new QPushButton(QStringLiteral("..."), this);
     m_partyButton->setObjectName(QStringLiteral("cmdCom"));
     m_partyButton->setFixedWidth(28);
-    for (int i : {0, 1, 3, 4}) {
+    m_fields[0] = makeDateField();
+    for (int i : {1, 3, 4}) {
         m_fields[i] = new QLineEdit(this);
         m_fields[i]->setObjectName(QStringLiteral("txt_fd_%1").arg(i));
     }
@@ -225,10 +198,7 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     m_fields[4]->setAlignment(Qt::AlignRight);
     m_fields[3]->setMaximumWidth(90);
     m_fields[4]->setMaximumWidth(50);
-    m_remarks = new QPlainTextEdit(this);
-    m_remarks->setObjectName(QStringLiteral("txt_fd_2"));
-    m_remarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_remarks->setMaximumHeight(54);
+    QPlainTextEdit* remarks = makeRemarks(QStringLiteral("txt_fd_2"), 54);
     for (int i = 0; i < 3; ++i) {
         m_lists[i] = new QComboBox(this);
         m_lists[i]->setObjectName(QStringLiteral("cmb_fd_%1").arg(i));
@@ -238,18 +208,13 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     m_rates->setObjectName(QStringLiteral("lstCurRate"));
     m_rates->setVisible(false);
     // Attention To takes free text or one of the party's contacts; typing there alone is no change.
-    m_attention = new QComboBox(this);
-    m_attention->setObjectName(QStringLiteral("cmbAttentionTo"));
-    m_attention->setEditable(true);
-    m_typeLabel = new QLabel(m_type, this);
-    m_typeLabel->setObjectName(QStringLiteral("lblTmaType"));
-    m_typeLabel->setVisible(false);
+    m_party.attention = new QComboBox(this);
+    m_party.attention->setObjectName(QStringLiteral("cmbAttentionTo"));
+    m_party.attention->setEditable(true);
     m_printSeqNo = new QLabel(this);
     m_printSeqNo->setObjectName(QStringLiteral("lblTpaSeqNo"));
     m_printSeqNo->setVisible(false);
-    watch(m_fields[0]);
     watch(m_fields[1]);
-    watch(m_remarks);
     connect(m_fields[3], &QLineEdit::textChanged, this, &frmQuotation::onChargeChanged);
     connect(m_fields[4], &QLineEdit::textChanged, this, &frmQuotation::onChargeChanged);
     connect(m_partyButton, &QPushButton::clicked, this, &frmQuotation::openPartyFinder);
@@ -258,17 +223,17 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     header->setHorizontalSpacing(8);
     header->setVerticalSpacing(4);
     auto* partyRow = new QHBoxLayout;
-    partyRow->addWidget(m_party);
+    partyRow->addWidget(m_party.code);
     partyRow->addWidget(m_partyButton);
     partyRow->addStretch();
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2TmaCode")), 0, 0);
-    header->addWidget(m_code, 0, 1, Qt::AlignLeft);
+    header->addWidget(codeLabel(), 0, 1, Qt::AlignLeft);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2ComCode")), 1, 0);
     header->addLayout(partyRow, 1, 1);
-    header->addWidget(m_partyNameE, 2, 1);
-    header->addWidget(m_partyNameC, 3, 1);
+    header->addWidget(m_party.nameEnglish, 2, 1);
+    header->addWidget(m_party.nameChinese, 3, 1);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_attention_to")), 4, 0);
-    header->addWidget(m_attention, 4, 1);
+    header->addWidget(m_party.attention, 4, 1);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_date")), 0, 2);
     header->addWidget(m_fields[0], 0, 3);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_reference_no")), 1, 2);
@@ -280,7 +245,7 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_currency_rate")), 4, 2);
     header->addWidget(m_lists[2], 4, 3);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_remarks")), 5, 0, Qt::AlignTop);
-    header->addWidget(m_remarks, 5, 1, 1, 3);
+    header->addWidget(remarks, 5, 1, 1, 3);
     header->setColumnStretch(1, 3);
     header->setColumnStretch(3, 2);
     bodyLayout()->addLayout(header);
@@ -289,22 +254,11 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabItem"));
     auto* itemsPage = new QWidget(m_tabs);
-    m_items = new ItemGrid(m_type, itemsPage);
-    m_itemButtons[0] = new QPushButton(QStringLiteral("Add"), itemsPage);
-    m_itemButtons[0]->setObjectName(QStringLiteral("cmdItem_0"));
-    m_itemButtons[1] = new QPushButton(QStringLiteral("Remove"), itemsPage);
-    m_itemButtons[1]->setObjectName(QStringLiteral("cmdItem_1"));
-    auto* itemsLayout = new QHBoxLayout(itemsPage);
-    itemsLayout->addWidget(m_items, 1);
-    auto* itemButtons = new QVBoxLayout;
-    itemButtons->addWidget(m_itemButtons[0]);
-    itemButtons->addWidget(m_itemButtons[1]);
-    itemButtons->addStretch();
-    itemsLayout->addLayout(itemButtons);
+    itemsPage->setLayout(makeLines(itemsPage));
     m_tabs->addTab(itemsPage, QStringLiteral("Product Items"));
 
     auto* payPage = new QWidget(m_tabs);
-    m_pay = new ScheduleGrid(m_type, payPage);
+    m_pay = new ScheduleGrid(typeCode(), payPage);
     m_payButtons[0] = new QPushButton(QStringLiteral("Add"), payPage);
     m_payButtons[0]->setObjectName(QStringLiteral("cmdPay_0"));
     m_payButtons[1] = new QPushButton(QStringLiteral("Remove"), payPage);
@@ -331,19 +285,7 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     m_noPayment->setVisible(!scheduleShown);
     bodyLayout()->addWidget(m_tabs, 1);
 
-    // Lines as last loaded or saved.
-    m_itemsStored = new widgets::Grid(this);
-    m_itemsStored->setObjectName(QStringLiteral("grdItem2"));
-    m_itemsStored->setMaxCols(m_items->maxCols());
-    m_itemsStored->setVisible(false);
-
-    connect(m_items, &widgets::Grid::cellChanged, this, &frmQuotation::onItemChanged);
-    connect(m_items, &widgets::Grid::buttonClicked, this, [this](int col, int) {
-        if (col == ItemGrid::Pick)
-            openProductFinder();
-    });
-    connect(m_itemButtons[0], &QPushButton::clicked, this, &frmQuotation::addItem);
-    connect(m_itemButtons[1], &QPushButton::clicked, this, &frmQuotation::removeItem);
+    connect(itemGrid(), &widgets::Grid::cellChanged, this, &frmQuotation::onItemChanged);
     connect(m_pay, &widgets::Grid::cellChanged, this, &frmQuotation::onPayChanged);
     connect(m_pay, &widgets::Grid::buttonClicked, this, [this](int col, int row) {
         if (col == ScheduleGrid::Print)
@@ -383,27 +325,18 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
 }
 
 void frmQuotation::applyChineseCaptions() {
-    const TypeTexts& t = textsFor(m_type);
+    const TypeTexts& t = textsFor(typeCode());
     // The title panel keeps the English caption.
-    setWindowTitle(QString::fromUtf8(t.chineseCaption));
-    applyChineseCommandCaptions();
-    commandButton(6)->setText(QString::fromUtf8(t.chinesePrint));
-    commandButton(6)->setFont(widgets::chineseFont());
-    commandButton(7)->setText(QString());
-    declaration().applyCaptions(this, true);
+    applyChineseBase(QString::fromUtf8(t.chineseCaption), QString::fromUtf8(t.chinesePrint));
     const QFont font = widgets::chineseFont();
+    commandButton(6)->setFont(font);
     m_tabs->setTabText(0, QStringLiteral("貨品"));
     m_tabs->setTabText(1, QStringLiteral("付款安排"));
     m_tabs->tabBar()->setFont(font);
-    for (QPushButton* b : {m_itemButtons[0], m_payButtons[0]}) {
-        b->setText(QStringLiteral("加進"));
+    m_payButtons[0]->setText(QStringLiteral("加進"));
+    m_payButtons[1]->setText(QStringLiteral("移除"));
+    for (QPushButton* b : m_payButtons)
         b->setFont(font);
-    }
-    for (QPushButton* b : {m_itemButtons[1], m_payButtons[1]}) {
-        b->setText(QStringLiteral("移除"));
-        b->setFont(font);
-    }
-    m_items->applyChineseHeaders();
     m_pay->applyChineseHeaders();
 }
 
@@ -411,29 +344,19 @@ QLineEdit* frmQuotation::field(int index) const {
     return index >= 0 && index < 5 ? m_fields[index] : nullptr;
 }
 
-std::optional<data::CodeSeries> frmQuotation::series() const {
-    return data::seriesForType(m_type);
-}
-
 void frmQuotation::clearRecord() {
-    const std::optional<data::CodeSeries> s = series();
-    m_code->setText(s ? data::ProposeCode(*s) : QString());
-    m_fields[0]->setText(data::ShowDate(QDate::currentDate()));
+    StockDocumentEditor::clearRecord();
     for (int i : {1, 3, 4})
         m_fields[i]->clear();
-    m_remarks->clear();
-    for (QLabel* l : {m_party, m_partyNameE, m_partyNameC, m_gross, m_net})
+    for (QLabel* l : {m_party.code, m_party.nameEnglish, m_party.nameChinese, m_gross, m_net})
         l->clear();
     for (QComboBox* list : m_lists)
         if (list->count() > 0)
             list->setCurrentIndex(0);
-    m_attention->setEditText(QString());
-    m_user->setText(data::program().CurrentUser);
-    m_typeLabel->setText(m_type);
-    m_items->setMaxRows(0);
+    m_party.attention->setEditText(QString());
     m_pay->showPortions(NewSchedule());
     m_tabs->setCurrentIndex(0);
-    m_itemMemory.remember(*m_items);
+    m_itemMemory.remember(*itemGrid());
     m_payMemory.remember(*m_pay);
 }
 
@@ -442,7 +365,7 @@ void frmQuotation::clearRecord() {
 bool frmQuotation::RecalcTotals(QString* error) {
     DocumentLines lines;
     int bad = 0;
-    if (!m_items->readLines(&lines, &bad)) {
+    if (!itemGrid()->readLines(&lines, &bad)) {
         if (error)
             *error = messages::AmountOutOfRange(bad);
         return false;
@@ -456,7 +379,7 @@ bool frmQuotation::RecalcTotals(QString* error) {
         return false;
     }
     FillGuard guard(this);
-    m_items->showAmounts(totals.amounts);
+    itemGrid()->showAmounts(totals.amounts);
     m_gross->setText(totals.gross.toString());
     m_net->setText(totals.net.toString());
     return true;
@@ -482,13 +405,13 @@ void frmQuotation::onItemChanged(int col, int row) {
         QString error;
         if (!RecalcTotals(&error)) {
             // Refused: the cell goes back to what it held, and the figures with it.
-            m_itemMemory.restore(*m_items, col, row);
+            m_itemMemory.restore(*itemGrid(), col, row);
             ui::prompt().ok(error);
             RecalcTotals();
         }
         RecalcSchedule();
     }
-    m_itemMemory.remember(*m_items);
+    m_itemMemory.remember(*itemGrid());
 }
 
 void frmQuotation::onPayChanged(int col, int row) {
@@ -507,7 +430,7 @@ void frmQuotation::onPayChanged(int col, int row) {
 void frmQuotation::onChargeChanged() {
     if (isFilling())
         return; // loaded totals are shown as stored
-    if (m_items->maxRows() > 0) {
+    if (itemGrid()->maxRows() > 0) {
         // A figure beyond the range shows no net total; Save says why.
         if (!RecalcTotals())
             m_net->clear();
@@ -516,18 +439,13 @@ void frmQuotation::onChargeChanged() {
     markChanged();
 }
 
-void frmQuotation::addItem() {
-    forms::AddRemoveRow(0, m_items);
-    markChanged();
-    m_itemMemory.remember(*m_items);
-}
-
-void frmQuotation::removeItem() {
-    forms::AddRemoveRow(1, m_items);
-    RecalcTotals();
-    RecalcSchedule();
-    markChanged();
-    m_itemMemory.remember(*m_items);
+void frmQuotation::linesEdited(LineEdit edit) {
+    if (edit == LineEdit::Removed) {
+        RecalcTotals();
+        RecalcSchedule();
+    }
+    // A picked product's amounts follow at the next change of quantity, price or discount.
+    m_itemMemory.remember(*itemGrid());
 }
 
 void frmQuotation::addPortion() {
@@ -560,55 +478,20 @@ void frmQuotation::removePortion() {
 // ---- Finders ----
 
 void frmQuotation::openPartyFinder() {
-    data::program().CurrentType = m_type; // sales types list customers, purchase types vendors
-    masters::frmCompanyFind finder(m_type);
-    finder.fsbSetParentForm(this);
-    forms::ShowFinder(finder);
+    PartyControls::openFinder(typeCode(), this);
 }
 
 void frmQuotation::putParty(const masters::PartyChoice& party) {
     {
         FillGuard guard(this);
-        m_party->setText(party.code);
-        m_partyNameE->setText(party.nameEnglish);
-        m_partyNameC->setText(party.nameChinese);
-        m_attention->clear();
-        m_attention->addItems(party.contacts);
-        if (m_attention->count() > 0)
-            m_attention->setCurrentIndex(0);
+        m_party.put(party);
     }
     markChanged();
 }
 
-void frmQuotation::openProductFinder() {
-    data::program().CurrentType = m_type;
-    masters::frmProductFind finder(m_type);
-    finder.fsbSetParentForm(this);
-    forms::ShowFinder(finder);
-}
-
-bool frmQuotation::holdsProduct(const QString& code) const {
-    return m_items->holdsProduct(code);
-}
-
-bool frmQuotation::putProduct(const masters::ProductChoice& product) {
-    bool put;
-    {
-        FillGuard guard(this);
-        put = m_items->putProduct(product);
-    }
-    if (put) {
-        // The amounts follow at the next change of quantity, price or discount; the choice
-        // itself is a change of the document.
-        markChanged();
-        m_itemMemory.remember(*m_items);
-    }
-    return put;
-}
-
 void frmQuotation::openFinder() {
-    data::program().CurrentType = m_type;
-    frmQuotationFind finder(m_type);
+    data::program().CurrentType = typeCode();
+    frmQuotationFind finder(typeCode());
     finder.fsbSetParentForm(this);
     forms::ShowFinder(finder);
 }
@@ -617,11 +500,11 @@ void frmQuotation::takeAsNewDocument() {
     {
         FillGuard guard(this);
         const std::optional<data::CodeSeries> s = series();
-        m_code->setText(s ? data::ProposeCode(*s) : QString());
+        codeLabel()->setText(s ? data::ProposeCode(*s) : QString());
         m_fields[0]->setText(data::ShowDate(QDate::currentDate()));
-        m_typeLabel->setText(m_type);
+        typeLabel()->setText(typeCode());
         stampLabel()->setText(QStringLiteral("0"));
-        if (m_type == QLatin1String("ST")) {
+        if (typeCode() == QLatin1String("ST")) {
             m_pay->showPortions(NewSchedule());
             m_tabs->setCurrentIndex(0);
         }
@@ -640,292 +523,150 @@ bool frmQuotation::loadRecord(const QString& code) {
 }
 
 bool frmQuotation::loadChildRows(const QString& code) {
-    // The lines as loaded, kept aside (a copy of the grid).
-    m_itemsStored->setRows(m_items->loadDocument(code));
-    if (HasSchedule(m_type))
+    StockDocumentEditor::loadChildRows(code);
+    if (HasSchedule(typeCode()))
         m_pay->showPortions(LoadSchedule(code));
-    m_itemMemory.remember(*m_items);
+    m_itemMemory.remember(*itemGrid());
     m_payMemory.remember(*m_pay);
     return true;
 }
 
 // ---- Save ----
 
-void frmQuotation::refuse(const QString& message, QWidget* focus) {
-    ui::prompt().ok(message);
-    if (focus)
-        focus->setFocus();
+void frmQuotation::showLines() {
+    m_tabs->setCurrentIndex(0);
 }
 
-bool frmQuotation::validateSave() {
-    m_failure.clear();
+bool frmQuotation::validateHeader() {
     const ui::MessageTexts& m = ui::messages();
-    if (code().isEmpty()) {
-        refuse(m.MsgCallHelp);
-        return false;
-    }
-    if (!data::ParseDate(m_fields[0]->text()).isValid()) {
-        refuse(m.MsgEnterValidDate, m_fields[0]);
-        return false;
-    }
-    if (m_items->maxRows() == 0) {
-        m_tabs->setCurrentIndex(0);
-        refuse(m.MsgAddProductItems, m_itemButtons[0]);
-        return false;
-    }
-    // A line without a product would be stored and posted with empty codes.
-    if (const int row = m_items->firstRowWithoutProduct()) {
-        m_tabs->setCurrentIndex(0);
-        m_items->setActiveCell(ItemGrid::Pick, row);
-        refuse(m.MsgAddProductItems, m_items);
-        return false;
-    }
     const QString charge = m_fields[3]->text().trimmed();
     if (!charge.isEmpty() && !isNumeric(charge)) {
         refuse(m.MsgShipmentNumeric, m_fields[3]);
         return false;
     }
     // A document without a party could never be found, loaded or printed again.
-    if (m_party->text().trimmed().isEmpty()) {
+    if (m_party.code->text().trimmed().isEmpty()) {
         refuse(m.MsgSelectCustomer, m_partyButton);
         return false;
     }
+    return true;
+}
 
+bool frmQuotation::prepareLines(const DocumentLines& lines, QList<Money>* amounts) {
     // The figures are computed again from the lines as they stand, so what is stored always
     // agrees with them.
-    PendingSave pending;
-    int bad = 0;
-    if (!m_items->readLines(&pending.lines, &bad)) {
-        m_tabs->setCurrentIndex(0);
-        m_items->setActiveCell(ItemGrid::Quantity, bad);
-        refuse(messages::LineOutOfRange(bad), m_items);
+    const DocumentTotals totals =
+        trading::RecalcTotals(lines, NumericValue(m_fields[4]->text()), NumericValue(m_fields[3]->text()));
+    if (!totals.ok) {
+        refuse(totals.failedLine ? messages::AmountOutOfRange(totals.failedLine)
+                                 : messages::TotalOutOfRange());
         return false;
     }
-    for (int i = 0; i < pending.lines.size(); ++i) {
-        if (!m_items->withinLimits(pending.lines[i])) {
-            m_tabs->setCurrentIndex(0);
-            m_items->setActiveCell(ItemGrid::Quantity, i + 1);
-            refuse(messages::LineOutOfRange(i + 1), m_items);
-            return false;
-        }
-    }
-    pending.totals = trading::RecalcTotals(pending.lines, NumericValue(m_fields[4]->text()),
-                                           NumericValue(m_fields[3]->text()));
-    if (!pending.totals.ok) {
-        refuse(pending.totals.failedLine ? messages::AmountOutOfRange(pending.totals.failedLine)
-                                         : messages::TotalOutOfRange());
-        return false;
-    }
-    if (HasSchedule(m_type)) {
-        if (!m_pay->readPortions(&pending.portions, &bad)) {
+    SchedulePortions portions;
+    if (HasSchedule(typeCode())) {
+        int bad = 0;
+        if (!m_pay->readPortions(&portions, &bad)) {
             m_tabs->setCurrentIndex(1);
             refuse(messages::PortionOutOfRange(bad), m_pay);
             return false;
         }
         QStringList flags;
-        for (const SchedulePortion& p : pending.portions)
+        for (const SchedulePortion& p : portions)
             flags << p.paid;
-        if (!trading::RecalcSchedule(pending.totals.net, pending.portions, &bad)) {
+        if (!trading::RecalcSchedule(totals.net, portions, &bad)) {
             m_tabs->setCurrentIndex(1);
             refuse(messages::PortionOutOfRange(bad), m_pay);
             return false;
         }
         // The amounts follow the net total; a portion never computed keeps its empty flag.
-        for (int i = 0; i < pending.portions.size(); ++i)
+        for (int i = 0; i < portions.size(); ++i)
             if (flags[i].isEmpty())
-                pending.portions[i].paid.clear();
+                portions[i].paid.clear();
     }
     {
         FillGuard guard(this);
-        m_items->showAmounts(pending.totals.amounts);
-        m_gross->setText(pending.totals.gross.toString());
-        m_net->setText(pending.totals.net.toString());
-        if (HasSchedule(m_type))
-            m_pay->showAmounts(pending.portions);
+        itemGrid()->showAmounts(totals.amounts);
+        m_gross->setText(totals.gross.toString());
+        m_net->setText(totals.net.toString());
+        if (HasSchedule(typeCode()))
+            m_pay->showAmounts(portions);
         // The rate stored is the chosen currency's rate at this moment.
         m_rates->setCurrentRow(m_lists[2]->currentIndex());
     }
-    m_pending = std::move(pending);
+    *amounts = totals.amounts;
+    m_portions = std::move(portions);
     return true;
 }
 
-bool frmQuotation::replaceChildRows() {
-    // What the stored lines did is taken back first. They are read here, inside the save's
-    // transaction: the stamp just checked guarantees they are the lines that were loaded.
-    const QString key = code();
-    m_pending.stored = StoredLines(key);
-    if (!DeleteLines(key))
-        return false;
-    const stock::PostingResult undo = UndoPosting(m_type, m_pending.stored, UndoFor::Save);
-    if (!undo.ok()) {
-        m_failure = messages::Posting(undo);
-        return false;
-    }
-    return true;
-}
-
-bool frmQuotation::writeChildRows() {
-    const QString key = code();
-    const MissingCode missing = FindMissingCode(m_pending.lines);
-    if (missing.line) {
-        m_failure = missing.warehouse ? messages::WarehouseGone(missing.line, missing.code)
-                                      : messages::ProductGone(missing.line, missing.code);
-        return false;
-    }
-    if (!SaveLines(key, m_pending.lines, m_pending.totals.amounts))
-        return false;
-    const stock::PostingResult post =
-        PostLines(m_type, m_pending.lines, saveMode() == forms::SaveMode::Edit ? &m_pending.stored : nullptr);
-    if (!post.ok()) {
-        m_failure = messages::Posting(post);
-        return false;
-    }
-    if (HasSchedule(m_type)) {
-        const ScheduleSaveResult schedule = SaveSchedule(key, m_pending.portions);
-        if (!schedule.ok) {
-            if (schedule.messageName == QLatin1String("MsgPaymentMade"))
-                m_failure = ui::messages().MsgPaymentMade;
-            return false;
-        }
-    }
-    return true;
+bool frmQuotation::writeOtherRows(const QString& code) {
+    if (!HasSchedule(typeCode()))
+        return true;
+    const ScheduleSaveResult schedule = SaveSchedule(code, m_portions);
+    if (schedule.ok)
+        return true;
+    return schedule.messageName == QLatin1String("MsgPaymentMade") ? fail(ui::messages().MsgPaymentMade)
+                                                                   : false;
 }
 
 void frmQuotation::afterSave() {
+    StockDocumentEditor::afterSave();
     FillGuard guard(this);
-    forms::CopyGrid(m_items, m_itemsStored);
-    if (HasSchedule(m_type))
+    if (HasSchedule(typeCode()))
         m_pay->markStored(code());
-    m_itemMemory.remember(*m_items);
+    m_itemMemory.remember(*itemGrid());
     m_payMemory.remember(*m_pay);
 }
 
-void frmQuotation::proposeFreeCode() {
-    const std::optional<data::CodeSeries> s = series();
-    if (!s)
-        return;
-    QString next = data::ProposeCode(*s);
-    if (StoredStamp(next)) {
-        // The series' number lags behind the codes stored: take the one after the highest.
-        const qint64 highest = data::RecomputeSeries(*s).toLongLong();
-        next = s->prefix + QString::number(highest + 1).rightJustified(s->width, u'0');
+bool frmQuotation::reportRefusedHeader() {
+    const QString party = m_party.code->text().trimmed();
+    if (data::RunQuery(QStringLiteral("select 1 from COMPANY where COM_CODE = %1").arg(data::SqlText(party)))
+            .eof()) {
+        // Removed in another copy since it was chosen.
+        refuse(ui::messages().MsgSelectCustomer, m_partyButton);
+        return true;
     }
-    FillGuard guard(this);
-    m_code->setText(next);
-}
-
-void frmQuotation::reportFailedSave(const forms::SaveFailure& failure) {
-    if (failure.busy) {
-        forms::RecordEditor::reportFailedSave(failure);
-        return;
-    }
-    if (!m_failure.isEmpty()) {
-        ui::prompt().ok(m_failure);
-        return;
-    }
-    if (failure.step == forms::SaveStep::Header) {
-        const QString party = m_party->text().trimmed();
-        if (data::RunQuery(
-                QStringLiteral("select 1 from COMPANY where COM_CODE = %1").arg(data::SqlText(party)))
-                .eof()) {
-            // Removed in another copy since it was chosen.
-            refuse(ui::messages().MsgSelectCustomer, m_partyButton);
-            return;
-        }
-        if (saveMode() == forms::SaveMode::Edit) {
-            ui::prompt().ok(ui::messages().MsgRecordChanged);
-            return;
-        }
-        if (StoredStamp(code())) {
-            // Another copy saved a document under the same number first: this one takes the
-            // next free number, so that Save stores it.
-            ui::prompt().ok(ui::messages().MsgRecordChanged);
-            proposeFreeCode();
-            return;
-        }
-    }
-    forms::RecordEditor::reportFailedSave(failure);
+    return StockDocumentEditor::reportRefusedHeader();
 }
 
 // ---- Delete ----
 
-bool frmQuotation::deleteChildRows() {
-    m_failure.clear();
-    const QString key = code();
-    // The stock is taken back by the stored lines; they are the ones on screen only while the
-    // stamp is the one loaded.
-    const std::optional<qint64> stamp = StoredStamp(key);
-    if (!stamp || *stamp != stampLabel()->text().trimmed().toLongLong()) {
-        m_failure = ui::messages().MsgRecordChanged;
-        return false;
-    }
-    const DocumentLines stored = StoredLines(key);
-    if (!DeleteLines(key))
-        return false;
-    const stock::PostingResult undo = UndoPosting(m_type, stored, UndoFor::Delete);
-    if (!undo.ok()) {
-        m_failure = messages::Posting(undo);
-        return false;
-    }
-    if (HasSchedule(m_type)) {
-        bool paid = HasPaidPortion(key);
-        for (int r = 1; r <= m_pay->maxRows() && !paid; ++r)
-            paid = m_pay->cellText(ScheduleGrid::Paid, r).trimmed() == QLatin1String("Y");
-        if (paid) {
-            m_failure = ui::messages().MsgPaymentMade;
-            return false;
-        }
-        if (data::program().Db->execute(QStringLiteral("delete from TRANS_PAYMENT_ITEM where TMA_CODE = %1")
-                                            .arg(data::SqlText(key))) < 0)
-            return false;
-    }
-    return true;
-}
-
-void frmQuotation::reportFailedDelete(const forms::DeleteFailure& failure) {
-    if (!failure.busy && !m_failure.isEmpty()) {
-        ui::prompt().ok(m_failure);
-        return;
-    }
-    if (!failure.busy && failure.step == forms::DeleteStep::Header) {
-        ui::prompt().ok(ui::messages().MsgRecordChanged);
-        return;
-    }
-    forms::RecordEditor::reportFailedDelete(failure);
+bool frmQuotation::deleteOtherRows(const QString& code) {
+    if (!HasSchedule(typeCode()))
+        return true;
+    bool paid = HasPaidPortion(code);
+    for (int r = 1; r <= m_pay->maxRows() && !paid; ++r)
+        paid = m_pay->cellText(ScheduleGrid::Paid, r).trimmed() == QLatin1String("Y");
+    if (paid)
+        return fail(ui::messages().MsgPaymentMade);
+    return data::program().Db->execute(QStringLiteral("delete from TRANS_PAYMENT_ITEM where TMA_CODE = %1")
+                                           .arg(data::SqlText(code))) >= 0;
 }
 
 // ---- Print ----
 
-void frmQuotation::showPrintout(const std::optional<printing::ReportDocument>& doc, const QString& error) {
-    if (!doc) {
-        ui::prompt().ok(error);
-        return;
-    }
-    if (g_previewHook) {
-        g_previewHook(*doc);
-        return;
-    }
-    printing::ReportPreview::preview(
-        *doc, [](const QString& m) { ui::prompt().ok(m); }, this);
+void frmQuotation::showPrintout(std::optional<printing::ReportDocument> doc, const QString& error) {
+    DocumentPrintout::show(std::move(doc), error, this,
+                           g_previewHook ? DocumentPrintout::Viewer(g_previewHook)
+                                         : DocumentPrintout::Viewer());
 }
 
 void frmQuotation::printRecord() {
-    if (textsFor(m_type).print[0] == '\0')
+    if (textsFor(typeCode()).print[0] == '\0')
         return; // the other types print per schedule portion
-    data::program().CurrentType = m_type;
+    data::program().CurrentType = typeCode();
     QString error;
     std::optional<printing::ReportDocument> doc;
     {
         ui::BusyCursor busy;
         doc = rptQuotation::build(code(), &error);
     }
-    showPrintout(doc, error);
+    showPrintout(std::move(doc), error);
 }
 
 void frmQuotation::printPortion(int row) {
     if (row < 1 || row > m_pay->maxRows())
         return;
-    data::program().CurrentType = m_type;
+    data::program().CurrentType = typeCode();
     m_printSeqNo->setText(m_pay->portionToPrint(row));
     QString error;
     std::optional<printing::ReportDocument> doc;
@@ -933,7 +674,7 @@ void frmQuotation::printPortion(int row) {
         ui::BusyCursor busy;
         doc = rptInvoice::build(code(), m_printSeqNo->text(), &error);
     }
-    showPrintout(doc, error);
+    showPrintout(std::move(doc), error);
 }
 
 } // namespace trading

@@ -2,15 +2,13 @@
 
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
-#include "data/Sql.h"
 #include "forms/RecordEditor.h"
 #include "forms/RecordLoader.h"
+#include "trading/DocumentStore.h"
 #include "trading/DocumentTarget.h"
-#include "ui/BusyCursor.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
 
-#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,10 +45,6 @@ const FinderTexts& textsFor(const QString& type) {
     return Texts[0];
 }
 
-bool isPurchase(const QString& type) {
-    return type == QLatin1String("PO") || type == QLatin1String("PT") || type == QLatin1String("PR");
-}
-
 // The types the option buttons search, by editor; the first is the editor's own.
 QList<QString> optionTypes(const QString& editorType) {
     if (editorType == QLatin1String("ST"))
@@ -60,40 +54,22 @@ QList<QString> optionTypes(const QString& editorType) {
     return {};
 }
 
-// White bold text on dark grey.
-QLabel* finderLabel(QWidget* parent, const QString& name, const QString& text) {
-    QLabel* label = widgets::namedLabel(parent, name, text);
-    label->setAutoFillBackground(true);
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(p);
-    label->setContentsMargins(4, 2, 4, 2);
-    widgets::setBold(label, true);
-    return label;
-}
-
 } // namespace
 
 frmQuotationFind::frmQuotationFind(const QString& editorType)
     : forms::FinderDialog(editorType, DesignWidth, DesignHeight), m_searchType(editorType),
+      m_range(this, QString::fromUtf8(textsFor(editorType).codeLabel)),
       m_optionTypes(optionTypes(editorType)) {
     setObjectName(QStringLiteral("frmQuotationFind"));
     const FinderTexts& t = textsFor(editorType);
     setWindowTitle(QString::fromUtf8(t.caption));
     const bool chinese = data::program().isChinese();
 
-    m_codeLabel = finderLabel(this, QStringLiteral("lbl2TmaCode"), QString::fromUtf8(t.codeLabel));
-    QLabel* to1 = finderLabel(this, QStringLiteral("lbl2_to1"), QStringLiteral("To"));
-    QLabel* dateFrom = finderLabel(this, QStringLiteral("lbl2_date_from"), QStringLiteral("Date From"));
-    QLabel* to2 = finderLabel(this, QStringLiteral("lbl2_to2"), QStringLiteral("To"));
-    m_partyLabel =
-        finderLabel(this, QStringLiteral("lbl2ComCode"),
-                    isPurchase(editorType) ? QStringLiteral("Vendor Code") : QStringLiteral("Customer Code"));
-    for (int i = 0; i < 5; ++i) {
-        m_boxes[i] = new QLineEdit(this);
-        m_boxes[i]->setObjectName(QStringLiteral("txt_find_%1").arg(i));
-    }
+    m_partyLabel = CodeDateRange::label(this, QStringLiteral("lbl2ComCode"),
+                                        IsPurchase(editorType) ? QStringLiteral("Vendor Code")
+                                                               : QStringLiteral("Customer Code"));
+    m_party = new QLineEdit(this);
+    m_party->setObjectName(QStringLiteral("txt_find_4"));
     auto* options = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         m_options[i] = new QRadioButton(this);
@@ -124,34 +100,23 @@ frmQuotationFind::frmQuotationFind(const QString& editorType)
     g->setColWidthChars(3, 12);
 
     auto* boxes = new QGridLayout;
-    boxes->addWidget(m_codeLabel, 0, 0);
-    boxes->addWidget(m_boxes[0], 0, 1);
-    boxes->addWidget(to1, 0, 2);
-    boxes->addWidget(m_boxes[1], 0, 3);
-    boxes->addWidget(dateFrom, 1, 0);
-    boxes->addWidget(m_boxes[2], 1, 1);
-    boxes->addWidget(to2, 1, 2);
-    boxes->addWidget(m_boxes[3], 1, 3);
+    m_range.addTo(boxes);
     boxes->addWidget(m_partyLabel, 2, 0);
-    boxes->addWidget(m_boxes[4], 2, 1);
+    boxes->addWidget(m_party, 2, 1);
     boxes->addLayout(options, 3, 0, 1, 4);
     arrange(boxes);
 
     if (chinese) {
         setWindowTitle(QString::fromUtf8(t.chineseCaption));
-        m_codeLabel->setText(QString::fromUtf8(t.chineseCodeLabel));
-        dateFrom->setText(QStringLiteral("日期由"));
-        to1->setText(QStringLiteral("至"));
-        to2->setText(QStringLiteral("至"));
-        m_partyLabel->setText(isPurchase(editorType) ? QStringLiteral("商戶編號")
+        m_range.applyChineseCaptions(QString::fromUtf8(t.chineseCodeLabel));
+        m_partyLabel->setText(IsPurchase(editorType) ? QStringLiteral("商戶編號")
                                                      : QStringLiteral("客戶編號"));
-        for (QLabel* l : {m_codeLabel, to1, dateFrom, to2, m_partyLabel})
-            widgets::setBold(l, false);
+        widgets::setBold(m_partyLabel, false);
         for (QRadioButton* o : m_options)
             o->setFont(widgets::chineseFont());
         applyChineseButtonCaptions();
     }
-    m_boxes[0]->setFocus(); // typing starts in the first box, and Enter finds
+    findBox(0)->setFocus(); // typing starts in the first box, and Enter finds
     placeAndShow();
 }
 
@@ -161,48 +126,31 @@ void frmQuotationFind::chooseSearchType(int option) {
     m_options[option]->setChecked(true);
     m_searchType = m_optionTypes[option];
     // The English label of the type chosen, in either language.
-    m_codeLabel->setText(QString::fromUtf8(textsFor(m_searchType).codeLabel));
+    m_range.codeLabel()->setText(QString::fromUtf8(textsFor(m_searchType).codeLabel));
 }
 
 QString frmQuotationFind::searchSql(const QString& editorType, const QString& searchType,
                                     const QString& lowestCode, const QString& highestCode,
                                     const QString& dateFrom, const QString& dateTo, const QString& party) {
-    const QString lowest = data::SqlText(lowestCode.trimmed());
-    const QString highest = highestCode.trimmed().isEmpty()
-                                ? data::SqlText(editorType + QStringLiteral("999999"))
-                                : data::SqlText(highestCode.trimmed());
-    const QDate from = dateFrom.trimmed().isEmpty() ? QDate() : data::ParseDate(dateFrom);
-    const QDate to = dateTo.trimmed().isEmpty() ? QDate() : data::ParseDate(dateTo);
-    const QString earliest = data::SqlDate(from.isValid() ? from : QDate(1970, 7, 1));
-    // Dates are ISO text; a date saved with a time still falls on its day.
-    const QString latest = to.isValid() ? QStringLiteral("'%1 23:59:59'").arg(to.toString(Qt::ISODate))
-                                        : data::SqlDate(QDate(2999, 7, 1));
+    // Codes up to the highest of the editor's own series, whichever type is searched.
     return QStringLiteral(
-               "select TMA_CODE, TMA_DATE, COM_CODE from TRANS_MASTER where (TMA_CODE between %1 and "
-               "%2) and (TMA_DATE between %3 and %4) and TMA_TYPE = %5 and COM_CODE like %6 "
-               "order by TMA_CODE")
-        .arg(lowest, highest, earliest, latest, data::SqlText(searchType),
-             data::SqlLike(party.trimmed(), false, true));
+               "select TMA_CODE, TMA_DATE, COM_CODE from TRANS_MASTER where %1 and TMA_TYPE = %2 and "
+               "COM_CODE like %3 order by TMA_CODE")
+        .arg(CodeDateRange::conditions(editorType, lowestCode, highestCode, dateFrom, dateTo),
+             data::SqlText(searchType), data::SqlLike(party.trimmed(), false, true));
 }
 
 void frmQuotationFind::search() {
-    ui::BusyCursor busy;
-    data::Cursor rows =
-        data::RunQuery(searchSql(editorType(), m_searchType, m_boxes[0]->text(), m_boxes[1]->text(),
-                                 m_boxes[2]->text(), m_boxes[3]->text(), m_boxes[4]->text()));
-    QVector<QStringList> texts;
-    for (; !rows.eof(); rows.next())
-        texts.append({data::FieldValue(rows.field(0), u's'), data::FieldValue(rows.field(1), u's'),
-                      data::FieldValue(rows.field(2), u's')});
-    grid()->setRows(texts);
-    grid()->setFocus();
+    CodeDateRange::showFound(grid(),
+                             searchSql(editorType(), m_searchType, findBox(0)->text(), findBox(1)->text(),
+                                       findBox(2)->text(), findBox(3)->text(), findBox(4)->text()));
 }
 
 void frmQuotationFind::clear() {
     // The latest date and the party stay as typed.
     grid()->setMaxRows(0);
     for (int i = 0; i < 3; ++i)
-        m_boxes[i]->clear();
+        findBox(i)->clear();
 }
 
 void frmQuotationFind::choose() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/FinderDialog.h"
+#include "trading/CodeDateRange.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,7 +23,8 @@ public:
 
     QString editorType() const { return context(); }
     QString searchType() const { return m_searchType; }
-    QLineEdit* findBox(int index) const { return index >= 0 && index < 5 ? m_boxes[index] : nullptr; }
+    // 0 code from, 1 code to, 2 date from, 3 date to, 4 party code.
+    QLineEdit* findBox(int index) const { return index == 4 ? m_party : m_range.box(index); }
     QRadioButton* option(int index) const { return index >= 0 && index < 3 ? m_options[index] : nullptr; }
     // Selects the option that searches this type, as a click on it does.
     void chooseSearchType(int option);
@@ -41,8 +43,8 @@ public:
 
 private:
     QString m_searchType;
-    QLineEdit* m_boxes[5];
-    QLabel* m_codeLabel;
+    CodeDateRange m_range;
+    QLineEdit* m_party;
     QLabel* m_partyLabel;
     QRadioButton* m_options[3];
     QList<QString> m_optionTypes;

@@ -12,9 +12,6 @@ namespace trading {
 
 namespace {
 
-constexpr qreal Width = 523;
-const Qt::Alignment Right = Qt::AlignRight | Qt::AlignTop;
-
 const char* const Statement = "select distinct\r\n"
                               "a.TMA_CODE, a.TMA_DATE, a.TMA_USER,\r\n"
                               "a.TMA_REF_NO, a.TMA_ATTENTION_TO, \r\n"
@@ -57,17 +54,6 @@ const InvoiceTexts Texts[] = {
 
 const char* const PaymentInstructions[] = {"lbl2PayMethod", "lblPayMethod",  "lblCorp2Name",  "lblPayMethod2",
                                            "lblCorp2Addr1", "lblCorp2Addr2", "lblCorp2Addr3", "lbl2PayNote"};
-
-ReportItem label(const char* name, const QRectF& rect, const QString& text, const ReportFont& font = {},
-                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
-    return ReportItem::label(QString::fromLatin1(name), rect, text, font, alignment);
-}
-
-ReportItem field(const char* name, const QRectF& rect, const char* column, const char* format,
-                 const ReportFont& font = {}, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
-    return ReportItem::field(QString::fromLatin1(name), rect, QString::fromLatin1(column),
-                             QString::fromLatin1(format), font, alignment);
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/Report.h"
+#include "trading/DocumentPrintout.h"
 
 #include <QString>
 #include <memory>
@@ -11,7 +12,7 @@ namespace trading {
 // The printed invoice of one payment-schedule portion of a sales transaction (sales invoice),
 // sales return (credit note), purchase transaction or purchase return (debit note): every line
 // of the document, its net total, the portion's remark, percentage and amount.
-class rptInvoice {
+class rptInvoice : private DocumentPrintout {
 public:
     // The laid-out printout of portion (the schedule's sequence number, "1", "2" ...) of the
     // stored document code; std::nullopt with a message for the user when the document or the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/Report.h"
+#include "trading/DocumentPrintout.h"
 
 #include <QString>
 #include <memory>
@@ -10,7 +11,7 @@ namespace trading {
 
 // The printed quotation, sales contract or purchase list: the whole stored document with its
 // lines in their order, the totals, the terms and the signature blocks.
-class rptQuotation {
+class rptQuotation : private DocumentPrintout {
 public:
     // The laid-out printout of the stored document code, ready for the preview, the printer or
     // a PDF file; std::nullopt with a message for the user when the document is missing, has no

@@ -2,6 +2,7 @@
 #include "data/Sql.h"
 #include "printing/ReportOutput.h"
 #include "settlement/rptReceipt.h"
+#include "support/CompanyProfile.h"
 #include "support/PdfText.h"
 #include "support/TestSession.h"
 
@@ -18,13 +19,7 @@ void exec(const QString& sql) {
 
 // A customer with two sales transactions in different currencies, and the company profile.
 void seed() {
-    data::ProgramValues& p = data::program();
-    p.CorpName = QStringLiteral("Quelmara Trading Co. Ltd.");
-    p.CorpAddr1 = QStringLiteral("Unit 1203, 12/F, Harbour Centre");
-    p.CorpAddr2 = QStringLiteral("25 Harbour Road, Wan Chai");
-    p.CorpAddr3 = QStringLiteral("Hong Kong");
-    p.CorpTel = QStringLiteral("2511 0001");
-    p.CorpFax = QStringLiteral("2511 0002");
+    testing::setCompanyProfile();
     QVERIFY(data::BeginTrans());
     exec(QStringLiteral(
         "insert into COMPANY (COM_CODE, COM_TYPE, COM_DESC_E, COM_DESC_C, COM_ADDR1, COM_TEL, COM_FAX) "
@@ -56,13 +51,6 @@ void payment(const QString& code, const QString& party,
                  .arg(QString::fromLatin1(doc), QString::number(seq), QString::fromLatin1(remark),
                       QString::fromLatin1(amount), code,
                       QString::number(++position).rightJustified(3, u'0')));
-}
-
-QString lineWith(const QString& text, const QString& needle) {
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        if (line.contains(needle))
-            return line.simplified();
-    return {};
 }
 
 } // namespace
@@ -126,16 +114,19 @@ void tst_Receipt::printsThePaymentAndItsLines() {
                                  "Page 1 of 1"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     // One line per settled portion numbered 1, 2, 3 in the payment's order, amounts without "$".
-    QCOMPARE(lineWith(text, QStringLiteral("Freight")), QStringLiteral("1 ST000001-2 Freight 345.10"));
-    QCOMPARE(lineWith(text, QStringLiteral("Balance")), QStringLiteral("2 ST000002-2 Balance 2,000.50"));
-    QCOMPARE(lineWith(text, QStringLiteral("Deposit")), QStringLiteral("3 ST000001-1 Deposit 10,000.00"));
+    QCOMPARE(testing::lineWith(text, QStringLiteral("Freight")),
+             QStringLiteral("1 ST000001-2 Freight 345.10"));
+    QCOMPARE(testing::lineWith(text, QStringLiteral("Balance")),
+             QStringLiteral("2 ST000002-2 Balance 2,000.50"));
+    QCOMPARE(testing::lineWith(text, QStringLiteral("Deposit")),
+             QStringLiteral("3 ST000001-1 Deposit 10,000.00"));
     QVERIFY(text.indexOf(QStringLiteral("Freight")) < text.indexOf(QStringLiteral("Balance")));
     QVERIFY(text.indexOf(QStringLiteral("Balance")) < text.indexOf(QStringLiteral("Deposit")));
     // One total, with "$" and thousands separators whatever the currency.
-    QCOMPARE(lineWith(text, QStringLiteral("Total Amount Paid:")),
+    QCOMPARE(testing::lineWith(text, QStringLiteral("Total Amount Paid:")),
              QStringLiteral("Total Amount Paid: $12,345.60"));
     QCOMPARE(text.count(QStringLiteral("Total Amount Paid:")), 1);
-    QCOMPARE(lineWith(text, QStringLiteral("Paid By Cheque:")),
+    QCOMPARE(testing::lineWith(text, QStringLiteral("Paid By Cheque:")),
              QStringLiteral("Paid By Cheque: HSBC 204518"));
     QVERIFY2(testing::pdfEmbeds(path, QStringLiteral("UMing")), qPrintable(testing::pdfFonts(path)));
 }

@@ -1,43 +1,26 @@
 #include "data/Sql.h"
 #include "support/SqlProbe.h"
+#include "support/StockBalances.h"
 #include "support/TestSession.h"
 #include "trading/DocumentSteps.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 
+using testing::actualBalances;
+using testing::BalanceProducts;
+using testing::BalanceWarehouses;
+using testing::expectedBalances;
 using testing::rows;
+using testing::StartingBalances;
 
 namespace {
 
-const QStringList Products{"P1", "P2", "P3", "P4"};
-const QStringList Warehouses{"HK1", "W2"};
 const QStringList Types{"ST", "SR", "PT", "PR", "AD", "QT", "PO"};
-
-// Starting stock; the other pairs have no row.
-const QStringList Start{"('P1', 'HK1', 20)", "('P2', 'HK1', 5)", "('P2', 'W2', 0)", "('P3', 'W2', 12)"};
 
 void exec(const QString& sql) {
     if (data::program().Db->execute(sql) < 0)
         QFAIL(qPrintable(sql + QStringLiteral(": ") + data::program().Db->lastError()));
-}
-
-// What the data file should hold: every pair with a row or a stored line, at its starting
-// quantity plus what the stored documents moved.
-QStringList expectedBalances() {
-    return rows(
-        "select p, w, sum(q) from ("
-        " select PRO_CODE as p, WAR_CODE as w, 0 as q from CURRENT_BALANCE"
-        " union all select 'P1', 'HK1', 20 union all select 'P2', 'HK1', 5"
-        " union all select 'P2', 'W2', 0 union all select 'P3', 'W2', 12"
-        " union all select i.PRO_CODE, i.WAR_CODE, case when m.TMA_TYPE in ('ST', 'PR') then -i.TIT_QTY"
-        "  else i.TIT_QTY end from TRANS_ITEM i join TRANS_MASTER m on m.TMA_CODE = i.TMA_CODE"
-        "  where m.TMA_TYPE in ('ST', 'SR', 'PT', 'PR', 'AD'))"
-        " group by p, w order by p, w");
-}
-
-QStringList actualBalances() {
-    return rows("select PRO_CODE, WAR_CODE, CBA_QTY from CURRENT_BALANCE order by PRO_CODE, WAR_CODE");
 }
 
 QStringList snapshot() {
@@ -66,7 +49,7 @@ void tst_PostingProperty::balancesFollowTheStoredDocuments() {
     testing::TestSession session;
     exec("PRAGMA synchronous = OFF"); // thousands of commits; what is on disk is not under test
     exec("insert into WAREHOUSE (WAR_CODE, WAR_DESC) values ('W2', 'Second')");
-    for (const QString& p : Products)
+    for (const QString& p : BalanceProducts)
         exec(QStringLiteral("insert into PRODUCT (PRO_CODE, PRO_DESC, CAT_CODE) values ('%1', 'x', '0001')")
                  .arg(p));
 
@@ -76,7 +59,8 @@ void tst_PostingProperty::balancesFollowTheStoredDocuments() {
         exec("delete from TRANS_ITEM");
         exec("delete from TRANS_MASTER");
         exec("delete from CURRENT_BALANCE");
-        exec("insert into CURRENT_BALANCE (PRO_CODE, WAR_CODE, CBA_QTY) values " + Start.join(u','));
+        exec("insert into CURRENT_BALANCE (PRO_CODE, WAR_CODE, CBA_QTY) values " +
+             StartingBalances.join(u','));
         QStringList codes;
         bool adjusted = false;
         int next = 1;
@@ -87,8 +71,9 @@ void tst_PostingProperty::balancesFollowTheStoredDocuments() {
                 for (int i = 0; i < n; ++i) {
                     const qint64 qty =
                         type == QLatin1String("AD") ? qint64(rng.bounded(21)) - 8 : qint64(rng.bounded(13));
-                    lines.append(trading::DocumentLine{
-                        Products[int(rng.bounded(4))], Warehouses[int(rng.bounded(2))], qty, {}, {}});
+                    const QString product = BalanceProducts[int(rng.bounded(4))];
+                    const QString warehouse = BalanceWarehouses[int(rng.bounded(2))];
+                    lines.append(trading::DocumentLine{product, warehouse, qty, {}, {}});
                 }
                 return lines;
             };

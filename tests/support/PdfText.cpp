@@ -45,4 +45,11 @@ bool pdfEmbeds(const QString& path, const QString& family) {
     return false;
 }
 
+QString lineWith(const QString& text, const QString& needle) {
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.contains(needle))
+            return line.simplified();
+    return {};
+}
+
 } // namespace testing

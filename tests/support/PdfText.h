@@ -10,5 +10,7 @@ QString pdfText(const QString& path);
 QString pdfFonts(const QString& path);
 // Whether the font table lists a face whose name holds family with "yes" in its emb column.
 bool pdfEmbeds(const QString& path, const QString& family);
+// The first line of a PDF's text that holds needle, its spacing simplified; empty when none does.
+QString lineWith(const QString& text, const QString& needle);
 
 } // namespace testing

@@ -1,6 +1,7 @@
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
 #include "printing/ReportOutput.h"
+#include "support/CompanyProfile.h"
 #include "support/PdfText.h"
 #include "support/TestSession.h"
 #include "trading/rptInvoice.h"
@@ -22,13 +23,7 @@ void exec(const QString& sql) {
 
 // A customer and a vendor, the company profile, products 000001 to 000003.
 void seed() {
-    data::ProgramValues& p = data::program();
-    p.CorpName = QStringLiteral("Quelmara Trading Co. Ltd.");
-    p.CorpAddr1 = QStringLiteral("Unit 1203, 12/F, Harbour Centre");
-    p.CorpAddr2 = QStringLiteral("25 Harbour Road, Wan Chai");
-    p.CorpAddr3 = QStringLiteral("Hong Kong");
-    p.CorpTel = QStringLiteral("2511 0001");
-    p.CorpFax = QStringLiteral("2511 0002");
+    testing::setCompanyProfile();
     exec(QStringLiteral(
         "insert into COMPANY (COM_CODE, COM_TYPE, COM_DESC_E, COM_DESC_C, COM_ADDR1, COM_ADDR2, "
         "COM_ADDR3, COM_TEL, COM_FAX) values ('C00001', 'CU', 'Golden Dragon Electronics Ltd.', "
@@ -97,13 +92,6 @@ QString printed(const ReportDocument& doc, QTemporaryDir& dir,
 }
 
 // The text line of the PDF that holds needle.
-QString lineWith(const QString& text, const QString& needle) {
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        if (line.contains(needle))
-            return line.simplified();
-    return {};
-}
-
 QStringList named(const ReportDocument& doc, const QString& name) {
     QStringList out;
     for (int p = 0; p < doc.pageCount(); ++p)
@@ -191,10 +179,10 @@ void tst_DocumentPrintouts::quotationShowsTheDocument() {
         QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     // The line without discount shows an empty cell: the price is followed by the sub total.
     QVERIFY2(QRegularExpression(QStringLiteral("10 000001 LED Desk Lamp 1,200 12.50 \\$15,000.00$"))
-                 .match(lineWith(text, QStringLiteral("LED Desk Lamp")))
+                 .match(testing::lineWith(text, QStringLiteral("LED Desk Lamp")))
                  .hasMatch(),
-             qPrintable(lineWith(text, QStringLiteral("LED Desk Lamp"))));
-    QCOMPARE(lineWith(text, QStringLiteral("USB-C")),
+             qPrintable(testing::lineWith(text, QStringLiteral("LED Desk Lamp"))));
+    QCOMPARE(testing::lineWith(text, QStringLiteral("USB-C")),
              QStringLiteral("2 000002 USB-C Charger 65W 10 181.60 15 $1,543.60"));
     // The shipment charge is in the net total but not printed.
     QVERIFY(!text.contains(QStringLiteral("77.77")));
@@ -286,10 +274,10 @@ void tst_DocumentPrintouts::invoiceOfOnePortion() {
     // Every line of the document, the net total, and portion 2 only.
     QVERIFY(text.contains(QStringLiteral("LED Desk Lamp")) &&
             text.contains(QStringLiteral("USB-C Charger 65W")));
-    QVERIFY(lineWith(text, shown.last()).endsWith(shown.last() + QStringLiteral(" $14,966.92")));
-    QCOMPARE(lineWith(text, QStringLiteral("Balance on delivery")),
+    QVERIFY(testing::lineWith(text, shown.last()).endsWith(shown.last() + QStringLiteral(" $14,966.92")));
+    QCOMPARE(testing::lineWith(text, QStringLiteral("Balance on delivery")),
              QStringLiteral("Balance on delivery 70 (%)"));
-    QCOMPARE(lineWith(text, QStringLiteral("Amount:")), QStringLiteral("Amount: 10,476.84"));
+    QCOMPARE(testing::lineWith(text, QStringLiteral("Amount:")), QStringLiteral("Amount: 10,476.84"));
     QVERIFY(!text.contains(QStringLiteral("Deposit")));
     QVERIFY(text.contains(QStringLiteral("Staff:")) && text.contains(QStringLiteral("Remarks:")));
     for (const char* s : {"Payment Method:", "By Cheque - Crossed Cheque should be made payable to:",

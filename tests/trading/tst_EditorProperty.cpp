@@ -1,6 +1,7 @@
 #include "EditorDriver.h"
 
 #include "support/ScriptedPrompt.h"
+#include "support/StockBalances.h"
 #include "support/TestSession.h"
 #include "trading/ItemGrid.h"
 #include "trading/frmAdjustment.h"
@@ -9,15 +10,16 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+using testing::actualBalances;
+using testing::BalanceProducts;
+using testing::BalanceWarehouses;
+using testing::expectedBalances;
 using testing::rows;
+using testing::StartingBalances;
 
 namespace {
 
-const QStringList Products{"P1", "P2", "P3", "P4"};
-const QStringList Warehouses{"HK1", "W2"};
 const QStringList Types{"ST", "SR", "PT", "PR", "AD"};
-// Starting stock; the other pairs have no row.
-const QStringList Start{"('P1', 'HK1', 20)", "('P2', 'HK1', 5)", "('P2', 'W2', 0)", "('P3', 'W2', 12)"};
 
 // Answers Yes to every question (New over a changed record, Delete).
 class YesPrompt : public testing::ScriptedPrompt {
@@ -27,24 +29,6 @@ public:
         return true;
     }
 };
-
-// Every pair with a row or a stored line, at its starting quantity plus what the stored
-// documents moved.
-QStringList expectedBalances() {
-    return rows(
-        "select p, w, sum(q) from ("
-        " select PRO_CODE as p, WAR_CODE as w, 0 as q from CURRENT_BALANCE"
-        " union all select 'P1', 'HK1', 20 union all select 'P2', 'HK1', 5"
-        " union all select 'P2', 'W2', 0 union all select 'P3', 'W2', 12"
-        " union all select i.PRO_CODE, i.WAR_CODE, case when m.TMA_TYPE in ('ST', 'PR') then -i.TIT_QTY"
-        "  else i.TIT_QTY end from TRANS_ITEM i join TRANS_MASTER m on m.TMA_CODE = i.TMA_CODE"
-        "  where m.TMA_TYPE in ('ST', 'SR', 'PT', 'PR', 'AD'))"
-        " group by p, w order by p, w");
-}
-
-QStringList actualBalances() {
-    return rows("select PRO_CODE, WAR_CODE, CBA_QTY from CURRENT_BALANCE order by PRO_CODE, WAR_CODE");
-}
 
 QStringList stored() {
     return actualBalances() + rows("select * from TRANS_MASTER order by TMA_CODE") +
@@ -76,7 +60,7 @@ void tst_EditorProperty::balancesFollowTheStoredDocuments() {
     data::program().CurrentUser = QStringLiteral("ADMIN");
     driver::exec("PRAGMA synchronous = OFF"); // thousands of commits; what reaches the disk is not under test
     driver::exec("insert into WAREHOUSE (WAR_CODE, WAR_DESC) values ('W2', 'Second')");
-    for (const QString& p : Products)
+    for (const QString& p : BalanceProducts)
         driver::exec(
             QStringLiteral("insert into PRODUCT (PRO_CODE, PRO_DESC, PRO_UNIT_PRICE, CAT_CODE) values "
                            "('%1', 'x', 2.5, '0001')")
@@ -107,14 +91,14 @@ void tst_EditorProperty::balancesFollowTheStoredDocuments() {
     // A line for a product the document does not hold yet, as the product finder hands it over.
     const auto addLine = [&](forms::RecordEditor* e, const QString& type) {
         trading::ItemGrid* g = grid(e);
-        QString product = Products[rng.bounded(int(Products.size()))];
+        QString product = BalanceProducts[rng.bounded(int(BalanceProducts.size()))];
         if (g->holdsProduct(product))
             return;
         driver::click(*e, "cmdItem_0");
         g->setActiveCell(trading::ItemGrid::Pick, g->maxRows());
         auto* target = dynamic_cast<masters::ProductLineTarget*>(e);
         target->putProduct(
-            masters::ProductChoice{product, "x", "", "", Warehouses[rng.bounded(2)], "", "2.5"});
+            masters::ProductChoice{product, "x", "", "", BalanceWarehouses[rng.bounded(2)], "", "2.5"});
         driver::typeCell(g, trading::ItemGrid::Quantity, g->maxRows(), quantity(type));
     };
 
@@ -124,7 +108,8 @@ void tst_EditorProperty::balancesFollowTheStoredDocuments() {
         driver::exec("delete from TRANS_ITEM");
         driver::exec("delete from TRANS_MASTER");
         driver::exec("delete from CURRENT_BALANCE");
-        driver::exec("insert into CURRENT_BALANCE (PRO_CODE, WAR_CODE, CBA_QTY) values " + Start.join(u','));
+        driver::exec("insert into CURRENT_BALANCE (PRO_CODE, WAR_CODE, CBA_QTY) values " +
+                     StartingBalances.join(u','));
         driver::exec("update SYS_PARAM set SYS_VALUE = '000000' where SYS_ID like '__\\_CODE' escape '\\'");
         for (forms::RecordEditor* e : editors)
             e->newRecord();

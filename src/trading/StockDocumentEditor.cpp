@@ -1,0 +1,347 @@
+#include "trading/StockDocumentEditor.h"
+
+#include "data/Convert.h"
+#include "data/ProgramValues.h"
+#include "forms/FinderDialog.h"
+#include "forms/GridBinding.h"
+#include "masters/frmProductFind.h"
+#include "trading/DocumentMessages.h"
+#include "trading/DocumentStore.h"
+#include "trading/ItemGrid.h"
+#include "ui/Messages.h"
+#include "ui/Prompt.h"
+#include "widgets/Controls.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace trading {
+
+StockDocumentEditor::StockDocumentEditor(const QString& type, QWidget* parent)
+    : forms::RecordEditor(parent), m_type(type) {
+    m_code = widgets::displayLabel(this, QStringLiteral("lblTmaCode"));
+    m_code->setMinimumWidth(100);
+    m_typeLabel = new QLabel(m_type, this);
+    m_typeLabel->setObjectName(QStringLiteral("lblTmaType"));
+    m_typeLabel->setVisible(false);
+    m_user = widgets::displayLabel(this, QStringLiteral("lblTmaUser"));
+    m_user->setMinimumWidth(80);
+}
+
+StockDocumentEditor::~StockDocumentEditor() = default;
+
+// ---- Building the window ----
+
+void StockDocumentEditor::setUpCommands(const QString& printCaption, bool printShown) {
+    addPrintCommand(printCaption);
+    if (!printShown)
+        for (QToolBar* bar = toolBar(); QAction * a : bar->actions())
+            if (bar->widgetForAction(a) == commandButton(6))
+                a->setVisible(false);
+    commandButton(5)->setToolTip(QStringLiteral("Find Quotation Record"));
+    commandButton(7)->setText(QStringLiteral("Not in use"));
+    toolBar()->addSeparator();
+}
+
+void StockDocumentEditor::addUserBox(const forms::EditorDeclaration& d) {
+    auto* spacer = new QWidget(this);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolBar()->addWidget(spacer);
+    toolBar()->addWidget(d.makeLabel(this, QStringLiteral("lbl2_user")));
+    toolBar()->addWidget(m_user);
+}
+
+QLineEdit* StockDocumentEditor::makeDateField() {
+    m_date = new QLineEdit(this);
+    m_date->setObjectName(QStringLiteral("txt_fd_0"));
+    watch(m_date);
+    return m_date;
+}
+
+QPlainTextEdit* StockDocumentEditor::makeRemarks(const QString& name, int maxHeight) {
+    m_remarks = new QPlainTextEdit(this);
+    m_remarks->setObjectName(name);
+    m_remarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_remarks->setMaximumHeight(maxHeight);
+    watch(m_remarks);
+    return m_remarks;
+}
+
+QHBoxLayout* StockDocumentEditor::makeLines(QWidget* parent) {
+    m_items = new ItemGrid(m_type, parent);
+    m_itemButtons[0] = new QPushButton(QStringLiteral("Add"), parent);
+    m_itemButtons[0]->setObjectName(QStringLiteral("cmdItem_0"));
+    m_itemButtons[1] = new QPushButton(QStringLiteral("Remove"), parent);
+    m_itemButtons[1]->setObjectName(QStringLiteral("cmdItem_1"));
+    connect(m_items, &widgets::Grid::buttonClicked, this, [this](int col, int) {
+        if (col == ItemGrid::Pick)
+            openProductFinder();
+    });
+    connect(m_itemButtons[0], &QPushButton::clicked, this, &StockDocumentEditor::addItem);
+    connect(m_itemButtons[1], &QPushButton::clicked, this, &StockDocumentEditor::removeItem);
+    auto* lines = new QHBoxLayout;
+    lines->addWidget(m_items, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_itemButtons[0]);
+    buttons->addWidget(m_itemButtons[1]);
+    buttons->addStretch();
+    lines->addLayout(buttons);
+
+    // Lines as last loaded or saved.
+    m_itemsStored = new widgets::Grid(this);
+    m_itemsStored->setObjectName(QStringLiteral("grdItem2"));
+    m_itemsStored->setMaxCols(m_items->maxCols());
+    m_itemsStored->setVisible(false);
+    return lines;
+}
+
+void StockDocumentEditor::applyChineseBase(const QString& title, const QString& printCaption) {
+    setWindowTitle(title);
+    applyChineseCommandCaptions();
+    commandButton(6)->setText(printCaption);
+    commandButton(7)->setText(QString());
+    declaration().applyCaptions(this, true);
+    const QFont font = widgets::chineseFont();
+    m_itemButtons[0]->setText(QStringLiteral("加進"));
+    m_itemButtons[1]->setText(QStringLiteral("移除"));
+    for (QPushButton* b : m_itemButtons)
+        b->setFont(font);
+    m_items->applyChineseHeaders();
+}
+
+// ---- Lines ----
+
+void StockDocumentEditor::addItem() {
+    forms::AddRemoveRow(0, m_items);
+    markChanged();
+    linesEdited(LineEdit::Added);
+}
+
+void StockDocumentEditor::removeItem() {
+    forms::AddRemoveRow(1, m_items);
+    markChanged();
+    linesEdited(LineEdit::Removed);
+}
+
+void StockDocumentEditor::openProductFinder() {
+    data::program().CurrentType = m_type;
+    masters::frmProductFind finder(m_type);
+    finder.fsbSetParentForm(this);
+    forms::ShowFinder(finder);
+}
+
+bool StockDocumentEditor::holdsProduct(const QString& code) const {
+    return m_items->holdsProduct(code);
+}
+
+bool StockDocumentEditor::putProduct(const masters::ProductChoice& product) {
+    bool put;
+    {
+        FillGuard guard(this);
+        put = m_items->putProduct(product);
+    }
+    if (put) {
+        // The choice itself is a change of the record.
+        markChanged();
+        linesEdited(LineEdit::Picked);
+    }
+    return put;
+}
+
+// ---- New and load ----
+
+std::optional<data::CodeSeries> StockDocumentEditor::series() const {
+    return data::seriesForType(m_type);
+}
+
+void StockDocumentEditor::clearRecord() {
+    const std::optional<data::CodeSeries> s = series();
+    m_code->setText(s ? data::ProposeCode(*s) : QString());
+    m_date->setText(data::ShowDate(QDate::currentDate()));
+    m_remarks->clear();
+    m_typeLabel->setText(m_type);
+    m_user->setText(data::program().CurrentUser);
+    m_items->setMaxRows(0);
+}
+
+bool StockDocumentEditor::loadChildRows(const QString& code) {
+    // The lines as loaded, kept aside (a copy of the grid).
+    m_itemsStored->setRows(m_items->loadDocument(code));
+    return true;
+}
+
+// ---- Save ----
+
+void StockDocumentEditor::refuse(const QString& message, QWidget* focus) {
+    ui::prompt().ok(message);
+    if (focus)
+        focus->setFocus();
+}
+
+bool StockDocumentEditor::fail(const QString& message) {
+    m_failure = message;
+    return false;
+}
+
+bool StockDocumentEditor::validateSave() {
+    m_failure.clear();
+    const ui::MessageTexts& m = ui::messages();
+    if (code().isEmpty()) {
+        refuse(m.MsgCallHelp);
+        return false;
+    }
+    if (!data::ParseDate(m_date->text()).isValid()) {
+        refuse(m.MsgEnterValidDate, m_date);
+        return false;
+    }
+    if (m_items->maxRows() == 0) {
+        showLines();
+        refuse(m.MsgAddProductItems, m_itemButtons[0]);
+        return false;
+    }
+    // A line without a product would be stored and posted with empty codes.
+    if (const int row = m_items->firstRowWithoutProduct()) {
+        showLines();
+        m_items->setActiveCell(ItemGrid::Pick, row);
+        refuse(m.MsgAddProductItems, m_items);
+        return false;
+    }
+    if (!validateHeader())
+        return false;
+
+    DocumentLines lines;
+    int bad = 0;
+    if (!m_items->readLines(&lines, &bad)) {
+        showLines();
+        m_items->setActiveCell(ItemGrid::Quantity, bad);
+        refuse(messages::LineOutOfRange(bad), m_items);
+        return false;
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!m_items->withinLimits(lines[i])) {
+            showLines();
+            m_items->setActiveCell(ItemGrid::Quantity, i + 1);
+            refuse(messages::LineOutOfRange(i + 1), m_items);
+            return false;
+        }
+    }
+    QList<data::Money> amounts;
+    if (!prepareLines(lines, &amounts))
+        return false;
+    m_lines = std::move(lines);
+    m_amounts = std::move(amounts);
+    return true;
+}
+
+bool StockDocumentEditor::replaceChildRows() {
+    // What the stored lines did is taken back first. They are read here, inside the save's
+    // transaction: the stamp just checked guarantees they are the lines that were loaded.
+    const QString key = code();
+    m_stored = StoredLines(key);
+    if (!DeleteLines(key))
+        return false;
+    const stock::PostingResult undo = UndoPosting(m_type, m_stored, UndoFor::Save);
+    if (!undo.ok())
+        return fail(messages::Posting(undo));
+    return true;
+}
+
+bool StockDocumentEditor::writeChildRows() {
+    const QString key = code();
+    const MissingCode missing = FindMissingCode(m_lines);
+    if (missing.line)
+        return fail(missing.warehouse ? messages::WarehouseGone(missing.line, missing.code)
+                                      : messages::ProductGone(missing.line, missing.code));
+    if (!SaveLines(key, m_lines, m_amounts))
+        return false;
+    const stock::PostingResult post =
+        PostLines(m_type, m_lines, saveMode() == forms::SaveMode::Edit ? &m_stored : nullptr);
+    if (!post.ok())
+        return fail(messages::Posting(post));
+    return writeOtherRows(key);
+}
+
+void StockDocumentEditor::afterSave() {
+    FillGuard guard(this);
+    forms::CopyGrid(m_items, m_itemsStored);
+}
+
+void StockDocumentEditor::proposeFreeCode() {
+    const std::optional<data::CodeSeries> s = series();
+    if (!s)
+        return;
+    QString next = data::ProposeCode(*s);
+    if (StoredStamp(next)) {
+        // The series' number lags behind the codes stored: take the one after the highest.
+        const qint64 highest = data::RecomputeSeries(*s).toLongLong();
+        next = s->prefix + QString::number(highest + 1).rightJustified(s->width, u'0');
+    }
+    FillGuard guard(this);
+    m_code->setText(next);
+}
+
+bool StockDocumentEditor::reportRefusedHeader() {
+    if (saveMode() == forms::SaveMode::Edit) {
+        ui::prompt().ok(ui::messages().MsgRecordChanged);
+        return true;
+    }
+    if (StoredStamp(code())) {
+        // Another copy saved a record under the same number first: this one takes the next free
+        // number, so that Save stores it.
+        ui::prompt().ok(ui::messages().MsgRecordChanged);
+        proposeFreeCode();
+        return true;
+    }
+    return false;
+}
+
+void StockDocumentEditor::reportFailedSave(const forms::SaveFailure& failure) {
+    if (!failure.busy && !m_failure.isEmpty()) {
+        ui::prompt().ok(m_failure);
+        return;
+    }
+    if (!failure.busy && failure.step == forms::SaveStep::Header && reportRefusedHeader())
+        return;
+    forms::RecordEditor::reportFailedSave(failure);
+}
+
+// ---- Delete ----
+
+bool StockDocumentEditor::deleteChildRows() {
+    m_failure.clear();
+    const QString key = code();
+    // The stock is taken back by the stored lines; they are the ones on screen only while the
+    // stamp is the one loaded.
+    const std::optional<qint64> stamp = StoredStamp(key);
+    if (!stamp || *stamp != stampLabel()->text().trimmed().toLongLong())
+        return fail(ui::messages().MsgRecordChanged);
+    const DocumentLines stored = StoredLines(key);
+    if (!DeleteLines(key))
+        return false;
+    const stock::PostingResult undo = UndoPosting(m_type, stored, UndoFor::Delete);
+    if (!undo.ok())
+        return fail(messages::Posting(undo));
+    return deleteOtherRows(key);
+}
+
+void StockDocumentEditor::reportFailedDelete(const forms::DeleteFailure& failure) {
+    if (!failure.busy && !m_failure.isEmpty()) {
+        ui::prompt().ok(m_failure);
+        return;
+    }
+    if (!failure.busy && failure.step == forms::DeleteStep::Header) {
+        ui::prompt().ok(ui::messages().MsgRecordChanged);
+        return;
+    }
+    forms::RecordEditor::reportFailedDelete(failure);
+}
+
+} // namespace trading
