@@ -73,8 +73,11 @@ QString frmUnpaidFind::documentType(const QString& paymentType) {
 QString frmUnpaidFind::searchSql(const QString& paymentType, const QString& party) {
     // The view holds every open portion with its document's columns; a flag never computed
     // (null) is not open for payment either.
-    return QStringLiteral("select distinct TMA_CODE, TPA_SEQ_NO, TMA_DATE, TPA_REMARK, TPA_PORTION_AMOUNT, "
-                          "TMA_CUR_DESC, TMA_CUR_RATE from TRANS_PAYMENT_ITEM_QRY where COM_CODE = %1 and "
+    // The line reference ("ST000001-2") is made by the statement, so the rows go from it into
+    // the grid once.
+    return QStringLiteral("select distinct TMA_CODE || '-' || TPA_SEQ_NO, TMA_DATE, TPA_REMARK, "
+                          "TPA_PORTION_AMOUNT, TMA_CUR_DESC, TMA_CUR_RATE, TMA_CODE, TPA_SEQ_NO "
+                          "from TRANS_PAYMENT_ITEM_QRY where COM_CODE = %1 and "
                           "TPA_PAID <> 'Y' and TMA_TYPE = %2 order by TMA_CODE, TPA_SEQ_NO")
         .arg(data::SqlText(party), data::SqlText(documentType(paymentType)));
 }
@@ -83,16 +86,13 @@ void frmUnpaidFind::search() {
     ui::BusyCursor busy;
     const auto* target = parentAs<PortionTarget>();
     const QString party = target ? target->portionParty().trimmed() : QString();
-    QVector<QStringList> texts;
-    if (!party.isEmpty()) {
-        for (data::Cursor c = data::RunQuery(searchSql(context(), party)); !c.eof(); c.next())
-            texts.append({data::FieldValue(c.field(0), u's') + u'-' + data::FieldValue(c.field(1), u's'),
-                          data::FieldValue(c.field(2), u'd'), data::FieldValue(c.field(3), u's'),
-                          data::FieldValue(c.field(4), u'm'), data::FieldValue(c.field(5), u's'), QString(),
-                          data::FieldValue(c.field(6), u'n')});
-    }
-    grid()->setRows(texts);
-    m_select->setEnabled(!texts.isEmpty());
+    // Column 6 stays empty: the payment editor fills it with the converted amount.
+    static const QStringList Specs{QStringLiteral("01s"), QStringLiteral("02d"), QStringLiteral("03s"),
+                                   QStringLiteral("04m"), QStringLiteral("05s"), QStringLiteral("07n")};
+    grid()->setMaxRows(0);
+    if (!party.isEmpty())
+        forms::LoadGridQuery(grid(), searchSql(context(), party), Specs);
+    m_select->setEnabled(grid()->maxRows() > 0);
 }
 
 void frmUnpaidFind::choose() {
