@@ -2,11 +2,11 @@
 // posting, payment schedule, one transaction) and loads it again with Find, each beside the same
 // inserts and updates, and the same reads, run raw; prints the medians and their ratio.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_document_editor [lines] [rounds]
-#include "app/NewDataFile.h"
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
 #include "masters/ProductLineTarget.h"
+#include "support/BenchSupport.h"
 #include "trading/ItemGrid.h"
 #include "trading/ScheduleGrid.h"
 #include "trading/frmQuotation.h"
@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -35,20 +34,10 @@ data::Database& db() {
     return *data::program().Db;
 }
 
-void run(const QString& sql) {
-    if (db().execute(sql) < 0) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(db().lastError()));
-        std::exit(1);
-    }
-}
+using bench::run;
 
 QString productCode(int i) {
     return QStringLiteral("%1").arg(i * 7 % 2000 + 1, 6, 10, QChar(u'0'));
-}
-
-qint64 median(QList<qint64> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 } // namespace
@@ -59,24 +48,7 @@ int main(int argc, char* argv[]) {
     const int lineCount = argc > 1 ? std::atoi(argv[1]) : 200;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.mdb"));
-    app::NewDataFileOptions options;
-    options.adminPassword = QStringLiteral("BENCH");
-    QString error;
-    if (!app::CreateDataFile(path, QStringLiteral("bench-key"), options, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    data::ProgramValues& p = data::program();
-    p.Db = data::Database::open(path, QStringLiteral("bench-key"), &error);
-    if (!p.Db) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    p.Wildcard = QStringLiteral("%");
-    p.CurrentUser = QStringLiteral("ADMIN");
-    ui::fsb_Message();
+    const bench::BenchDataFile file;
     SilentPrompt prompt;
     ui::setPrompt(&prompt);
 
@@ -209,8 +181,8 @@ int main(int argc, char* argv[]) {
                     double(editorTime) / double(rawTime));
     };
     std::printf("sales transaction of %d lines, two portions; median of %d rounds\n", lineCount, rounds);
-    line("save (header, lines, posting, schedule)", median(saves), median(rawSaves));
-    line("load (Find: header, lines, schedule)", median(loads), median(rawLoads));
+    line("save (header, lines, posting, schedule)", bench::median(saves), bench::median(rawSaves));
+    line("load (Find: header, lines, schedule)", bench::median(loads), bench::median(rawLoads));
     ui::setPrompt(nullptr);
     return 0;
 }

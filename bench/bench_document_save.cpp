@@ -3,16 +3,15 @@
 // and their ratio. Run: build/bench/bench_document_save [lines] [rounds]
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
-#include "app/NewDataFile.h"
 #include "data/Sql.h"
 #include "stock/StockPosting.h"
+#include "support/BenchSupport.h"
 #include "trading/DocumentLine.h"
 #include "trading/DocumentTotals.h"
 #include "trading/PaymentSchedule.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -23,12 +22,7 @@ data::Database& db() {
     return *data::program().Db;
 }
 
-void run(const QString& sql) {
-    if (db().execute(sql) < 0) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(db().lastError()));
-        std::exit(1);
-    }
-}
+using bench::run;
 
 QString lineInsert(const QString& code, int r, const trading::DocumentLine& l, data::Money amount) {
     return QStringLiteral("insert into TRANS_ITEM(TIT_SEQ_NO,PRO_CODE,WAR_CODE,TIT_QTY,TIT_UNIT_PRICE,"
@@ -45,19 +39,6 @@ void header(const QString& code) {
             .arg(code));
 }
 
-// Median of `rounds` timings, in microseconds.
-qint64 median(int rounds, const std::function<void(int)>& once) {
-    QList<qint64> times;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        once(i);
-        times << t.nsecsElapsed() / 1000;
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -65,20 +46,7 @@ int main(int argc, char* argv[]) {
     const int lineCount = argc > 1 ? std::atoi(argv[1]) : 200;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 30;
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.mdb"));
-    app::NewDataFileOptions options;
-    options.adminPassword = QStringLiteral("BENCH");
-    QString error;
-    if (!app::CreateDataFile(path, QStringLiteral("bench-key"), options, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    data::program().Db = data::Database::open(path, QStringLiteral("bench-key"), &error);
-    if (!data::program().Db) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
+    const bench::BenchDataFile file;
 
     // 2,000 products with stock in the warehouse; the document takes lineCount of them.
     db().begin();
@@ -113,8 +81,7 @@ int main(int argc, char* argv[]) {
             run(lineInsert(code, r + 1, lines[r], totals.amounts[r]));
         if (!stock::DeductBalance(trading::toStockLines(lines), stock::DeductMode::Check).ok() ||
             !trading::SaveSchedule(code, schedule).ok) {
-            std::fprintf(stderr, "posting failed\n");
-            std::exit(1);
+            bench::fail(QStringLiteral("posting failed"));
         }
         commit ? db().commit() : db().rollback();
     };
@@ -140,12 +107,12 @@ int main(int argc, char* argv[]) {
         commit ? db().commit() : db().rollback();
     };
     // Posting alone, rolled back each time.
-    const qint64 postOnly = median(rounds, [&](int) {
+    const qint64 postOnly = bench::medianMicros(rounds, [&](int) {
         db().begin();
         stock::DeductBalance(trading::toStockLines(lines), stock::DeductMode::Check);
         db().rollback();
     });
-    const qint64 postRaw = median(rounds, [&](int) {
+    const qint64 postRaw = bench::medianMicros(rounds, [&](int) {
         db().begin();
         for (const trading::DocumentLine& l : lines)
             run(QStringLiteral(
@@ -155,10 +122,10 @@ int main(int argc, char* argv[]) {
                          data::SqlText(l.warehouseCode)));
         db().rollback();
     });
-    const qint64 rulesRolledBack = median(rounds, [&](int i) { viaRules(i, false); });
-    const qint64 rawRolledBack = median(rounds, [&](int i) { raw(i, false); });
-    const qint64 rulesCommitted = median(rounds, [&](int i) { viaRules(i, true); });
-    const qint64 rawCommitted = median(rounds, [&](int i) { raw(i, true); });
+    const qint64 rulesRolledBack = bench::medianMicros(rounds, [&](int i) { viaRules(i, false); });
+    const qint64 rawRolledBack = bench::medianMicros(rounds, [&](int i) { raw(i, false); });
+    const qint64 rulesCommitted = bench::medianMicros(rounds, [&](int i) { viaRules(i, true); });
+    const qint64 rawCommitted = bench::medianMicros(rounds, [&](int i) { raw(i, true); });
 
     std::printf("%d lines, median of %d rounds (microseconds)\n", lineCount, rounds);
     std::printf("stock posting only:        rules %7lld   raw per-line updates %7lld   ratio %.2f\n",

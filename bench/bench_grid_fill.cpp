@@ -3,31 +3,21 @@
 //
 //   bench_grid_fill [rows]
 
+#include "support/BenchSupport.h"
 #include "widgets/Grid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QScrollBar>
 #include <cstdio>
 
 namespace {
 
-// A /proc/self/status value such as VmHWM, in kB.
-long statusKb(const char* key) {
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
+using bench::statusKiB;
 
 void report(const char* step, qint64 ms) {
     std::printf("%-44s %7lld ms   VmRSS %7ld kB   VmHWM %7ld kB\n", step, static_cast<long long>(ms),
-                statusKb("VmRSS"), statusKb("VmHWM"));
+                statusKiB("VmRSS"), statusKiB("VmHWM"));
     std::fflush(stdout);
 }
 

@@ -13,13 +13,14 @@
 #include "masters/frmMAST01.h"
 #include "masters/frmMasterFind.h"
 #include "masters/frmProductFind.h"
+#include "support/BenchSupport.h"
 #include "widgets/Grid.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QFile>
+
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,16 +40,7 @@ const QString Password = QStringLiteral("bench-key");
 constexpr int SearchRepeats = 5;
 constexpr int Categories = 10000;
 
-// A /proc/self/status figure in KiB: VmRSS now, VmHWM the peak.
-long statusKiB(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLong();
-    return -1;
-}
+using bench::statusKiB;
 
 void report(const char* key, double value) {
     std::printf("%s=%.3f\n", key, value);
@@ -265,7 +257,7 @@ int child(const QString& what, const QString& path, int n) {
         const int rows = finder.grid()->maxRows();
         report("open", msSince(timer));
         report("rows", rows);
-        report("rss", double(statusKiB("VmRSS:")) / 1024);
+        report("rss", double(statusKiB("VmRSS")) / 1024);
         report("sqlite", double(sqlite3_memory_used()) / (1024 * 1024));
         finder.findBox(0)->setText(middle("P", n));
         double one = 1e9;
@@ -276,13 +268,13 @@ int child(const QString& what, const QString& path, int n) {
         }
         report("one", one);
         report("onerows", finder.grid()->maxRows());
-        report("peak", double(statusKiB("VmHWM:")) / 1024);
+        report("peak", double(statusKiB("VmHWM")) / 1024);
     } else if (what == QLatin1String("product-raw")) {
         QByteArray texts;
         const RawResult all = stepRaw(productSql(), &texts);
         report("open", all.ms);
         report("rows", double(all.rows));
-        report("rss", double(statusKiB("VmRSS:")) / 1024);
+        report("rss", double(statusKiB("VmRSS")) / 1024);
         report("sqlite", double(sqlite3_memory_used()) / (1024 * 1024));
         RawResult one{1e9, 0};
         for (int i = 0; i < SearchRepeats; ++i) {
@@ -342,11 +334,11 @@ int child(const QString& what, const QString& path, int n) {
         report("open", all.ms);
         report("rows", double(all.rows));
     } else if (what == QLatin1String("empty")) {
-        report("rss", double(statusKiB("VmRSS:")) / 1024);
+        report("rss", double(statusKiB("VmRSS")) / 1024);
     } else {
         return 2;
     }
-    report("peak", double(statusKiB("VmHWM:")) / 1024);
+    report("peak", double(statusKiB("VmHWM")) / 1024);
     return 0;
 }
 

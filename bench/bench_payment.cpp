@@ -3,7 +3,6 @@
 //  - saving a payment of 100 lines (first save, then saving it again, which releases and
 //    settles every line).
 // Run: build/bench/bench_payment [open portions] [payment lines] [rounds]
-#include "app/NewDataFile.h"
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
@@ -11,13 +10,13 @@
 #include "masters/PartyTarget.h"
 #include "settlement/frmPayment.h"
 #include "settlement/frmUnpaidFind.h"
+#include "support/BenchSupport.h"
 #include "ui/Messages.h"
 #include "ui/Prompt.h"
 #include "widgets/Grid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -28,12 +27,7 @@ data::Database& db() {
     return *data::program().Db;
 }
 
-void run(const QString& sql) {
-    if (db().execute(sql) < 0) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(db().lastError()));
-        std::exit(1);
-    }
-}
+using bench::run;
 
 // Answers every message; counts the ones that are not the save's success.
 class QuietPrompt : public ui::Prompt {
@@ -44,19 +38,6 @@ public:
     }
     bool yesNo(const QString&, bool, bool) override { return true; }
 };
-
-// Median of `rounds` timings, in microseconds.
-qint64 median(int rounds, const std::function<void(int)>& once) {
-    QList<qint64> times;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        once(i);
-        times << t.nsecsElapsed() / 1000;
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // `documents` sales transactions of the party with `perDocument` open portions each.
 void openPortions(const QString& party, const QString& prefix, int documents, int perDocument) {
@@ -84,23 +65,7 @@ int main(int argc, char* argv[]) {
     const int lineCount = argc > 2 ? std::atoi(argv[2]) : 100;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 15;
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.mdb"));
-    app::NewDataFileOptions options;
-    options.adminPassword = QStringLiteral("BENCH");
-    QString error;
-    if (!app::CreateDataFile(path, QStringLiteral("bench-key"), options, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    data::program().Db = data::Database::open(path, QStringLiteral("bench-key"), &error);
-    if (!data::program().Db) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    data::program().Wildcard = QStringLiteral("%");
-    data::program().CurrentUser = QStringLiteral("BENCH");
-    ui::fsb_Message();
+    const bench::BenchDataFile file;
     QuietPrompt prompt;
     ui::setPrompt(&prompt);
 
@@ -124,7 +89,7 @@ int main(int argc, char* argv[]) {
     settlement::frmPayment payment(QStringLiteral("SP"));
     payment.putParty(masters::PartyChoice{QStringLiteral("C00001"), QStringLiteral("Customer 1"), {}, {}});
     int listed = 0;
-    const qint64 finderFill = median(rounds, [&](int) {
+    const qint64 finderFill = bench::medianMicros(rounds, [&](int) {
         settlement::frmUnpaidFind finder(QStringLiteral("SP"), &payment);
         listed = finder.grid()->maxRows();
     });
@@ -138,13 +103,13 @@ int main(int argc, char* argv[]) {
         return n;
     };
     int rawRows = 0;
-    const qint64 rawView = median(rounds, [&](int) { rawRows = readAll(viewSql); });
+    const qint64 rawView = bench::medianMicros(rounds, [&](int) { rawRows = readAll(viewSql); });
     const QString tableSql = QStringLiteral(
         "select distinct a.TMA_CODE, a.TPA_SEQ_NO, b.TMA_DATE, a.TPA_REMARK, a.TPA_PORTION_AMOUNT, "
         "b.TMA_CUR_DESC, b.TMA_CUR_RATE from TRANS_PAYMENT_ITEM a, TRANS_MASTER b where a.TMA_CODE "
         "= b.TMA_CODE and b.COM_CODE = 'C00001' and a.TPA_PAID <> 'Y' and b.TMA_TYPE = 'ST' order "
         "by a.TMA_CODE, a.TPA_SEQ_NO");
-    const qint64 rawTables = median(rounds, [&](int) { readAll(tableSql); });
+    const qint64 rawTables = bench::medianMicros(rounds, [&](int) { readAll(tableSql); });
 
     // ---- Saving a payment of lineCount lines ----
     settlement::frmPayment editor(QStringLiteral("SP"));
@@ -165,7 +130,7 @@ int main(int argc, char* argv[]) {
     if (!editor.saveRecord())
         return 1;
     const qint64 firstSave = first.nsecsElapsed() / 1000;
-    const qint64 resave = median(rounds, [&](int) {
+    const qint64 resave = bench::medianMicros(rounds, [&](int) {
         editor.chooseCurrency(0); // a change to save
         if (!editor.saveRecord())
             std::exit(1);
@@ -175,7 +140,7 @@ int main(int argc, char* argv[]) {
     for (int r = 1; r <= editor.itemGrid()->maxRows(); ++r)
         refs << editor.itemGrid()->cellText(1, r);
     // The same writes raw: header update, release, one plain settle per line.
-    const qint64 rawResave = median(rounds, [&](int) {
+    const qint64 rawResave = bench::medianMicros(rounds, [&](int) {
         db().begin();
         run(QStringLiteral("update PAYMENT_MASTER set PMA_STAMP = PMA_STAMP + 1, PMA_TOTAL = PMA_TOTAL where "
                            "PMA_CODE = '%1'")

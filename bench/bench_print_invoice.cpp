@@ -5,35 +5,24 @@
 #include "data/Convert.h"
 #include "data/Money.h"
 #include "data/ProgramValues.h"
-#include "app/NewDataFile.h"
 #include "data/Sql.h"
 #include "printing/ReportOutput.h"
+#include "support/BenchSupport.h"
 #include "trading/rptInvoice.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-long peakKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
+using bench::run;
 
-void run(const QString& sql) {
-    if (data::ExecuteSql(sql, false) <= 0) {
-        std::fprintf(stderr, "refused: %s\n", qPrintable(sql));
-        std::exit(1);
-    }
+long peakKiB() {
+    return bench::statusKiB("VmHWM");
 }
 
 } // namespace
@@ -54,20 +43,8 @@ int main(int argc, char* argv[]) {
             lines = arg.toInt();
     }
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.mdb"));
-    app::NewDataFileOptions options;
-    options.adminPassword = QStringLiteral("BENCH");
-    QString error;
-    if (!app::CreateDataFile(path, QStringLiteral("bench-key"), options, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
+    const bench::BenchDataFile file;
     data::ProgramValues& p = data::program();
-    p.DataFilePath = path;
-    p.DataPassword = QStringLiteral("bench-key");
-    if (!data::ConnectDatabase())
-        return 1;
     p.CorpName = QStringLiteral("Quelmara Trading Co. Ltd.");
     p.CorpAddr1 = QStringLiteral("Unit 1203, 12/F, Harbour Centre");
     p.CorpAddr2 = QStringLiteral("25 Harbour Road, Wan Chai");
@@ -143,6 +120,7 @@ int main(int argc, char* argv[]) {
     data::ExecuteSql(QStringLiteral("ANALYZE"));
     const long setupKiB = peakKiB();
 
+    QString error;
     QElapsedTimer timer;
     timer.start();
     const auto doc = trading::rptInvoice::build(QStringLiteral("ST000001"), QStringLiteral("1"), &error);
@@ -151,7 +129,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const qint64 layoutMs = timer.elapsed();
-    const QString pdf = keep.isEmpty() ? dir.filePath(QStringLiteral("invoice.pdf")) : keep;
+    const QString pdf = keep.isEmpty() ? QFileInfo(file.path()).dir().filePath(QStringLiteral("invoice.pdf")) : keep;
     if (!printing::ReportOutput::writePdf(*doc, pdf, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;

@@ -2,7 +2,6 @@
 // file of 100,000 products and 1,000,000 document lines: preparation and the first page drawn,
 // beside one set-based query that computes the same figures. Speed is reported, not asserted.
 // Run: build/bench/bench_reports [products] [lines]
-#include "app/NewDataFile.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
 #include "printing/DataSet.h"
@@ -11,13 +10,13 @@
 #include "reports/ReportRunner.h"
 #include "reports/ReportWork.h"
 #include "reports/rpt_Inv1.h"
+#include "support/BenchSupport.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
@@ -168,22 +167,7 @@ int main(int argc, char* argv[]) {
     const int products = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int lines = argc > 2 ? std::atoi(argv[2]) : 1000000;
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.mdb"));
-    app::NewDataFileOptions options;
-    options.adminPassword = QStringLiteral("BENCH");
-    QString error;
-    if (!app::CreateDataFile(path, QStringLiteral("bench-key"), options, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    data::ProgramValues& p = data::program();
-    p.DataFilePath = path;
-    p.DataPassword = QStringLiteral("bench-key");
-    if (!data::ConnectDatabase(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
+    const bench::BenchDataFile file;
     QElapsedTimer setup;
     setup.start();
     if (!makeData(products, lines))
@@ -238,6 +222,7 @@ int main(int argc, char* argv[]) {
         }
         step.start();
         printing::DataSet set;
+        QString error;
         printing::DataSet::fromQuery(reports::rpt_Inv1::query(inv.cmbCatDesc_Inv1.code()), &set, &error, db);
         out << "    " << step.elapsed() << " ms  the report's query\n";
         step.start();
