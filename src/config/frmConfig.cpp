@@ -264,7 +264,8 @@ bool frmConfig::save() {
             data::RollbackTrans();
     }
     if (!ok) {
-        ui::prompt().ok(ui::messages().MsgSaveFailed);
+        if (!ui::reportLastFileFault())
+            ui::prompt().ok(ui::messages().MsgSaveFailed);
         return false;
     }
 

@@ -33,9 +33,7 @@ bool isDateColumn(sqlite3_stmt* statement, int position) {
 
 // ---- Cursor ----
 
-Cursor::Cursor(sqlite3_stmt* statement, QString error) : m_statement(statement), m_error(std::move(error)) {
-    if (!m_statement || !m_error.isEmpty())
-        return;
+Cursor::Cursor(Database* owner, sqlite3_stmt* statement) : m_owner(owner), m_statement(statement) {
     const int columns = sqlite3_column_count(m_statement);
     m_dateColumns.resize(size_t(columns));
     for (int i = 0; i < columns; ++i)
@@ -44,7 +42,8 @@ Cursor::Cursor(sqlite3_stmt* statement, QString error) : m_statement(statement),
 }
 
 Cursor::Cursor(Cursor&& other) noexcept
-    : m_statement(other.m_statement), m_error(std::move(other.m_error)), m_eof(other.m_eof),
+    : m_owner(other.m_owner), m_statement(other.m_statement), m_error(std::move(other.m_error)),
+      m_eof(other.m_eof),
       m_dateColumns(std::move(other.m_dateColumns)) {
     other.m_statement = nullptr;
     other.m_eof = true;
@@ -53,6 +52,7 @@ Cursor::Cursor(Cursor&& other) noexcept
 Cursor& Cursor::operator=(Cursor&& other) noexcept {
     if (this != &other) {
         close();
+        m_owner = other.m_owner;
         m_statement = other.m_statement;
         m_error = std::move(other.m_error);
         m_eof = other.m_eof;
@@ -76,8 +76,12 @@ void Cursor::step() {
     m_eof = true;
     if (rc != SQLITE_DONE) {
         m_error = errorText(sqlite3_db_handle(m_statement));
-        qCWarning(lcSql).noquote() << "refused:" << m_error << "in"
-                                   << RedactedSql(QString::fromUtf8(sqlite3_sql(m_statement)));
+        // A read the disk refused inside a save ends the save as a failed write does.
+        if (m_owner)
+            m_owner->noteRefusal(QString::fromUtf8(sqlite3_sql(m_statement)));
+        else
+            qCWarning(lcSql).noquote() << "refused:" << m_error << "in"
+                                       << RedactedSql(QString::fromUtf8(sqlite3_sql(m_statement)));
     }
 }
 
@@ -239,11 +243,78 @@ int Database::onBusy(void* self, int attempt) {
     return 1;
 }
 
+EngineFault FaultOf(sqlite3* db) {
+    EngineFault fault;
+    fault.text = errorText(db);
+    fault.code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+    using Kind = EngineFault::Kind;
+    using Disk = EngineFault::Disk;
+    auto disk = [&fault](Disk which) {
+        fault.kind = Kind::Disk;
+        fault.disk = which;
+    };
+    switch (fault.code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        fault.kind = Kind::Busy;
+        break;
+    case SQLITE_IOERR:
+    case SQLITE_NOLFS:
+        disk(Disk::IoError);
+        break;
+    case SQLITE_FULL:
+        disk(Disk::Full);
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        disk(Disk::ReadOnly);
+        break;
+    case SQLITE_CANTOPEN:
+        disk(Disk::CannotOpen);
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        disk(Disk::Damaged);
+        break;
+    default:
+        fault.kind = Kind::Refused;
+        break;
+    }
+    if (db && (fault.disk == Disk::IoError || fault.disk == Disk::CannotOpen))
+        fault.systemError = sqlite3_system_errno(db);
+    return fault;
+}
+
 void Database::noteRefusal(const QString& sql) {
-    m_lastError = errorText(m_db);
-    const int code = sqlite3_extended_errcode(m_db) & 0xff;
-    m_lastBusy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-    qCWarning(lcSql).noquote() << "refused:" << m_lastError << "in" << RedactedSql(sql);
+    noteFault(FaultOf(m_db));
+    qCWarning(lcSql).noquote() << "refused:" << m_lastFault.text << "in" << RedactedSql(sql);
+}
+
+void Database::noteFault(EngineFault fault) {
+    m_lastFault = std::move(fault);
+    if (!m_inTransaction)
+        return;
+    // The first file fault is the cause the user is told, whatever was refused after it.
+    if (m_transactionFault.isNone() || (m_lastFault.isFileFault() && !m_transactionFault.isFileFault()))
+        m_transactionFault = m_lastFault;
+}
+
+bool Database::transactionLost() const {
+    return m_inTransaction && sqlite3_get_autocommit(m_db);
+}
+
+bool Database::refuseOutsideTransaction(const QString& sql) {
+    if (!transactionLost())
+        return false;
+    EngineFault fault = m_transactionFault;
+    if (!fault.isFileFault()) {
+        fault.kind = EngineFault::Kind::Disk;
+        fault.disk = EngineFault::Disk::IoError;
+    }
+    fault.text = QStringLiteral("the transaction was rolled back by the engine (%1)").arg(fault.text);
+    noteFault(fault);
+    qCWarning(lcSql).noquote() << "refused outside its transaction:" << RedactedSql(sql);
+    return true;
 }
 
 QString RedactedSql(const QString& sql) {
@@ -268,6 +339,8 @@ QString RedactedSql(const QString& sql) {
 }
 
 int Database::execute(const QString& sql) {
+    if (refuseOutsideTransaction(sql))
+        return -1;
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
@@ -287,50 +360,84 @@ int Database::execute(const QString& sql) {
         return -1;
     }
     sqlite3_finalize(statement);
-    m_lastError.clear();
-    m_lastBusy = false;
+    noteSuccess();
     return sqlite3_changes(m_db);
 }
 
 bool Database::executeScript(const QString& sql) {
+    if (refuseOutsideTransaction(sql))
+        return false;
     char* message = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-        m_lastError = message ? QString::fromUtf8(message) : errorText(m_db);
-        qCWarning(lcSql).noquote() << "script refused:" << m_lastError;
+        EngineFault fault = FaultOf(m_db);
+        if (message)
+            fault.text = QString::fromUtf8(message);
+        noteFault(fault);
+        qCWarning(lcSql).noquote() << "script refused:" << m_lastFault.text;
         sqlite3_free(message);
         return false;
     }
+    noteSuccess();
     return true;
 }
 
 Cursor Database::query(const QString& sql) {
+    if (refuseOutsideTransaction(sql))
+        return Cursor(m_lastFault.text);
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
         noteRefusal(sql);
-        return Cursor(nullptr, m_lastError);
+        return Cursor(m_lastFault.text);
     }
     if (!statement)
-        return Cursor(nullptr, QStringLiteral("empty statement"));
-    return Cursor(statement, QString());
+        return Cursor(QStringLiteral("empty statement"));
+    return Cursor(this, statement);
 }
 
 bool Database::begin() {
-    if (inTransaction())
+    if (m_inTransaction)
         return false;
-    return execute(QStringLiteral("BEGIN IMMEDIATE")) >= 0;
+    if (execute(QStringLiteral("BEGIN IMMEDIATE")) < 0)
+        return false;
+    m_inTransaction = true;
+    m_transactionFault = {};
+    return true;
 }
 
 bool Database::commit() {
-    return inTransaction() && execute(QStringLiteral("COMMIT")) >= 0;
+    if (!m_inTransaction)
+        return false;
+    // A file fault may have cost a statement the caller chose to let pass (or the engine's own
+    // rollback of everything before it): nothing of such a transaction is kept.
+    if (transactionLost() || m_transactionFault.isDisk()) {
+        const EngineFault cause = m_transactionFault;
+        rollback();
+        m_lastFault = cause;
+        return false;
+    }
+    if (execute(QStringLiteral("COMMIT")) < 0)
+        return false; // still open: the caller rolls back
+    m_inTransaction = false;
+    m_transactionFault = {};
+    return true;
 }
 
 bool Database::rollback() {
-    return inTransaction() && execute(QStringLiteral("ROLLBACK")) >= 0;
-}
-
-bool Database::inTransaction() const {
-    return m_db && !sqlite3_get_autocommit(m_db);
+    if (!m_inTransaction)
+        return false;
+    m_inTransaction = false;
+    // The engine may have rolled back already; the fault that made it stays the last one.
+    const EngineFault cause = m_transactionFault.isNone() ? m_lastFault : m_transactionFault;
+    m_transactionFault = {};
+    if (sqlite3_get_autocommit(m_db)) {
+        m_lastFault = cause;
+        return true;
+    }
+    const bool done = execute(QStringLiteral("ROLLBACK")) >= 0;
+    if (done)
+        m_lastFault = cause;
+    return done;
 }
 
 } // namespace data

@@ -20,11 +20,33 @@ namespace data {
 // blanked out (they may hold names, amounts or password hashes).
 Q_DECLARE_LOGGING_CATEGORY(lcSql)
 
+class Database;
+
+// Why the engine refused a statement. A file fault (the disk failed, is full or read-only, the
+// file vanished or is damaged) and a lock held too long by another copy are told apart from a
+// statement the data refused (a duplicate key, a missing reference), which callers explain.
+struct EngineFault {
+    enum class Kind { None, Busy, Disk, Refused };
+    enum class Disk { None, IoError, Full, ReadOnly, CannotOpen, Damaged };
+    Kind kind = Kind::None;
+    Disk disk = Disk::None;
+    int code = 0;        // the engine's extended result code
+    int systemError = 0; // errno of the failed system call, where the engine knows it
+    QString text;        // the engine's own text
+
+    bool isNone() const { return kind == Kind::None; }
+    bool isBusy() const { return kind == Kind::Busy; }
+    bool isDisk() const { return kind == Kind::Disk; }
+    // Faults that are no fault of the record: the user can only wait or mend the cause.
+    bool isFileFault() const { return isBusy() || isDisk(); }
+};
+
 // A forward-only cursor over the rows of one select. Test eof() before reading a row.
 class Cursor {
 public:
     Cursor() = default;
-    Cursor(sqlite3_stmt* statement, QString error);
+    // A cursor that could not start: the refusal's text.
+    explicit Cursor(QString error) : m_error(std::move(error)) {}
     Cursor(Cursor&& other) noexcept;
     Cursor& operator=(Cursor&& other) noexcept;
     Cursor(const Cursor&) = delete;
@@ -53,8 +75,11 @@ public:
     SqlField field(const QString& name) const;
 
 private:
+    friend class Database;
+    Cursor(Database* owner, sqlite3_stmt* statement);
     void step();
 
+    Database* m_owner = nullptr; // told when a step is refused
     sqlite3_stmt* m_statement = nullptr;
     QString m_error;
     bool m_eof = true;
@@ -83,14 +108,21 @@ public:
 
     // One level of transactions. Writers start with BEGIN IMMEDIATE so that a second copy of
     // the program waits for the lock here rather than failing in the middle of a save.
+    // On a disk fault the engine may roll the transaction back by itself: from then on every
+    // statement is refused until rollback(), so nothing is written outside the transaction, and
+    // commit() fails and rolls back after any file fault, even one the caller let pass.
     bool begin();
     bool commit();
     bool rollback();
-    bool inTransaction() const;
+    // Between begin() and commit() or rollback(), even when the engine already rolled back.
+    bool inTransaction() const { return m_inTransaction; }
+    // The first file fault (or the first refusal, if none) since begin(); none outside one.
+    const EngineFault& transactionFault() const { return m_transactionFault; }
 
-    QString lastError() const { return m_lastError; }
+    QString lastError() const { return m_lastFault.text; }
+    const EngineFault& lastFault() const { return m_lastFault; }
     // The last refusal came from another copy's lock that did not go away within the wait.
-    bool lastErrorWasBusy() const { return m_lastBusy; }
+    bool lastErrorWasBusy() const { return m_lastFault.isBusy(); }
     sqlite3* handle() const { return m_db; }
 
     // How long a statement waits for another copy's lock before it fails (15 s unless set).
@@ -107,12 +139,22 @@ private:
                                               QString* error);
     static int onBusy(void* self, int attempt);
     void noteRefusal(const QString& sql);
+    void noteFault(EngineFault fault);
+    void noteSuccess() { m_lastFault = {}; }
+    // Inside begin() the engine is back in autocommit: it rolled the transaction back itself.
+    bool transactionLost() const;
+    // Refuses a statement that would run outside the lost transaction.
+    bool refuseOutsideTransaction(const QString& sql);
 
     sqlite3* m_db = nullptr;
-    QString m_lastError;
-    bool m_lastBusy = false;
+    EngineFault m_lastFault;
+    EngineFault m_transactionFault;
+    bool m_inTransaction = false;
     QElapsedTimer m_waiting;
 };
+
+// The fault behind the connection's last refusal, by the engine's result code.
+EngineFault FaultOf(sqlite3* db);
 
 // A statement's text for a log: every quoted literal reads '?'.
 QString RedactedSql(const QString& sql);

@@ -59,7 +59,7 @@ int ExecuteSql(const QString& sql, bool showError, Database* db) {
 Cursor RunQuery(const QString& sql, Database* db) {
     Database* target = connection(db);
     if (!target)
-        return Cursor(nullptr, QStringLiteral("no connection"));
+        return Cursor(QStringLiteral("no connection"));
     return target->query(sql);
 }
 

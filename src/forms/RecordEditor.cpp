@@ -50,9 +50,14 @@ const CommandState States[] = {
     {EditorEvent::AfterFieldChanged, "AFTER_FIELD_CHANGED", {true, true, false, true, false, true}},
 };
 
-bool lastRefusalWasBusy() {
+// Why the save or delete under way was refused: the transaction's file fault comes first (a
+// refusal after it is only its consequence).
+data::EngineFault refusal() {
     const data::Database* db = data::program().Db.get();
-    return db && db->lastErrorWasBusy();
+    if (!db)
+        return {};
+    const data::EngineFault& during = db->transactionFault();
+    return during.isFileFault() || db->lastFault().isNone() ? during : db->lastFault();
 }
 
 } // namespace
@@ -273,7 +278,7 @@ void RecordEditor::fsb_Find(const QString& code) {
 
 std::optional<SaveFailure> RecordEditor::runSave() {
     if (!data::BeginTrans())
-        return SaveFailure{SaveStep::Begin, lastRefusalWasBusy()};
+        return SaveFailure{SaveStep::Begin, refusal()};
     std::optional<SaveStep> failed;
     if (m_mode == SaveMode::Edit) {
         if (!UpdateRecord(table(), keyControls(), fieldControls(), true))
@@ -295,9 +300,9 @@ std::optional<SaveFailure> RecordEditor::runSave() {
         failed = SaveStep::Commit;
     if (!failed)
         return std::nullopt;
-    const bool busy = lastRefusalWasBusy(); // before the rollback clears it
+    const data::EngineFault fault = refusal(); // before the rollback ends the transaction
     data::RollbackTrans();
-    return SaveFailure{*failed, busy};
+    return SaveFailure{*failed, fault};
 }
 
 bool RecordEditor::saveRecord() {
@@ -311,7 +316,10 @@ bool RecordEditor::saveRecord() {
     }
     if (failed) {
         m_stamp->setText(stampRead); // the stored stamp was rolled back with the rest
-        reportFailedSave(*failed);
+        if (failed->fault.isFileFault())
+            ui::reportFileFault(failed->fault);
+        else
+            reportFailedSave(*failed);
         return false;
     }
     afterSave();
@@ -320,17 +328,14 @@ bool RecordEditor::saveRecord() {
     return true;
 }
 
-void RecordEditor::reportFailedSave(const SaveFailure& failure) {
-    if (failure.busy)
-        ui::prompt().ok(ui::messages().MsgDataFileBusy);
-    else
-        ShowResult(QStringLiteral("SAVE"), false);
+void RecordEditor::reportFailedSave(const SaveFailure& /*failure*/) {
+    ShowResult(QStringLiteral("SAVE"), false);
 }
 
 std::optional<DeleteFailure> RecordEditor::runDelete() {
     // Children and header go together: a refused header delete keeps the children too.
     if (!data::BeginTrans())
-        return DeleteFailure{DeleteStep::Begin, lastRefusalWasBusy()};
+        return DeleteFailure{DeleteStep::Begin, refusal()};
     std::optional<DeleteStep> failed;
     if (!deleteChildRows())
         failed = DeleteStep::Children;
@@ -340,9 +345,9 @@ std::optional<DeleteFailure> RecordEditor::runDelete() {
         failed = DeleteStep::Commit;
     if (!failed)
         return std::nullopt;
-    const bool busy = lastRefusalWasBusy();
+    const data::EngineFault fault = refusal();
     data::RollbackTrans();
-    return DeleteFailure{*failed, busy};
+    return DeleteFailure{*failed, fault};
 }
 
 bool RecordEditor::deleteRecord() {
@@ -356,7 +361,10 @@ bool RecordEditor::deleteRecord() {
         failed = runDelete();
     }
     if (failed) {
-        reportFailedDelete(*failed);
+        if (failed->fault.isFileFault())
+            ui::reportFileFault(failed->fault);
+        else
+            reportFailedDelete(*failed);
         return false;
     }
     ShowResult(QStringLiteral("DELETE"), true);
@@ -364,11 +372,8 @@ bool RecordEditor::deleteRecord() {
     return true;
 }
 
-void RecordEditor::reportFailedDelete(const DeleteFailure& failure) {
-    if (failure.busy)
-        ui::prompt().ok(ui::messages().MsgDataFileBusy);
-    else
-        ShowResult(QStringLiteral("DELETE"), false);
+void RecordEditor::reportFailedDelete(const DeleteFailure& /*failure*/) {
+    ShowResult(QStringLiteral("DELETE"), false);
 }
 
 void RecordEditor::applyChineseCommandCaptions() {

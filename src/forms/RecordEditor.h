@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CodeNumbering.h"
+#include "data/Database.h"
 #include "forms/BoundControl.h"
 #include "forms/EditorDeclaration.h"
 #include "forms/RecordLoader.h"
@@ -30,11 +31,11 @@ enum class EditorEvent { AfterNew, AfterFind, AfterSave, AfterFieldChanged };
 enum class SaveStep { Begin, Header, ReplaceChildren, WriteChildren, Commit };
 // Where a delete stopped when it failed.
 enum class DeleteStep { Begin, Children, Header, Commit };
-// A failed save or delete: the step, and whether the data file stayed locked by another copy
-// for longer than a statement waits.
+// A failed save or delete: the step, and the engine's fault behind it (none when the editor's
+// own rule stopped it).
 template <typename Step> struct Failure {
     Step step;
-    bool busy = false;
+    data::EngineFault fault;
 };
 using SaveFailure = Failure<SaveStep>;
 using DeleteFailure = Failure<DeleteStep>;
@@ -110,8 +111,9 @@ protected:
     virtual bool writeChildRows() { return true; }
     // After a successful commit, before the success message.
     virtual void afterSave() {}
-    // A failed save has been rolled back and the stamp label restored; tells the user. The
-    // default shows "Failed to Save Record." (or that the data file is busy in another copy).
+    // A failed save has been rolled back and the stamp label restored; tells the user why the
+    // record was refused. The default shows "Failed to Save Record.". A file fault (disk, lock)
+    // never comes here: the base names it, whatever step it hit.
     virtual void reportFailedSave(const SaveFailure& failure);
 
     // The delete asks first, then checks, then runs in one transaction: deleteChildRows, the
@@ -120,7 +122,8 @@ protected:
     virtual bool checkDelete() { return true; }
     // Inside the delete's transaction, before the header row goes.
     virtual bool deleteChildRows() { return true; }
-    // A failed delete has been rolled back; the default shows "Failed to Delete Record.".
+    // A failed delete has been rolled back; the default shows "Failed to Delete Record.". File
+    // faults are named by the base, as for a save.
     virtual void reportFailedDelete(const DeleteFailure& failure);
 
     virtual bool loadRecord(const QString& code);

@@ -2,6 +2,7 @@
 
 #include "data/Convert.h"
 #include "data/Money.h"
+#include "data/ProgramValues.h"
 #include "data/Sql.h"
 #include "forms/GridBinding.h"
 #include "ui/Messages.h"
@@ -238,7 +239,11 @@ bool CodeTableEditor::SaveActiveRow() {
         inUseMessage = writesCode;
     }
 
-    if (data::ExecuteSql(sql, showsEngineErrors()) <= 0) {
+    if (data::ExecuteSql(sql) <= 0) {
+        if (ui::reportLastFileFault())
+            return false; // the row is fine; the file refused it
+        if (showsEngineErrors())
+            data::ReportError(data::program().Db->lastError());
         const ui::MessageTexts& m = ui::messages();
         ui::prompt().ok(inUseMessage ? m.MsgSaveDuplicateOrInUse : m.MsgSaveDuplicate);
         // The grid keeps what the user typed and the key stays as it was, so the next save of
@@ -296,7 +301,8 @@ void CodeTableEditor::RemoveActiveRow() {
         const QString sql = QStringLiteral("delete from %1 where %2 = %3")
                                 .arg(m_def.table, m_def.codeColumn, data::SqlText(key));
         if (data::ExecuteSql(sql) <= 0) {
-            ui::prompt().ok(ui::messages().MsgDeleteReferenced);
+            if (!ui::reportLastFileFault())
+                ui::prompt().ok(ui::messages().MsgDeleteReferenced);
             restoreRow(row, key);
             m_grid->setFocus();
             return;

@@ -184,7 +184,8 @@ frmPassword::Outcome frmPassword::changePassword() {
     }
     if (!changed) {
         m_old->setFocus();
-        ui::prompt().ok(m.MsgPasswordChangeFailed);
+        if (!ui::reportLastFileFault())
+            ui::prompt().ok(m.MsgPasswordChangeFailed);
         return Outcome::Failed;
     }
     ui::prompt().ok(m.MsgPasswordChanged);

@@ -481,9 +481,9 @@ bool frmPayment::writeChildRows() {
 }
 
 void frmPayment::reportFailedSave(const forms::SaveFailure& failure) {
-    if (!failure.busy && failure.step == forms::SaveStep::Header)
+    if (failure.step == forms::SaveStep::Header)
         ui::prompt().ok(ui::messages().MsgRecordChanged);
-    else if (!failure.busy && failure.step == forms::SaveStep::WriteChildren && !m_failureDetail.isEmpty())
+    else if (failure.step == forms::SaveStep::WriteChildren && !m_failureDetail.isEmpty())
         refuse(m_failureDetail);
     else
         forms::RecordEditor::reportFailedSave(failure);

@@ -304,11 +304,11 @@ bool StockDocumentEditor::reportRefusedHeader() {
 }
 
 void StockDocumentEditor::reportFailedSave(const forms::SaveFailure& failure) {
-    if (!failure.busy && !m_failure.isEmpty()) {
+    if (!m_failure.isEmpty()) {
         ui::prompt().ok(m_failure);
         return;
     }
-    if (!failure.busy && failure.step == forms::SaveStep::Header && reportRefusedHeader())
+    if (failure.step == forms::SaveStep::Header && reportRefusedHeader())
         return;
     forms::RecordEditor::reportFailedSave(failure);
 }
@@ -333,11 +333,11 @@ bool StockDocumentEditor::deleteChildRows() {
 }
 
 void StockDocumentEditor::reportFailedDelete(const forms::DeleteFailure& failure) {
-    if (!failure.busy && !m_failure.isEmpty()) {
+    if (!m_failure.isEmpty()) {
         ui::prompt().ok(m_failure);
         return;
     }
-    if (!failure.busy && failure.step == forms::DeleteStep::Header) {
+    if (failure.step == forms::DeleteStep::Header) {
         ui::prompt().ok(ui::messages().MsgRecordChanged);
         return;
     }

@@ -1,6 +1,9 @@
 #include "ui/Messages.h"
 
 #include "data/ProgramValues.h"
+#include "ui/Prompt.h"
+
+#include <cstring>
 
 namespace ui {
 
@@ -54,6 +57,13 @@ MessageTexts englishMessages() {
     m.MsgRecordChanged = QStringLiteral("The record has been changed by another user. Please find it again.");
     m.MsgDataFileBusy = QStringLiteral(
         "The data file is busy in another copy of the program. Nothing was saved; please try again.");
+    m.MsgDataFileNotWritten = QStringLiteral(
+        "The data file could not be written: %1. Nothing was saved; please try again once the cause is removed.");
+    m.ReasonIoError = QStringLiteral("the disk reported an input/output error");
+    m.ReasonDiskFull = QStringLiteral("the disk is full");
+    m.ReasonReadOnly = QStringLiteral("the file or its folder is read-only");
+    m.ReasonCannotOpen = QStringLiteral("the file or its folder cannot be reached");
+    m.ReasonDamaged = QStringLiteral("the file is damaged");
     return m;
 }
 
@@ -98,11 +108,60 @@ MessageTexts chineseMessages() {
     m.MsgNotSavedCloseAnyway = QStringLiteral("記錄尚未儲存,確定關閉?");
     m.MsgRecordChanged = QStringLiteral("記錄已被其他使用者更改,請重新尋找");
     m.MsgDataFileBusy = QStringLiteral("資料檔正被其他程式使用,未有儲存任何資料,請稍後再試");
+    m.MsgDataFileNotWritten = QStringLiteral("無法寫入資料檔:%1。未有儲存任何資料,請排除原因後再試");
+    m.ReasonIoError = QStringLiteral("磁碟讀寫錯誤");
+    m.ReasonDiskFull = QStringLiteral("磁碟已滿");
+    m.ReasonReadOnly = QStringLiteral("檔案或其資料夾唯讀");
+    m.ReasonCannotOpen = QStringLiteral("無法存取檔案或其資料夾");
+    m.ReasonDamaged = QStringLiteral("檔案已損壞");
     return m;
 }
 
 const MessageTexts& messages() {
     return g_messages;
+}
+
+QString describe(const data::EngineFault& fault) {
+    const MessageTexts& m = messages();
+    using Disk = data::EngineFault::Disk;
+    if (fault.isBusy())
+        return m.MsgDataFileBusy;
+    if (!fault.isDisk())
+        return {};
+    QString reason;
+    switch (fault.disk) {
+    case Disk::Full:
+        reason = m.ReasonDiskFull;
+        break;
+    case Disk::ReadOnly:
+        reason = m.ReasonReadOnly;
+        break;
+    case Disk::CannotOpen:
+        reason = m.ReasonCannotOpen;
+        break;
+    case Disk::Damaged:
+        reason = m.ReasonDamaged;
+        break;
+    default:
+        reason = m.ReasonIoError;
+        break;
+    }
+    // The system's own words help whoever mends the cause.
+    if (fault.systemError != 0)
+        reason += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(fault.systemError)));
+    return m.MsgDataFileNotWritten.arg(reason);
+}
+
+void reportFileFault(const data::EngineFault& fault) {
+    prompt().ok(describe(fault));
+}
+
+bool reportLastFileFault() {
+    const data::Database* db = data::program().Db.get();
+    if (!db || !db->lastFault().isFileFault())
+        return false;
+    reportFileFault(db->lastFault());
+    return true;
 }
 
 void fsb_Message() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Database.h"
+
 #include <QString>
 
 namespace ui {
@@ -46,6 +48,13 @@ struct MessageTexts {
     // numbered the record meanwhile, and a data file locked by another copy for too long.
     QString MsgRecordChanged;
     QString MsgDataFileBusy;
+    // The data file refused a write (disk full, I/O error, read-only...): %1 is the reason.
+    QString MsgDataFileNotWritten;
+    QString ReasonIoError;
+    QString ReasonDiskFull;
+    QString ReasonReadOnly;
+    QString ReasonCannotOpen;
+    QString ReasonDamaged;
 };
 
 // The texts in the current language; empty until the first login attempt loads them.
@@ -54,5 +63,14 @@ const MessageTexts& messages();
 void fsb_Message();
 MessageTexts englishMessages();
 MessageTexts chineseMessages();
+
+// What the user is told of a file fault (the data file busy, or not written and why), in the
+// current language; empty for a fault that is not one.
+QString describe(const data::EngineFault& fault);
+// Shows describe(fault).
+void reportFileFault(const data::EngineFault& fault);
+// After a refused write on the program's connection: shows the file fault behind it, if it was
+// one, and tells whether it did (the caller explains any other refusal itself).
+bool reportLastFileFault();
 
 } // namespace ui

@@ -74,7 +74,7 @@ protected:
     bool checkDelete() override { return step(QStringLiteral("checkDelete")); }
     bool deleteChildRows() override { return step(QStringLiteral("deleteChildren")); }
     void reportFailedSave(const forms::SaveFailure& f) override {
-        failures.append(QStringLiteral("save:%1%2").arg(int(f.step)).arg(f.busy ? "+busy" : ""));
+        failures.append(QStringLiteral("save:%1%2").arg(int(f.step)).arg(f.fault.isBusy() ? "+busy" : ""));
         if (defaultReports)
             RecordEditor::reportFailedSave(f);
     }
@@ -253,7 +253,8 @@ private slots:
         data::Database::setWaitHook({});
         QVERIFY(other->rollback());
         QVERIFY(waits > 0);
-        QCOMPARE(e.failures, QStringList{QStringLiteral("save:%1+busy").arg(int(forms::SaveStep::Begin))});
+        // A lock is no fault of the record: the editor's own report is not asked.
+        QVERIFY(e.failures.isEmpty());
         QCOMPARE(prompt.shown(), QStringList{ui::messages().MsgDataFileBusy});
         QCOMPARE(e.name->text(), QStringLiteral("Acme"));
         QVERIFY(e.saveRecord()); // the lock gone, the same record saves

@@ -57,14 +57,14 @@ inline QString qty(const QString& product, const QString& warehouse = QStringLit
                            db);
 }
 
-// Everything a save or delete may touch.
-inline QStringList snapshot() {
+// Everything a save or delete may touch, as the given connection (the program's) reads it.
+inline QStringList snapshot(data::Database* db = nullptr) {
     using testing::rows;
-    return rows("select * from TRANS_MASTER order by TMA_CODE") +
-           rows("select * from TRANS_ITEM order by TMA_CODE, TIT_SEQ_NO") +
-           rows("select * from TRANS_PAYMENT_ITEM order by TMA_CODE, TPA_SEQ_NO") +
-           rows("select PRO_CODE, WAR_CODE, CBA_QTY from CURRENT_BALANCE order by PRO_CODE, WAR_CODE") +
-           rows("select * from SYS_PARAM order by SYS_ID");
+    return rows("select * from TRANS_MASTER order by TMA_CODE", db) +
+           rows("select * from TRANS_ITEM order by TMA_CODE, TIT_SEQ_NO", db) +
+           rows("select * from TRANS_PAYMENT_ITEM order by TMA_CODE, TPA_SEQ_NO", db) +
+           rows("select PRO_CODE, WAR_CODE, CBA_QTY from CURRENT_BALANCE order by PRO_CODE, WAR_CODE", db) +
+           rows("select * from SYS_PARAM order by SYS_ID", db);
 }
 
 // The texts of a grid, row by row, columns joined with "|".
