@@ -134,6 +134,7 @@ public:
     static void setWaitHook(WaitHook hook);
 
 private:
+    friend class Cursor; // a refused step counts as the connection's refusal
     explicit Database(sqlite3* db) : m_db(db) {}
     static std::unique_ptr<Database> openWith(const QString& path, const QString& password, int flags,
                                               QString* error);

@@ -44,12 +44,8 @@ void answerFinder(const QString& code) {
 std::unique_ptr<forms::RecordEditor> newSalesTransaction() {
     auto e = std::make_unique<trading::frmQuotation>(QStringLiteral("ST"));
     e->putParty({QStringLiteral("C00001"), {}, {}, {}});
-    driver::click(*e, "cmdItem_0");
-    e->putProduct(masters::ProductChoice{"P1", "Blue Pen", "", "", "HK1", "20", "12.5"});
-    driver::typeCell(e->itemGrid(), trading::ItemGrid::Quantity, 1, QStringLiteral("3"));
-    driver::click(*e, "cmdItem_0");
-    e->putProduct(masters::ProductChoice{"P4", "Paper", "", "", "HK1", "7", "40"});
-    driver::typeCell(e->itemGrid(), trading::ItemGrid::Quantity, 2, QStringLiteral("2"));
+    driver::addLine(*e, QStringLiteral("P1"), QStringLiteral("3"));
+    driver::addLine(*e, QStringLiteral("P4"), QStringLiteral("2"));
     return e;
 }
 
