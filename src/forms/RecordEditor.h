@@ -111,8 +111,13 @@ protected:
     // After a successful commit, before the success message.
     virtual void afterSave() {}
     // A failed save has been rolled back and the stamp label restored; tells the user. The
-    // default shows "Failed to Save Record." (or that the data file is busy in another copy).
+    // default shows "Failed to Save Record." (or that the data file is busy in another copy, or
+    // that another copy took the new record's number).
     virtual void reportFailedSave(const SaveFailure& failure);
+    // A new record whose number another copy stored first: names the taken number and puts the
+    // next free one in its place, so that the next Save stores the typed record under it. False
+    // when the number is not taken.
+    bool takeNextFreeCode();
 
     // The delete asks first, then checks, then runs in one transaction: deleteChildRows, the
     // header row.
@@ -164,7 +169,8 @@ protected:
 
 private:
     // A cell still being typed in belongs to the record: store it before a command reads it.
-    void commitGridEdits();
+    // True when one was open.
+    bool commitGridEdits();
     void addCommand(int index, const QString& buttonCaption, const QString& itemCaption,
                     const QKeySequence& key);
     void setCommandEnabled(int index, bool enabled);
