@@ -85,9 +85,9 @@ bool makeData(int products, int lines) {
         QStringLiteral(
             "insert into TRANS_PAYMENT_ITEM (TMA_CODE, TPA_SEQ_NO, TPA_REMARK, TPA_PORTION_PERCENT, "
             "TPA_PORTION_AMOUNT, TPA_PAID) select TMA_CODE, '1', 'Deposit', 30, 100.15, "
-            "case when TMA_DATE < '2024-06-01' then 'Y' end from TRANS_MASTER where TMA_TYPE in "
+            "case when TMA_DATE < '2024-06-01' then 'Y' else 'N' end from TRANS_MASTER where TMA_TYPE in "
             "('ST','SR','PT','PR') "
-            "union all select TMA_CODE, '2', 'Balance', 70, 233.65, null from TRANS_MASTER "
+            "union all select TMA_CODE, '2', 'Balance', 70, 233.65, 'N' from TRANS_MASTER "
             "where TMA_TYPE in ('ST','SR','PT','PR')"),
     };
     if (!data::BeginTrans())

@@ -208,7 +208,8 @@ CREATE INDEX PAYMENT_MASTER_COMPANY ON PAYMENT_MASTER (COM_CODE);
 CREATE INDEX PAYMENT_MASTER_TYPE_DATE ON PAYMENT_MASTER (PMA_TYPE, PMA_DATE);
 
 -- The statements' lines: every open schedule portion of a sales or purchase transaction or
--- return. A return is a credit on a statement, so its amounts enter negated.
+-- return. A return is a credit on a statement, so its amounts enter negated. What makes a
+-- portion open is written once, in the program, which puts it in below when the file is made.
 CREATE VIEW TRANS_PAYMENT_ITEM_QRY AS
 SELECT
     i.TMA_CODE,
@@ -231,7 +232,7 @@ SELECT
     m.TMA_NET_TOTAL
 FROM TRANS_PAYMENT_ITEM i
 INNER JOIN TRANS_MASTER m ON m.TMA_CODE = i.TMA_CODE
-WHERE (i.TPA_PAID <> 'Y' OR i.TPA_PAID IS NULL)
+WHERE {OPEN_PORTION:i}
   AND m.TMA_TYPE IN ('ST', 'SR', 'PT', 'PR');
 
 -- Every line of the documents that move stock, the rows of one product together. The sign of

@@ -3,6 +3,7 @@
 #include "data/CodeNumbering.h"
 #include "data/Convert.h"
 #include "data/Database.h"
+#include "data/OpenPortion.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -121,7 +122,8 @@ bool CreateDataFile(const QString& path, const QString& dataPassword, const QStr
     QFile schemaFile(QStringLiteral(":/schema/schema.sql"));
     if (!schemaFile.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("The schema is missing from the program."));
-    const QString schema = QString::fromUtf8(schemaFile.readAll());
+    const QString schema = QString::fromUtf8(schemaFile.readAll())
+                               .replace(QStringLiteral("{OPEN_PORTION:i}"), OpenPortion(QStringLiteral("i")));
 
     QString openError;
     std::unique_ptr<Database> db = Database::create(path, dataPassword, &openError);

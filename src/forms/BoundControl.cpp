@@ -1,5 +1,7 @@
 #include "forms/BoundControl.h"
 
+#include "ui/Messages.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -9,6 +11,28 @@
 #include <QTextEdit>
 
 namespace forms {
+
+namespace {
+
+// Marks the item of a stored value that the list does not hold.
+constexpr int UnlistedRole = Qt::UserRole + 0x51;
+
+void markUnlisted(QComboBox* list, int index) {
+    list->setItemData(index, true, UnlistedRole);
+    list->setItemData(index, ui::messages().NoLongerListed, Qt::ToolTipRole);
+    QFont italic = list->font();
+    italic.setItalic(true);
+    list->setItemData(index, italic, Qt::FontRole);
+}
+
+QListWidgetItem* appendUnlisted(QListWidget* list, const QString& value) {
+    auto* item = new QListWidgetItem(value, list);
+    item->setData(UnlistedRole, true);
+    item->setToolTip(ui::messages().NoLongerListed);
+    return item;
+}
+
+} // namespace
 
 QString controlTag(const QWidget* control) {
     return control ? control->property("tag").toString() : QString();
@@ -51,10 +75,18 @@ void setControlValue(QWidget* control, const QString& value) {
     } else if (auto* w = qobject_cast<QCheckBox*>(control)) {
         w->setChecked(value == QLatin1String("1"));
     } else if (auto* w = qobject_cast<QComboBox*>(control)) {
-        if (w->isEditable())
+        if (w->isEditable()) {
             w->setEditText(value);
-        else
-            w->setCurrentIndex(w->findText(value));
+            return;
+        }
+        dropUnlistedItems(w);
+        int index = w->findText(value);
+        if (index < 0 && !value.isEmpty()) {
+            w->addItem(value);
+            index = w->count() - 1;
+            markUnlisted(w, index);
+        }
+        w->setCurrentIndex(index);
     } else if (auto* w = qobject_cast<QLabel*>(control)) {
         w->setText(value);
     } else if (auto* w = qobject_cast<QPlainTextEdit*>(control)) {
@@ -62,9 +94,52 @@ void setControlValue(QWidget* control, const QString& value) {
     } else if (auto* w = qobject_cast<QTextEdit*>(control)) {
         w->setPlainText(value);
     } else if (auto* w = qobject_cast<QListWidget*>(control)) {
+        dropUnlistedItems(w);
         const QList<QListWidgetItem*> found = w->findItems(value, Qt::MatchExactly);
-        w->setCurrentItem(found.isEmpty() ? nullptr : found.first());
+        if (!found.isEmpty())
+            w->setCurrentItem(found.first());
+        else
+            w->setCurrentItem(value.isEmpty() ? nullptr : appendUnlisted(w, value));
     }
+}
+
+bool isUnlistedItem(const QWidget* control, int index) {
+    if (auto* w = qobject_cast<const QComboBox*>(control))
+        return index >= 0 && index < w->count() && w->itemData(index, UnlistedRole).toBool();
+    if (auto* w = qobject_cast<const QListWidget*>(control))
+        return index >= 0 && index < w->count() && w->item(index)->data(UnlistedRole).toBool();
+    return false;
+}
+
+void dropUnlistedItems(QWidget* control) {
+    if (auto* w = qobject_cast<QComboBox*>(control)) {
+        for (int i = w->count() - 1; i >= 0; --i)
+            if (isUnlistedItem(w, i))
+                w->removeItem(i);
+    } else if (auto* w = qobject_cast<QListWidget*>(control)) {
+        for (int i = w->count() - 1; i >= 0; --i)
+            if (isUnlistedItem(w, i))
+                delete w->takeItem(i);
+    }
+}
+
+void keepParallel(const QWidget* choices, QWidget* values) {
+    auto* list = qobject_cast<QListWidget*>(values);
+    auto* choice = qobject_cast<const QComboBox*>(choices);
+    if (!list || !choice)
+        return;
+    const QString stored = controlValue(list);
+    dropUnlistedItems(list);
+    const int index = choice->currentIndex();
+    if (!isUnlistedItem(choice, index)) {
+        // A listed choice takes its value from the list when it is saved.
+        const QList<QListWidgetItem*> found = list->findItems(stored, Qt::MatchExactly);
+        list->setCurrentItem(found.isEmpty() ? nullptr : found.first());
+        return;
+    }
+    if (list->count() != index)
+        return; // not parallel: nothing to keep together
+    list->setCurrentItem(appendUnlisted(list, stored));
 }
 
 } // namespace forms

@@ -149,9 +149,13 @@ RecordEditor::~RecordEditor() {
         disconnect(grid, nullptr, this, nullptr);
 }
 
-void RecordEditor::commitGridEdits() {
-    for (widgets::Grid* grid : findChildren<widgets::Grid*>())
+bool RecordEditor::commitGridEdits() {
+    bool open = false;
+    for (widgets::Grid* grid : findChildren<widgets::Grid*>()) {
+        open = open || grid->isEditing();
         grid->commitEdit();
+    }
+    return open;
 }
 
 void RecordEditor::addPrintCommand(const QString& caption) {
@@ -233,6 +237,9 @@ void RecordEditor::startNewRecord() {
     {
         FillGuard guard(this);
         m_stamp->setText(QStringLiteral("0"));
+        // A choice only the last record carried is no choice for the next one.
+        for (QWidget* control : fieldControls())
+            dropUnlistedItems(control);
         clearRecord();
     }
     setSaveMode(EditorEvent::AfterNew);
@@ -249,7 +256,9 @@ void RecordEditor::findRecord() {
 }
 
 bool RecordEditor::queryClose() {
-    return ui::ConfirmClose(fieldChanged());
+    // Typing still open in a cell is a change like any other: kept in the grid, and asked about.
+    const bool typing = commitGridEdits();
+    return ui::ConfirmClose(typing ? QStringLiteral("Y") : fieldChanged());
 }
 
 bool RecordEditor::loadRecord(const QString& code) {
@@ -328,8 +337,36 @@ bool RecordEditor::saveRecord() {
     return true;
 }
 
-void RecordEditor::reportFailedSave(const SaveFailure& /*failure*/) {
-    ShowResult(QStringLiteral("SAVE"), false);
+void RecordEditor::reportFailedSave(const SaveFailure& failure) {
+    if (failure.step != SaveStep::Header || !takeNextFreeCode())
+        ShowResult(QStringLiteral("SAVE"), false);
+}
+
+bool RecordEditor::takeNextFreeCode() {
+    const std::optional<data::CodeSeries> s = series();
+    const ControlList keys = keyControls();
+    if (m_mode != SaveMode::Add || !s || keys.isEmpty())
+        return false;
+    const auto stored = [&s](const QString& code) {
+        return !data::RunQuery(QStringLiteral("select 1 from %1 where %2 = %3")
+                                   .arg(s->table, s->column, data::SqlText(code)))
+                    .eof();
+    };
+    const QString taken = code();
+    if (taken.isEmpty() || !stored(taken))
+        return false;
+    QString next = data::ProposeCode(*s);
+    if (next.isEmpty() || stored(next)) {
+        // The series lags behind the codes stored: the one after the highest.
+        const qint64 highest = data::RecomputeSeries(*s).toLongLong();
+        next = s->prefix + QString::number(highest + 1).rightJustified(s->width, u'0');
+    }
+    {
+        FillGuard guard(this);
+        setControlValue(keys.first(), next);
+    }
+    ui::prompt().ok(ui::messages().MsgNumberTaken.arg(taken, next));
+    return true;
 }
 
 std::optional<DeleteFailure> RecordEditor::runDelete() {

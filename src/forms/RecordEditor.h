@@ -112,9 +112,14 @@ protected:
     // After a successful commit, before the success message.
     virtual void afterSave() {}
     // A failed save has been rolled back and the stamp label restored; tells the user why the
-    // record was refused. The default shows "Failed to Save Record.". A file fault (disk, lock)
-    // never comes here: the base names it, whatever step it hit.
+    // record was refused. The default shows "Failed to Save Record." (or that another copy took
+    // the new record's number). A file fault (disk, lock) never comes here: the base names it,
+    // whatever step it hit.
     virtual void reportFailedSave(const SaveFailure& failure);
+    // A new record whose number another copy stored first: names the taken number and puts the
+    // next free one in its place, so that the next Save stores the typed record under it. False
+    // when the number is not taken.
+    bool takeNextFreeCode();
 
     // The delete asks first, then checks, then runs in one transaction: deleteChildRows, the
     // header row.
@@ -167,7 +172,8 @@ protected:
 
 private:
     // A cell still being typed in belongs to the record: store it before a command reads it.
-    void commitGridEdits();
+    // True when one was open.
+    bool commitGridEdits();
     void addCommand(int index, const QString& buttonCaption, const QString& itemCaption,
                     const QKeySequence& key);
     void setCommandEnabled(int index, bool enabled);

@@ -6,6 +6,7 @@
 #include "data/Sql.h"
 #include "forms/GridBinding.h"
 #include "ui/Messages.h"
+#include "ui/Placement.h"
 #include "ui/Prompt.h"
 #include "widgets/Grid.h"
 
@@ -275,7 +276,8 @@ void CodeTableEditor::restoreRow(int row, const QString& key) {
 void CodeTableEditor::addRow() {
     if (!usable())
         return;
-    SaveActiveRow(); // whatever its outcome, the new row comes
+    m_grid->commitEdit(); // the shortcut leaves the cell open
+    SaveActiveRow();      // whatever its outcome, the new row comes
     forms::AddRemoveRow(0, m_grid);
     const int row = m_grid->maxRows();
     // The cursor goes to the new row, so typing (or Remove) acts on it.
@@ -318,8 +320,17 @@ void CodeTableEditor::RemoveActiveRow() {
 }
 
 void CodeTableEditor::saveAndClose() {
-    SaveActiveRow(); // a failure has been shown; the window closes all the same
+    m_grid->commitEdit(); // the shortcut leaves the cell open
+    SaveActiveRow();      // a failure has been shown; the window closes all the same
     closeWindow();
+}
+
+bool CodeTableEditor::queryClose() {
+    if (!m_grid->isEditing())
+        return true;
+    // Kept in the grid, so that No leaves the typing where it was, to be written on leaving.
+    m_grid->commitEdit();
+    return ui::ConfirmClose(QStringLiteral("Y"));
 }
 
 } // namespace masters

@@ -75,6 +75,8 @@ protected:
 
     void applyChineseCaptions();
     bool event(QEvent* event) override;
+    // Typing still open in a cell has not been written: closing asks first.
+    bool queryClose() override;
 
 private:
     void buildForm(const QString& fileItemCaption);

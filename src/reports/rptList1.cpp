@@ -1,6 +1,7 @@
 #include "reports/rptList1.h"
 
 #include "data/Convert.h"
+#include "data/OpenPortion.h"
 #include "data/Money.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
@@ -84,8 +85,9 @@ QString rptList1::query(const QString& reportId, const QString& party) {
         QStringLiteral("select distinct a.COM_CODE, a.COM_DESC_E, a.COM_DESC_C, a.COM_TEL, a.COM_FAX, "
                        "a.COM_ADDR1 , a.COM_ADDR2, a.COM_ADDR3 from COMPANY a, TRANS_MASTER b, "
                        "TRANS_PAYMENT_ITEM_QRY c where a.COM_CODE = b.COM_CODE and b.TMA_CODE = c.TMA_CODE "
-                       "and a.COM_TYPE = %1 and (b.TMA_TYPE = %2 or b.TMA_TYPE = %3)")
-            .arg(data::SqlText(k.partyType), data::SqlText(k.type1), data::SqlText(k.type2));
+                       "and %4 and a.COM_TYPE = %1 and (b.TMA_TYPE = %2 or b.TMA_TYPE = %3)")
+            .arg(data::SqlText(k.partyType), data::SqlText(k.type1), data::SqlText(k.type2),
+                 data::OpenPortion(QStringLiteral("c")));
     if (!party.isEmpty())
         sql += QStringLiteral(" and a.COM_CODE = %1").arg(data::SqlText(party));
     return sql + QStringLiteral(" order by a.COM_CODE");
@@ -236,11 +238,12 @@ QList<rptList1::Party> rptList1::partiesWithBalance(const ReportParameters& p, Q
     data::Cursor c = data::RunQuery(
         QStringLiteral(
             "select a.COM_CODE, a.COM_DESC_E from COMPANY a, TRANS_MASTER b, TRANS_PAYMENT_ITEM_QRY c "
-            "where a.COM_CODE = b.COM_CODE and b.TMA_CODE = c.TMA_CODE and a.COM_TYPE = %1 "
+            "where a.COM_CODE = b.COM_CODE and b.TMA_CODE = c.TMA_CODE and %6 and a.COM_TYPE = %1 "
             "and (b.TMA_TYPE = %2 or b.TMA_TYPE = %3) and b.TMA_DATE <= %4 "
             "group by a.COM_CODE, a.COM_DESC_E having %5 <> 0 order by a.COM_CODE")
             .arg(data::SqlText(k.partyType), data::SqlText(k.type1), data::SqlText(k.type2),
-                 ReportParts::sqlDate(last), ReportParts::exactSum(QStringLiteral("c.TPA_PORTION_AMOUNT"))));
+                 ReportParts::sqlDate(last), ReportParts::exactSum(QStringLiteral("c.TPA_PORTION_AMOUNT")),
+                 data::OpenPortion(QStringLiteral("c"))));
     if (!c.ok()) {
         if (error)
             *error = ReportParameters::text("The report cannot be prepared: ", "無法準備報表:") + c.error();

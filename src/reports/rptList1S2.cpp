@@ -1,6 +1,7 @@
 #include "reports/rptList1S2.h"
 
 #include "data/Convert.h"
+#include "data/OpenPortion.h"
 #include "printing/FormatContext.h"
 #include "reports/ReportParts.h"
 
@@ -46,11 +47,11 @@ QString rptList1S2::query(const QString& party, const QDate& firstDay, const QDa
                "a.TMA_CUR_CODE as TMA_CUR_CODE, a.TMA_PAY_TERM as TMA_PAY_TERM, b.TMA_CODE as TMA_CODE, "
                "b.TPA_SEQ_NO as TPA_SEQ_NO, b.TPA_REMARK as TPA_REMARK, "
                "b.TPA_PORTION_AMOUNT as TPA_PORTION_AMOUNT from TRANS_MASTER a, "
-               "TRANS_PAYMENT_ITEM_QRY b where a.TMA_CODE = b.TMA_CODE%1 "
+               "TRANS_PAYMENT_ITEM_QRY b where a.TMA_CODE = b.TMA_CODE and %6%1 "
                "and a.TMA_DATE between %2 and %3 and (a.TMA_TYPE = %4 or a.TMA_TYPE = %5) "
                "order by a.COM_CODE, a.TMA_DATE, b.TMA_CODE, cast(b.TPA_SEQ_NO as integer), b.TPA_SEQ_NO")
         .arg(partyCondition, ReportParts::sqlDate(firstDay), ReportParts::sqlDate(lastDay),
-             data::SqlText(type1), data::SqlText(type2));
+             data::SqlText(type1), data::SqlText(type2), data::OpenPortion(QStringLiteral("b")));
 }
 
 } // namespace reports

@@ -1,5 +1,6 @@
 #include "reports/rptList8.h"
 
+#include "data/OpenPortion.h"
 #include "printing/FormatContext.h"
 #include "reports/ReportParts.h"
 
@@ -9,14 +10,14 @@ using printing::ReportItem;
 namespace reports {
 
 QString rptList8::query(const QDate& nextMonth) {
-    // A portion nobody has paid yet may hold no flag at all: it is as unpaid as one marked 'N'.
     return QStringLiteral(
                "select a.COM_CODE, a.COM_DESC_E, a.COM_DESC_C, %1 as Expr1003 "
                "from COMPANY a, TRANS_MASTER b, TRANS_PAYMENT_ITEM c where a.COM_CODE = b.COM_CODE "
-               "and b.TMA_CODE = c.TMA_CODE and (c.TPA_PAID <> 'Y' or c.TPA_PAID is null) "
+               "and b.TMA_CODE = c.TMA_CODE and %3 "
                "and b.TMA_TYPE = 'ST' and b.TMA_DATE < %2 "
                "group by a.COM_CODE, a.COM_DESC_E, a.COM_DESC_C order by a.COM_DESC_E, a.COM_CODE")
-        .arg(ReportParts::exactSum(QStringLiteral("c.TPA_PORTION_AMOUNT")), ReportParts::sqlDate(nextMonth));
+        .arg(ReportParts::exactSum(QStringLiteral("c.TPA_PORTION_AMOUNT")), ReportParts::sqlDate(nextMonth),
+             data::OpenPortion(QStringLiteral("c")));
 }
 
 std::unique_ptr<printing::Report> rptList8::definition(const ReportParameters& p) {

@@ -1,6 +1,7 @@
 #include "settlement/PaymentSettlement.h"
 
 #include "data/Convert.h"
+#include "data/OpenPortion.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
 
@@ -135,10 +136,9 @@ SettleResult SettlePortions(const QString& paymentCode, const QStringList& refer
         // another payment settled (here or in another copy) stays with it.
         const QString sql =
             QStringLiteral("update TRANS_PAYMENT_ITEM set TPA_PAID = 'Y', PMA_CODE = %1, PIT_SEQ_NO = '%2' "
-                           "where TMA_CODE = %3 and TPA_SEQ_NO = %4 and (TPA_PAID is null or TPA_PAID <> 'Y' "
-                           "or PMA_CODE = %1)")
+                           "where TMA_CODE = %3 and TPA_SEQ_NO = %4 and (%5 or PMA_CODE = %1)")
                 .arg(code, QString::number(row).rightJustified(3, u'0'), data::SqlText(ref.documentCode),
-                     data::SqlText(ref.seqNo));
+                     data::SqlText(ref.seqNo), data::OpenPortion());
         if (data::ExecuteSql(sql, false, db) <= 0)
             return failure(row, reference, refusalDetail(ref, reference, db));
         settled.insert(identity(ref));

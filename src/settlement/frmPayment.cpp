@@ -401,6 +401,9 @@ bool frmPayment::putPortion(const PortionChoice& portion) {
 }
 
 std::optional<Money> frmPayment::storedRate(int index) const {
+    // A stored currency that is no longer listed has no rate now but the one it was stored with.
+    if (forms::isUnlistedItem(m_currency, index) && forms::isUnlistedItem(m_rates, index))
+        return Money::fromText(m_rates->item(index)->text());
     if (index < 0 || index >= m_currencyCodes.size())
         return std::nullopt;
     data::Cursor c = data::RunQuery(QStringLiteral("select CUR_RATE from CURRENCY_RATE where CUR_CODE = %1")
@@ -481,9 +484,11 @@ bool frmPayment::writeChildRows() {
 }
 
 void frmPayment::reportFailedSave(const forms::SaveFailure& failure) {
-    if (failure.step == forms::SaveStep::Header)
-        ui::prompt().ok(ui::messages().MsgRecordChanged);
-    else if (failure.step == forms::SaveStep::WriteChildren && !m_failureDetail.isEmpty())
+    if (failure.step == forms::SaveStep::Header) {
+        // A new payment whose number another copy took goes under the next free one.
+        if (!takeNextFreeCode())
+            ui::prompt().ok(ui::messages().MsgRecordChanged);
+    } else if (failure.step == forms::SaveStep::WriteChildren && !m_failureDetail.isEmpty())
         refuse(m_failureDetail);
     else
         forms::RecordEditor::reportFailedSave(failure);
@@ -495,9 +500,13 @@ bool frmPayment::deleteChildRows() {
 }
 
 bool frmPayment::loadRecord(const QString& code) {
-    return forms::LoadRecordJoin(table(), QStringLiteral("COMPANY"), QStringLiteral("COM_CODE"),
-                                 QStringLiteral("COM_CODE"), loadControls(), declaration().joinedControls(),
-                                 {QStringLiteral("a.PMA_CODE")}, {data::SqlText(code)});
+    if (!forms::LoadRecordJoin(table(), QStringLiteral("COMPANY"), QStringLiteral("COM_CODE"),
+                               QStringLiteral("COM_CODE"), loadControls(), declaration().joinedControls(),
+                               {QStringLiteral("a.PMA_CODE")}, {data::SqlText(code)}))
+        return false;
+    // A currency no longer listed keeps the rate it was stored with.
+    forms::keepParallel(m_currency, m_rates);
+    return true;
 }
 
 bool frmPayment::loadChildRows(const QString& code) {

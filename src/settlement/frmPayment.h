@@ -91,7 +91,8 @@ private:
     void fillCurrencies();
     void applyChineseCaptions();
     QStringList references() const;
-    // The rate the data file holds now for currency k of the lists; nothing when it is gone.
+    // The rate the data file holds now for currency k of the lists; nothing when it is gone. A
+    // stored currency no longer listed has the rate it was stored with.
     std::optional<data::Money> storedRate(int index) const;
     // Refuses a save with MsgSaveFailed and a line saying why.
     void refuse(const QString& detail);

@@ -1,6 +1,7 @@
 #include "settlement/frmUnpaidFind.h"
 
 #include "data/Convert.h"
+#include "data/OpenPortion.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
 #include "forms/GridBinding.h"
@@ -71,15 +72,15 @@ QString frmUnpaidFind::documentType(const QString& paymentType) {
 }
 
 QString frmUnpaidFind::searchSql(const QString& paymentType, const QString& party) {
-    // The view holds every open portion with its document's columns; a flag never computed
-    // (null) is not open for payment either.
+    // The view holds the open portions with their document's columns; the condition is asked
+    // again so that a data file made with an older view lists no other.
     // The line reference ("ST000001-2") is made by the statement, so the rows go from it into
     // the grid once.
     return QStringLiteral("select distinct TMA_CODE || '-' || TPA_SEQ_NO, TMA_DATE, TPA_REMARK, "
                           "TPA_PORTION_AMOUNT, TMA_CUR_DESC, TMA_CUR_RATE, TMA_CODE, TPA_SEQ_NO "
                           "from TRANS_PAYMENT_ITEM_QRY where COM_CODE = %1 and "
-                          "TPA_PAID <> 'Y' and TMA_TYPE = %2 order by TMA_CODE, TPA_SEQ_NO")
-        .arg(data::SqlText(party), data::SqlText(documentType(paymentType)));
+                          "%3 and TMA_TYPE = %2 order by TMA_CODE, TPA_SEQ_NO")
+        .arg(data::SqlText(party), data::SqlText(documentType(paymentType)), data::OpenPortion());
 }
 
 void frmUnpaidFind::search() {

@@ -238,11 +238,11 @@ bool frmMDI::commandAllowed(int right) const {
     return data::program().hasRight(right);
 }
 
-QMdiSubWindow* frmMDI::openChild(ui::ChildWindow* window) {
+QMdiSubWindow* frmMDI::openChild(ui::ChildWindow* window, Qt::WindowFlags flags) {
     if (!window)
         return nullptr;
     hidePanel();
-    QMdiSubWindow* sub = m_mdi->addSubWindow(window);
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window, flags);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     window->place();
     connect(window, &ui::ChildWindow::closed, this, &frmMDI::showPanel);
@@ -323,7 +323,8 @@ void frmMDI::fsb_report(int index) {
     if (index < 0 || index > 2 || !commandAllowed(ReportsRight))
         return;
     data::program().ReportGroup = QString::fromLatin1(groups[index]);
-    openChild(createWindow(Window::ReportMenu, this));
+    // A panel like the main one: no caption bar to minimise it away with.
+    openChild(createWindow(Window::ReportMenu, this), Qt::FramelessWindowHint);
 }
 
 void frmMDI::fsb_master(int index) {

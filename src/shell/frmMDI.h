@@ -49,9 +49,9 @@ public:
     QMenu* menu(const QString& name) const;
     QAction* item(const QString& menuName, int index) const;
 
-    // Puts a window opened by a command into the frame, placed by the window itself; hides the
-    // panel, which comes back when the window closes.
-    QMdiSubWindow* openChild(ui::ChildWindow* window);
+    // Puts a window opened by a command into the frame (with the frame's flags), placed by the
+    // window itself; hides the panel, which comes back when the window closes.
+    QMdiSubWindow* openChild(ui::ChildWindow* window, Qt::WindowFlags flags = {});
     void showPanel();
     void hidePanel();
     void refreshTitle();

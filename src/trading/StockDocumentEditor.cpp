@@ -274,33 +274,14 @@ void StockDocumentEditor::afterSave() {
     forms::CopyGrid(m_items, m_itemsStored);
 }
 
-void StockDocumentEditor::proposeFreeCode() {
-    const std::optional<data::CodeSeries> s = series();
-    if (!s)
-        return;
-    QString next = data::ProposeCode(*s);
-    if (StoredStamp(next)) {
-        // The series' number lags behind the codes stored: take the one after the highest.
-        const qint64 highest = data::RecomputeSeries(*s).toLongLong();
-        next = s->prefix + QString::number(highest + 1).rightJustified(s->width, u'0');
-    }
-    FillGuard guard(this);
-    m_code->setText(next);
-}
-
 bool StockDocumentEditor::reportRefusedHeader() {
     if (saveMode() == forms::SaveMode::Edit) {
         ui::prompt().ok(ui::messages().MsgRecordChanged);
         return true;
     }
-    if (StoredStamp(code())) {
-        // Another copy saved a record under the same number first: this one takes the next free
-        // number, so that Save stores it.
-        ui::prompt().ok(ui::messages().MsgRecordChanged);
-        proposeFreeCode();
-        return true;
-    }
-    return false;
+    // Another copy saved a record under the same number first: this one takes the next free
+    // number, so that Save stores it.
+    return takeNextFreeCode();
 }
 
 void StockDocumentEditor::reportFailedSave(const forms::SaveFailure& failure) {

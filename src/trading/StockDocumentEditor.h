@@ -114,8 +114,6 @@ protected:
     void refuse(const QString& message, QWidget* focus = nullptr);
     // Keeps what the failing step has to tell the user; returns false for the step to return.
     bool fail(const QString& message);
-    // The next number of the series that no stored document has.
-    void proposeFreeCode();
 
 private:
     QString m_type;

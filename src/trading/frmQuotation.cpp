@@ -517,9 +517,13 @@ void frmQuotation::takeAsNewDocument() {
 
 bool frmQuotation::loadRecord(const QString& code) {
     // Inner join: a document without a party is not found.
-    return forms::LoadRecordJoin(table(), QStringLiteral("COMPANY"), QStringLiteral("COM_CODE"),
-                                 QStringLiteral("COM_CODE"), loadControls(), declaration().joinedControls(),
-                                 {QStringLiteral("TMA_CODE")}, {data::SqlText(code)});
+    if (!forms::LoadRecordJoin(table(), QStringLiteral("COMPANY"), QStringLiteral("COM_CODE"),
+                               QStringLiteral("COM_CODE"), loadControls(), declaration().joinedControls(),
+                               {QStringLiteral("TMA_CODE")}, {data::SqlText(code)}))
+        return false;
+    // A currency no longer listed keeps the rate it was stored with.
+    forms::keepParallel(m_lists[2], m_rates);
+    return true;
 }
 
 bool frmQuotation::loadChildRows(const QString& code) {

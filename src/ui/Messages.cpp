@@ -55,6 +55,9 @@ MessageTexts englishMessages() {
     m.MsgShipmentNumeric = QStringLiteral("Shipment Charge must be numeric.");
     m.MsgNotSavedCloseAnyway = QStringLiteral("Record has not been saved. Close anyway?");
     m.MsgRecordChanged = QStringLiteral("The record has been changed by another user. Please find it again.");
+    m.MsgNumberTaken = QStringLiteral("Number %1 has been taken by another copy of the program. The record "
+                                      "will be saved as %2 when you save it again.");
+    m.NoLongerListed = QStringLiteral("No longer listed");
     m.MsgDataFileBusy = QStringLiteral(
         "The data file is busy in another copy of the program. Nothing was saved; please try again.");
     m.MsgDataFileNotWritten = QStringLiteral(
@@ -107,6 +110,8 @@ MessageTexts chineseMessages() {
     m.MsgShipmentNumeric = QStringLiteral("運輸費用必須是數字\"");
     m.MsgNotSavedCloseAnyway = QStringLiteral("記錄尚未儲存,確定關閉?");
     m.MsgRecordChanged = QStringLiteral("記錄已被其他使用者更改,請重新尋找");
+    m.MsgNumberTaken = QStringLiteral("編號 %1 已被另一程式副本使用,再次存儲時記錄將以編號 %2 存儲");
+    m.NoLongerListed = QStringLiteral("已不在清單中");
     m.MsgDataFileBusy = QStringLiteral("資料檔正被其他程式使用,未有儲存任何資料,請稍後再試");
     m.MsgDataFileNotWritten = QStringLiteral("無法寫入資料檔:%1。未有儲存任何資料,請排除原因後再試");
     m.ReasonIoError = QStringLiteral("磁碟讀寫錯誤");

@@ -47,6 +47,11 @@ struct MessageTexts {
     // Not among the original's texts: a save refused because another copy changed, removed or
     // numbered the record meanwhile, and a data file locked by another copy for too long.
     QString MsgRecordChanged;
+    // A new record's number was stored by another copy first: %1 the taken number, %2 the one
+    // the next save uses.
+    QString MsgNumberTaken;
+    // Beside a stored choice that its list no longer holds.
+    QString NoLongerListed;
     QString MsgDataFileBusy;
     // The data file refused a write (disk full, I/O error, read-only...): %1 is the reason.
     QString MsgDataFileNotWritten;

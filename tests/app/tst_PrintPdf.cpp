@@ -53,8 +53,8 @@ void seed() {
         "('ST0002', '001', 'P1', 'W1', 1, 250.5, 0, 250.5)")));
     QVERIFY(exec(QStringLiteral(
         "insert into TRANS_PAYMENT_ITEM (TMA_CODE, TPA_SEQ_NO, TPA_REMARK, TPA_PORTION_PERCENT, "
-        "TPA_PORTION_AMOUNT) values ('ST0001', '1', 'Deposit', 100, 100), "
-        "('ST0002', '1', 'Balance', 100, 250.5)")));
+        "TPA_PORTION_AMOUNT, TPA_PAID) values ('ST0001', '1', 'Deposit', 100, 100, 'N'), "
+        "('ST0002', '1', 'Balance', 100, 250.5, 'N')")));
 }
 
 } // namespace

@@ -374,7 +374,8 @@ void tst_Schema::savedQueries() {
         "('SC000001', '1', 'Contract', 80, 'N', null)",
     }));
 
-    // Open portions of transactions and returns only; a return's amount is a credit.
+    // Open portions (flag 'N', in any case) of transactions and returns only; a return's amount is
+    // a credit. A portion never filled (no flag) and a paid one are owed nowhere.
     QStringList statement;
     data::Cursor c = db->query("select TMA_CODE, TPA_SEQ_NO, TPA_REMARK, TPA_PORTION_AMOUNT, TMA_TYPE, COM_CODE, "
                                "TMA_DATE from TRANS_PAYMENT_ITEM_QRY order by TMA_CODE, TPA_SEQ_NO");
@@ -389,15 +390,14 @@ void tst_Schema::savedQueries() {
     QCOMPARE(statement, QStringList({"PR000001|1|Refund|-20.00|PR|V00001|2026-01-20",
                                      "PT000001|1|Full|500.00|PT|V00001|2026-01-05",
                                      "SR000001|1|Credit|-30.75|SR|C00001|2026-01-12",
-                                     "ST000001|2|Balance|200.25|ST|C00001|2026-01-10",
-                                     "ST000001|3|Extra|10.00|ST|C00001|2026-01-10"}));
+                                     "ST000001|2|Balance|200.25|ST|C00001|2026-01-10"}));
     // A customer's amount due, summed the way the statement does.
     QCOMPARE(Money::fromText(scalar(*db, "select sum(b.tpa_portion_amount) from trans_master a, "
                                          "trans_payment_item_qry b where a.tma_code = b.tma_code and "
                                          "a.com_code = 'C00001' and (a.TMA_TYPE = 'ST' or a.TMA_TYPE = 'SR') "
                                          "group by a.com_code"))
                  .toString(),
-             QStringLiteral("179.50"));
+             QStringLiteral("169.50"));
 
     // Every line of the stock-moving documents, one product's rows together, by date.
     QCOMPARE(rows(*db, "select pro_code, pro_desc, pro_brand, pro_model, tma_code, tma_type, war_code, tit_qty "

@@ -489,6 +489,28 @@ private slots:
                  QStringList{QString::number(rowsAfter)});
     }
 
+    // Typing still open in a cell has not been written: closing the window (Cancel, or leaving
+    // the program) asks first; No keeps the typing, which leaving the cell then writes.
+    void closingWhileACellIsTypedAsks() {
+        auto e = open<frmMAST01>(QStringLiteral("COUNTRY"));
+        QSignalSpy closed(e.get(), &ui::ChildWindow::closed);
+        const QModelIndex cell = e->grid()->model()->index(0, CodeTableEditor::DescCol - 1);
+        goTo(e->grid(), CodeTableEditor::DescCol, 1);
+        e->grid()->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(e->grid()->indexWidget(cell));
+        QVERIFY(editor);
+        editor->clear();
+        QTest::keyClicks(editor, QStringLiteral("Macau"));
+        m_prompt->answer(false);
+        e->fileItem()->trigger();
+        QCOMPARE(m_prompt->shown(), QStringList{msg().MsgNotSavedCloseAnyway});
+        QCOMPARE(closed.count(), 0);
+        QCOMPARE(e->grid()->cellText(CodeTableEditor::DescCol, 1), QStringLiteral("Macau"));
+        click(*e, 2);
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(rows(QStringLiteral("select COU_DESC from COUNTRY")), QStringList{QStringLiteral("Macau")});
+    }
+
     // Each command of the main window opens its table, placed at the top left at its size and
     // without a close box; closing the window brings the panel back.
     void mainWindowOpensEachTable_data() {

@@ -259,22 +259,30 @@ private slots:
                  QStringList{QStringLiteral("Their contact")});
     }
 
-    void failedNewSaveLeavesNothing() {
+    // Another copy took the proposed code in the meantime: nothing is written, the taken number
+    // is named, and the next Save stores the typed customer under the next free one.
+    void takenNumberGoesToTheNextFree() {
         testing::ScriptedPrompt prompt;
         frmCompany e(data::program().CurrentType);
-        // Another copy took the proposed code in the meantime.
         QCOMPARE(
             data::ExecuteSql(QStringLiteral("insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_STAMP) "
                                             "values('C00001','CU','Other copy',0)")),
             1);
         type(e.field(0), QStringLiteral("Mine"));
-        addContact(e, {QStringLiteral("Lost?")});
-        e.saveRecord();
-        QCOMPARE(prompt.last(), QStringLiteral("Failed to Save Record."));
+        addContact(e, {QStringLiteral("Kept")});
+        QVERIFY(!e.saveRecord());
+        QCOMPARE(prompt.shown(), QStringList{ui::messages().MsgNumberTaken.arg("C00001", "C00002")});
         QCOMPARE(e.saveMode(), forms::SaveMode::Add);
+        QCOMPARE(label(&e, "lblComCode"), QStringLiteral("C00002"));
         QCOMPARE(data::GetParam(QStringLiteral("CU_CODE")), QStringLiteral("00000"));
         QCOMPARE(scalar(QStringLiteral("select count(*) from PEOPLE")), QStringLiteral("0"));
         QCOMPARE(scalar(QStringLiteral("select COM_DESC_E from COMPANY")), QStringLiteral("Other copy"));
+
+        QVERIFY(e.saveRecord());
+        QCOMPARE(rows(QStringLiteral("select COM_CODE, COM_DESC_E from COMPANY order by COM_CODE")),
+                 (QStringList{"C00001|Other copy", "C00002|Mine"}));
+        QCOMPARE(rows(QStringLiteral("select COM_CODE, PEO_DESC from PEOPLE")), QStringList{"C00002|Kept"});
+        QCOMPARE(data::GetParam(QStringLiteral("CU_CODE")), QStringLiteral("00002"));
     }
 
     void deleteAsksAndRunsInOneTransaction() {
@@ -533,6 +541,29 @@ private slots:
         QCOMPARE(prompt.shown().size(), 2);
         prompt.answer(true);
         QVERIFY(changed.close());
+    }
+
+    // A contact still being typed in its cell is a change: closing asks, No keeps the typing.
+    void closeAsksWhileAContactIsTyped() {
+        testing::ScriptedPrompt prompt;
+        frmCompany e(data::program().CurrentType);
+        e.show();
+        type(e.field(0), QStringLiteral("Saved"));
+        addContact(e, {QStringLiteral("Old")});
+        QVERIFY(e.saveRecord());
+        widgets::Grid* g = e.contactGrid();
+        g->setActiveCell(1, 1);
+        g->edit(g->model()->index(0, 0));
+        QWidget* cellEditor = g->indexWidget(g->model()->index(0, 0));
+        QVERIFY(cellEditor);
+        QTest::keyClick(cellEditor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(cellEditor, QStringLiteral("New"));
+        prompt.clear();
+        QVERIFY(!e.close());
+        QCOMPARE(prompt.shown(), QStringList{ui::messages().MsgNotSavedCloseAnyway});
+        QCOMPARE(g->cellText(1, 1), QStringLiteral("New"));
+        QVERIFY(e.saveRecord());
+        QCOMPARE(rows(QStringLiteral("select PEO_DESC from PEOPLE")), QStringList{QStringLiteral("New")});
     }
 
     void chineseCaptions() {

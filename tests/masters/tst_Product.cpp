@@ -302,6 +302,26 @@ private slots:
         QCOMPARE(e.fieldChanged(), QStringLiteral("Y"));
     }
 
+    // Another copy stored a product under the proposed code first: the taken code is named and
+    // the next Save stores the typed product, with its stock, under the next free one.
+    void takenCodeGoesToTheNextFree() {
+        testing::ScriptedPrompt prompt;
+        frmProduct e;
+        QCOMPARE(label(&e, "lblProCode"), QStringLiteral("000001"));
+        type(e.field(0), QStringLiteral("Mine"));
+        pickCategory(e, QStringLiteral("0001"));
+        e.stockGrid()->setCellText(2, 1, QStringLiteral("4"));
+        addProduct(QStringLiteral("000001"), QStringLiteral("Theirs"), {QStringLiteral("HK1=3")});
+        QVERIFY(!e.saveRecord());
+        QCOMPARE(prompt.shown(), QStringList{ui::messages().MsgNumberTaken.arg("000001", "000002")});
+        QCOMPARE(label(&e, "lblProCode"), QStringLiteral("000002"));
+        QVERIFY(e.saveRecord());
+        QCOMPARE(rows(QStringLiteral("select p.PRO_CODE, PRO_DESC, CBA_QTY from PRODUCT p join "
+                                     "CURRENT_BALANCE b on b.PRO_CODE = p.PRO_CODE order by p.PRO_CODE")),
+                 (QStringList{QStringLiteral("000001|Theirs|3"), QStringLiteral("000002|Mine|4")}));
+        QCOMPARE(data::GetParam(QStringLiteral("PRODUCT_CODE")), QStringLiteral("000002"));
+    }
+
     void aFailedStockRowUndoesTheWholeSave_data() {
         QTest::addColumn<int>("fixture");
         QTest::newRow("new product, a warehouse removed meanwhile") << 0;

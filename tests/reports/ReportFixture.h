@@ -83,9 +83,10 @@ inline void line(const QString& code, int seq, const QString& productCode, const
             .arg(code, QString::number(seq).rightJustified(3, u'0'), productCode, war, qty, subTotal)));
 }
 
-// A payment portion; paid is 'Y', 'N' or null.
+// A payment portion; paid is 'Y', 'N' (open, as a save leaves a portion it computed) or null (never
+// filled).
 inline void portion(const QString& code, int seq, const QString& amount,
-                    const QString& paid = QStringLiteral("null"),
+                    const QString& paid = QStringLiteral("'N'"),
                     const QString& remark = QStringLiteral("Portion")) {
     QVERIFY(
         exec(QStringLiteral(

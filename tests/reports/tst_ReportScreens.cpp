@@ -108,6 +108,11 @@ void tst_ReportScreens::menuOpensScreenAndComesBack() {
     auto* menu = main.mdiArea()->findChild<frmRptMenu*>();
     QVERIFY(menu);
     QVERIFY(menu->isVisible());
+    // A panel like the main one: no border, caption bar or control box to minimise it with.
+    auto* frame = qobject_cast<QMdiSubWindow*>(menu->parentWidget());
+    QVERIFY(frame);
+    QVERIFY(frame->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(frame->size(), menu->size());
     child<QPushButton>(menu, "cmd_sales_2")->click();
     QCOMPARE(data::program().CurrentType, QStringLiteral("CUSTOMER_BALANCE_REPORT"));
     QVERIFY(!menu->isVisible());

@@ -43,8 +43,9 @@ QString squeeze(const QString& text) {
     return out.replace(blanks, QStringLiteral(" "));
 }
 
-// Statements: C1 has 100.00 in February, 250.50 in March and a paid portion in March; C2 a
-// credit note of 20.00 in February; C3 only lines after March; C4 two lines adding up to 5.50.
+// Statements: C1 has 100.00 in February, 250.50 in March, a paid portion and one never filled in
+// March; C2 a credit note of 20.00 in February; C3 only lines after March; C4 two lines adding up
+// to 5.50.
 void statementData() {
     fixture::profile();
     fixture::category(QStringLiteral("C1"), QStringLiteral("Lamps"));
@@ -61,6 +62,8 @@ void statementData() {
     fixture::portion(QStringLiteral("ST0002"), 1, QStringLiteral("250.5"), QStringLiteral("'N'"),
                      QStringLiteral("Deposit"));
     fixture::portion(QStringLiteral("ST0002"), 2, QStringLiteral("999"), QStringLiteral("'Y'"));
+    fixture::portion(QStringLiteral("ST0002"), 3, QStringLiteral("0"), QStringLiteral("null"),
+                     QStringLiteral("Unfilled"));
     fixture::document(QStringLiteral("SR0001"), QStringLiteral("2024-02-20"), QStringLiteral("C0002"));
     fixture::portion(QStringLiteral("SR0001"), 1, QStringLiteral("20"));
     fixture::document(QStringLiteral("ST0003"), QStringLiteral("2024-04-02"), QStringLiteral("C0003"));
@@ -222,6 +225,7 @@ void tst_Reports::statementMarch() {
     QVERIFY2(c1.contains(QStringLiteral("ST0002-1 Deposit 250.50")), qPrintable(c1));
     QVERIFY2(c1.contains(QStringLiteral("Total Amount Due: $350.50")), qPrintable(c1));
     QVERIFY2(!c1.contains(QStringLiteral("999")), "a paid portion is not a statement line");
+    QVERIFY2(!c1.contains(QStringLiteral("ST0002-3")), "a portion never filled is owed nowhere");
     QVERIFY2(!c1.contains(QStringLiteral("ST0001-1")), "February's line is brought forward, not listed");
     // A credit brought forward.
     QVERIFY2(pages[1].contains(QStringLiteral("Previous Balance ($20.00)")), qPrintable(pages[1]));
@@ -286,6 +290,7 @@ void tst_Reports::balanceReport() {
                    QStringLiteral("貝塔"));
     fixture::party(QStringLiteral("C0002"), QStringLiteral("CU"), QStringLiteral("Alpha Supplies"));
     fixture::party(QStringLiteral("C0003"), QStringLiteral("CU"), QStringLiteral("Paid Up Ltd."));
+    fixture::party(QStringLiteral("C0004"), QStringLiteral("CU"), QStringLiteral("Cedar Trading"));
     // Beta: 31 December counts, 1 January does not, a return is not deducted, a paid line is out.
     fixture::document(QStringLiteral("ST0001"), QStringLiteral("2002-12-31"), QStringLiteral("C0001"));
     fixture::portion(QStringLiteral("ST0001"), 1, QStringLiteral("1000.10"));
@@ -294,12 +299,16 @@ void tst_Reports::balanceReport() {
     fixture::portion(QStringLiteral("ST0002"), 1, QStringLiteral("77"));
     fixture::document(QStringLiteral("SR0001"), QStringLiteral("2002-11-01"), QStringLiteral("C0001"));
     fixture::portion(QStringLiteral("SR0001"), 1, QStringLiteral("50"));
-    // Alpha: a line never flagged either way is unpaid.
+    // Alpha: two open lines, and one never filled beside them.
     fixture::document(QStringLiteral("ST0003"), QStringLiteral("2001-06-30"), QStringLiteral("C0002"));
-    fixture::portion(QStringLiteral("ST0003"), 1, QStringLiteral("0.1"), QStringLiteral("'N'"));
+    fixture::portion(QStringLiteral("ST0003"), 1, QStringLiteral("0.1"));
     fixture::portion(QStringLiteral("ST0003"), 2, QStringLiteral("0.2"));
+    fixture::portion(QStringLiteral("ST0003"), 3, QStringLiteral("0"), QStringLiteral("null"));
     fixture::document(QStringLiteral("ST0004"), QStringLiteral("2002-06-30"), QStringLiteral("C0003"));
     fixture::portion(QStringLiteral("ST0004"), 1, QStringLiteral("10"), QStringLiteral("'Y'"));
+    // Cedar: only a portion given a remark and never filled, which is owed nowhere.
+    fixture::document(QStringLiteral("ST0005"), QStringLiteral("2002-07-01"), QStringLiteral("C0004"));
+    fixture::portion(QStringLiteral("ST0005"), 1, QStringLiteral("0"), QStringLiteral("null"));
 
     const QString text = squeeze(fixture::pdfOf(
         run(QStringLiteral("CUSTOMER_BALANCE_REPORT"), {"cmbMonthL8=December", "txtYearL8=2002"})));
@@ -309,6 +318,7 @@ void tst_Reports::balanceReport() {
     QVERIFY2(text.contains(QStringLiteral("Beta Trading 貝塔 $1,000.10")), qPrintable(text));
     QVERIFY(text.indexOf(QStringLiteral("Alpha")) < text.indexOf(QStringLiteral("Beta"))); // by name
     QVERIFY(!text.contains(QStringLiteral("Paid Up")));
+    QVERIFY2(!text.contains(QStringLiteral("Cedar")), qPrintable(text));
 }
 
 void tst_Reports::productSummaries() {

@@ -174,6 +174,8 @@ private slots:
     void captionsAndColours();
     void openedFromMenusAndPanel();
     void randomSavesAndDeletesKeepOnePaymentPerPortion();
+    void takenNumberGoesToTheNextFree();
+    void storedCurrencyNoLongerListedIsKept();
 };
 
 void tst_PaymentEditor::settleResaveFindAndDelete() {
@@ -319,7 +321,6 @@ enum Disturbance {
     HeldByAnotherCopy,
     StalePayment,
     PaymentDeletedElsewhere,
-    SameCodeSavedElsewhere,
     PortionsReleasedElsewhere,
     RateZero,
     CurrencyDeleted,
@@ -348,7 +349,6 @@ void tst_PaymentEditor::refusedSaveChangesNothing_data() {
         << failed + "Schedule line ST000001-1 is already settled by payment SP000099.";
     QTest::newRow("stale payment") << int(StalePayment) << true << changed;
     QTest::newRow("payment deleted in another copy") << int(PaymentDeletedElsewhere) << true << changed;
-    QTest::newRow("its code taken by another copy") << int(SameCodeSavedElsewhere) << false << changed;
     QTest::newRow("nothing left to release")
         << int(PortionsReleasedElsewhere) << true
         << failed + "Payment SP000001 holds no schedule line to release.";
@@ -401,11 +401,6 @@ void tst_PaymentEditor::refusedSaveChangesNothing() {
         break;
     case PaymentDeletedElsewhere:
         QVERIFY(paysteps::deletePayment(QStringLiteral("SP000001"), other.get()));
-        break;
-    case SameCodeSavedElsewhere:
-        QVERIFY(paysteps::savePayment(QStringLiteral("SP000001"), {QStringLiteral("ST000001-2")}, false,
-                                      other.get())
-                    .ok);
         break;
     case PortionsReleasedElsewhere:
         QVERIFY(settlement::ReleasePortions(QStringLiteral("SP000001"), other.get()) == 2);
@@ -880,6 +875,62 @@ void tst_PaymentEditor::randomSavesAndDeletesKeepOnePaymentPerPortion() {
     QVERIFY(std::any_of(prompt.shown().begin(), prompt.shown().end(), [](const QString& m) {
         return m.startsWith(QStringLiteral("Failed to Save Record."));
     }));
+}
+
+// Another copy saved a payment under the number this one was typed with: the save names the
+// taken number and proposes the next free one, and the next Save stores the typed payment there.
+void tst_PaymentEditor::takenNumberGoesToTheNextFree() {
+    testing::ScriptedPrompt prompt;
+    std::unique_ptr<data::Database> other = m_session->file().openSecond();
+    frmPayment e(QStringLiteral("SP"));
+    preparePayment(e, {"ST000001-1", "ST000002-1"});
+    QVERIFY(paysteps::savePayment(QStringLiteral("SP000001"), {QStringLiteral("ST000001-2")}, false, other.get())
+                .ok);
+    other.reset();
+    const QStringList before = portions();
+
+    QVERIFY(!e.saveRecord());
+    QCOMPARE(prompt.shown(), QStringList{ui::englishMessages().MsgNumberTaken.arg("SP000001", "SP000002")});
+    QCOMPARE(portions(), before);
+    QCOMPARE(label(&e, "lblPmaCode"), QStringLiteral("SP000002"));
+    QCOMPARE(gridColumn(e.itemGrid(), 1), (QStringList{"ST000001-1", "ST000002-1"}));
+    QCOMPARE(e.fieldChanged(), QStringLiteral("Y"));
+
+    QVERIFY(e.saveRecord());
+    QCOMPARE(rows("select PMA_CODE, COM_CODE from PAYMENT_MASTER order by PMA_CODE"),
+             (QStringList{"SP000001|<null>", "SP000002|C00001"}));
+    QCOMPARE(rows("select TMA_CODE || '-' || TPA_SEQ_NO || ':' || PMA_CODE from TRANS_PAYMENT_ITEM where "
+                  "TPA_PAID = 'Y' order by PMA_CODE, PIT_SEQ_NO"),
+             (QStringList{"ST000001-2:SP000001", "ST000001-1:SP000002", "ST000002-1:SP000002"}));
+    QCOMPARE(data::GetParam(QStringLiteral("SP_CODE")), QStringLiteral("000002"));
+}
+
+// A payment stored in a currency since renamed or removed shows it as an extra item and keeps
+// it, with its stored rate, through a save of other changes; the total is converted at that rate.
+void tst_PaymentEditor::storedCurrencyNoLongerListedIsKept() {
+    testing::ScriptedPrompt prompt;
+    frmPayment e(QStringLiteral("SP"));
+    preparePayment(e, {"ST000002-1"});
+    QVERIFY(e.saveRecord());
+    exec("update PAYMENT_MASTER set PMA_CUR_DESC = 'Gold (retired)', PMA_CUR_RATE = 150, PMA_TOTAL = 2");
+
+    frmPayment again(QStringLiteral("SP"));
+    const int listed = again.currencyList()->count();
+    again.fsb_Find(QStringLiteral("SP000001"));
+    QCOMPARE(again.currencyList()->currentText(), QStringLiteral("Gold (retired)"));
+    QCOMPARE(again.currencyList()->count(), listed + 1);
+    again.field(1)->setText(QStringLiteral("cheque 7"));
+    QVERIFY(again.saveRecord());
+    QCOMPARE(prompt.last(), QStringLiteral("Save Record(s) Sucessfully."));
+    QCOMPARE(rows("select PMA_CHEQUE_NO, PMA_CUR_DESC, PMA_CUR_RATE, PMA_TOTAL from PAYMENT_MASTER"),
+             QStringList{"cheque 7|Gold (retired)|150|2"}); // 300 / 150
+
+    // Picking a listed currency takes its rate now; New drops the extra item.
+    again.chooseCurrency(1);
+    QVERIFY(again.saveRecord());
+    QCOMPARE(rows("select PMA_CUR_DESC, PMA_CUR_RATE from PAYMENT_MASTER"), QStringList{"US Dollar|7.8"});
+    again.newRecord();
+    QCOMPARE(again.currencyList()->count(), listed);
 }
 
 QTEST_MAIN(tst_PaymentEditor)

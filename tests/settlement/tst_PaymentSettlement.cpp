@@ -164,6 +164,8 @@ void tst_PaymentSettlement::failedSaveStoresNothing_data() {
                                               << "Schedule line ST000001-1' or '1'='1 does not exist.";
     QTest::newRow("the same portion twice") << QStringList{"ST000001-1", "ST000002-1", "st000001-1"} << 3
                                             << "Schedule line st000001-1 is listed twice.";
+    QTest::newRow("a portion never filled") << QStringList{"ST000001-1", "ST000001-4"} << 2
+                                            << "Schedule line ST000001-4 could not be settled.";
 }
 
 void tst_PaymentSettlement::failedSaveStoresNothing() {
@@ -172,6 +174,8 @@ void tst_PaymentSettlement::failedSaveStoresNothing() {
     QFETCH(QString, detail);
     testing::TestSession session;
     documents();
+    exec("insert into TRANS_PAYMENT_ITEM (TMA_CODE, TPA_SEQ_NO, TPA_REMARK, TPA_PORTION_AMOUNT) values "
+         "('ST000001', '4', 'Remark only', 0)");
     QVERIFY(paysteps::savePayment("SP000001", {"ST000002-2"}, false).ok);
     const QStringList before = portions();
 

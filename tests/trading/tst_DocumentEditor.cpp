@@ -83,6 +83,8 @@ private slots:
     }
     void cleanup() {
         frmQuotation::setPreviewHook({});
+        data::program().Language.clear();
+        ui::fsb_Message();
         m_session.reset();
     }
 
@@ -625,8 +627,8 @@ private slots:
         }
         const QStringList before = driver::snapshot();
         QVERIFY(!e->saveRecord());
-        QCOMPARE(prompt.last(),
-                 QStringLiteral("The record has been changed by another user. Please find it again."));
+        QCOMPARE(prompt.shown(), QStringList{ui::englishMessages().MsgNumberTaken.arg("ST000001", "ST000002")});
+        QVERIFY(prompt.last().contains("ST000001") && prompt.last().contains("ST000002"));
         QCOMPARE(driver::snapshot(), before);
         QCOMPARE(label(*e, "lblTmaCode"), QStringLiteral("ST000002"));
         QCOMPARE(e->fieldChanged(), QStringLiteral("Y"));
@@ -635,6 +637,119 @@ private slots:
                  (QStringList{"ST000001|C00002", "ST000002|C00001"}));
         QCOMPARE(data::GetParam(QStringLiteral("ST_CODE")), QStringLiteral("000002"));
         QCOMPARE(qty("P1"), QStringLiteral("18"));
+    }
+
+    // The series lags behind the codes another copy stored: the next free number is the one after
+    // the highest, named in Chinese too, and the typed lines and schedule go under it.
+    void takenNumberWhenTheSeriesLags() {
+        testing::ScriptedPrompt prompt;
+        data::program().Language = QStringLiteral("CHINESE");
+        ui::fsb_Message();
+        auto e = openEditor(QStringLiteral("ST"));
+        fill(*e, "C00001", {{"P1", "2"}, {"P4", "1"}});
+        for (const char* code : {"ST000001", "ST000002"})
+            driver::exec(QStringLiteral("insert into TRANS_MASTER (TMA_CODE, TMA_TYPE, TMA_DATE, COM_CODE) "
+                                        "values ('%1', 'ST', '2026-12-01', 'C00002')")
+                             .arg(code));
+        QVERIFY(!e->saveRecord());
+        QCOMPARE(prompt.shown(), QStringList{ui::chineseMessages().MsgNumberTaken.arg("ST000001", "ST000003")});
+        QCOMPARE(label(*e, "lblTmaCode"), QStringLiteral("ST000003"));
+        QVERIFY(e->saveRecord());
+        QCOMPARE(rows("select TMA_CODE, count(*) from TRANS_ITEM group by TMA_CODE"),
+                 QStringList{"ST000003|2"});
+        QCOMPARE(rows("select TMA_CODE, TPA_SEQ_NO from TRANS_PAYMENT_ITEM"), QStringList{"ST000003|1"});
+        QCOMPARE(data::GetParam(QStringLiteral("ST_CODE")), QStringLiteral("000003"));
+        QCOMPARE(qty("P1"), QStringLiteral("18"));
+        QCOMPARE(qty("P4"), QStringLiteral("6"));
+    }
+
+    // Closing while a quantity is still being typed in its cell asks, as any change does: No
+    // keeps the typing, which Save then stores; Yes closes.
+    void closingWhileACellIsTypedAsks_data() {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("sales transaction") << "ST";
+        QTest::newRow("adjustment") << "AD";
+    }
+
+    void closingWhileACellIsTypedAsks() {
+        QFETCH(QString, type);
+        testing::ScriptedPrompt prompt;
+        std::unique_ptr<trading::StockDocumentEditor> e;
+        if (type == "AD") {
+            e = std::make_unique<trading::frmAdjustment>();
+        } else {
+            auto doc = openEditor(type);
+            driver::chooseParty(*doc, "C00001");
+            e = std::move(doc);
+        }
+        addLine(*e, "P1", "2");
+        QVERIFY(e->saveRecord());
+        e->show();
+        auto* close = e->findChild<QAction*>(QStringLiteral("itm_file_0"));
+        for (const bool yes : {false, true}) {
+            trading::ItemGrid* grid = e->itemGrid();
+            const QModelIndex cell = grid->model()->index(0, trading::ItemGrid::Quantity - 1);
+            grid->setActiveCell(trading::ItemGrid::Quantity, 1);
+            grid->edit(cell);
+            auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+            QVERIFY(editor);
+            editor->clear();
+            QTest::keyClicks(editor, yes ? "9" : "5");
+            QCOMPARE(e->fieldChanged(), QStringLiteral("N"));
+            prompt.clear();
+            prompt.answer(yes);
+            close->trigger();
+            QCOMPARE(prompt.shown(), QStringList{ui::englishMessages().MsgNotSavedCloseAnyway});
+            QCOMPARE(e->isVisible(), !yes);
+            if (!yes) {
+                QCOMPARE(grid->cellText(trading::ItemGrid::Quantity, 1), QStringLiteral("5"));
+                QVERIFY(e->saveRecord());
+            }
+        }
+        QCOMPARE(rows("select TIT_QTY from TRANS_ITEM"), QStringList{"5"});
+        QCOMPARE(qty("P1"), type == "AD" ? QStringLiteral("25") : QStringLiteral("15"));
+    }
+
+    // A stored document whose payment term, method and currency were since renamed or removed in
+    // their code tables shows them as extra items, and a save of other changes keeps them with
+    // the stored rate. Picking a listed currency takes its rate now; New drops the extra items.
+    void storedChoicesNoLongerListedAreKept() {
+        testing::ScriptedPrompt prompt;
+        driver::exec("insert into CURRENCY_RATE (CUR_CODE, CUR_DESC, CUR_RATE) values ('USD', 'US Dollar', 7.8)");
+        auto e = openEditor(QStringLiteral("ST"));
+        fill(*e, "C00001", {{"P1", "2"}});
+        QVERIFY(e->saveRecord());
+        driver::exec("update TRANS_MASTER set TMA_PAY_TERM = 'Net 90 (retired)', TMA_PAY_METHOD = "
+                     "'Barter (retired)', TMA_CUR_CODE = 'XAU', TMA_CUR_RATE = 15000");
+        const QString header = "select TMA_REF_NO, TMA_PAY_TERM, TMA_PAY_METHOD, TMA_CUR_CODE, TMA_CUR_RATE "
+                               "from TRANS_MASTER";
+
+        auto again = openEditor(QStringLiteral("ST"));
+        const QList<int> listed{again->list(0)->count(), again->list(1)->count(), again->list(2)->count()};
+        driver::find(*again, "ST000001");
+        QCOMPARE(again->list(0)->currentText(), QStringLiteral("Net 90 (retired)"));
+        QCOMPARE(again->list(1)->currentText(), QStringLiteral("Barter (retired)"));
+        QCOMPARE(again->list(2)->currentText(), QStringLiteral("XAU"));
+        QCOMPARE(again->list(2)->itemData(again->list(2)->currentIndex(), Qt::ToolTipRole).toString(),
+                 ui::englishMessages().NoLongerListed);
+        QCOMPARE(again->fieldChanged(), QStringLiteral("N"));
+        driver::type(again->field(1), QStringLiteral("PO-77"));
+        QVERIFY(again->saveRecord());
+        QCOMPARE(rows(header), QStringList{"PO-77|Net 90 (retired)|Barter (retired)|XAU|15000"});
+
+        // Loading another document does not pile the extra items up; New drops them.
+        driver::find(*again, "ST000001");
+        QCOMPARE(again->list(2)->count(), listed[2] + 1);
+        again->newRecord();
+        QCOMPARE((QList<int>{again->list(0)->count(), again->list(1)->count(), again->list(2)->count()}), listed);
+
+        // A listed currency picked by the user stores its rate at this moment.
+        driver::find(*again, "ST000001");
+        const int usd = again->list(2)->findText(QStringLiteral("USD"));
+        again->list(2)->setCurrentIndex(usd);
+        QCOMPARE(again->fieldChanged(), QStringLiteral("Y"));
+        QVERIFY(again->saveRecord());
+        QCOMPARE(rows(header), QStringList{"PO-77|Net 90 (retired)|Barter (retired)|USD|7.8"});
     }
 
     // Deleting after another copy changed the document would undo lines that are no longer stored.
