@@ -13,7 +13,7 @@ int badUtf8Line(const QByteArray& bytes) {
     const QList<QByteArray> lines = bytes.split('\n');
     for (int i = 0; i < lines.size(); ++i) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        (void)decoder.decode(lines[i]);
+        const QString decoded = decoder.decode(lines[i]); // decoding happens on conversion
         if (decoder.hasError())
             return i + 1;
     }

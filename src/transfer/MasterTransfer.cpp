@@ -447,7 +447,7 @@ Work plan(const MasterLayout& l, const QByteArray& csv, data::Database& db, cons
             w.planned << p;
     }
 
-    // New codes for the rows without one, after the highest number used so far.
+    // The rows without a code take the series' next numbers, passing over codes already taken.
     qint64 last = 0;
     int width = form.width;
     if (series) {
@@ -458,10 +458,6 @@ Work plan(const MasterLayout& l, const QByteArray& csv, data::Database& db, cons
         if (!current.records.isEmpty())
             last = leadingNumber(current.records.last().code);
     }
-    for (const Planned& p : std::as_const(w.planned))
-        if (p.isNew && !p.numbered)
-            last = qMax(last, series ? p.target.code.mid(form.prefix.size()).toLongLong()
-                                     : l.proposesCode ? leadingNumber(p.target.code) : 0);
     for (Planned& p : w.planned) {
         if (!p.numbered)
             continue;
