@@ -3,13 +3,20 @@
 #include "data/Sql.h"
 #include "masters/CodeTableEditor.h"
 #include "masters/frmProduct.h"
+#include "shell/frmMDI.h"
+#include "shell/frmTransfer.h"
+#include "support/ScriptedPrompt.h"
 #include "support/SqlProbe.h"
 #include "support/TestDataFile.h"
 #include "support/TestSession.h"
 #include "transfer/Csv.h"
 #include "transfer/MasterTransfer.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QFile>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -78,6 +85,7 @@ private slots:
     void updatesAndNumbering();
     void stockRows();
     void limitsAreTheEditors();
+    void windowPreviewsThenImports();
 };
 
 void tst_MasterCsv::reader_data() {
@@ -323,6 +331,45 @@ void tst_MasterCsv::limitsAreTheEditors() {
         QCOMPARE(l.columns[1].name, def.descColumn);
         QCOMPARE(l.columns[1].limit, def.descLimit);
     }
+}
+
+void tst_MasterCsv::windowPreviewsThenImports() {
+    testing::TestSession session;
+    session.file().connectProgram();
+    testing::ScriptedPrompt prompt;
+    data::ProgramValues& p = data::program();
+    p.UserRights.fill(false);
+    p.UserRights[5] = true; // Master Data only: no products, warehouses or categories
+
+    shell::frmMDI main;
+    QVERIFY(main.startUp());
+    main.applyRights();
+    QVERIFY(main.transferItem(0)->isEnabled());
+    QVERIFY(!main.transferItem(1)->isEnabled()); // backup and restore need the System right
+    QVERIFY(!main.transferItem(2)->isEnabled());
+
+    shell::frmTransfer window;
+    QStringList offered;
+    for (int i = 0; i < window.kinds()->count(); ++i)
+        offered << window.kinds()->itemText(i);
+    QCOMPARE(offered, QStringList({"Customers", "Vendors", "Origins", "Currencies", "Payment Terms", "Payment Methods"}));
+    window.kinds()->setCurrentIndex(int(offered.indexOf("Origins")));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("origins.csv");
+    writeFile(path, csv("COU_CODE,COU_DESC\nFR,France\nTOO,Too long a code\n"));
+    QVERIFY(!window.preview(path));
+    QVERIFY(!window.importButton()->isEnabled());
+    QCOMPARE(window.previewTable()->rowCount(), 2);
+    QCOMPARE(window.previewTable()->item(0, 0)->text(), QStringLiteral("3"));
+    QCOMPARE(window.previewTable()->item(0, 2)->text(), QStringLiteral("Refused"));
+
+    writeFile(path, csv("COU_CODE,COU_DESC\nFR,France\n"));
+    QVERIFY(window.preview(path));
+    QCOMPARE(scalar("select count(*) from COUNTRY where COU_CODE = 'FR'"), QStringLiteral("0"));
+    QVERIFY(window.importPreviewed());
+    QCOMPARE(prompt.last(), QStringLiteral("Imported: 1 added, 0 changed."));
+    QCOMPARE(scalar("select COU_DESC from COUNTRY where COU_CODE = 'FR'"), QStringLiteral("France"));
 }
 
 QTEST_MAIN(tst_MasterCsv)
