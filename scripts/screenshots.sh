@@ -9,7 +9,8 @@ out="$root/docs/screenshots"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-export QUEL_DATA_PASSWORD=shots-key LC_ALL=en_GB.UTF-8 LANG=en_GB.UTF-8
+# A day-first date format, as the program needs one.
+export QUEL_DATA_PASSWORD=shots-key LANG=en_GB.UTF-8
 data="$work/QuelData.mdb"
 "$build/quel" --new-data-file "$data" --demo --admin-password SHOTS >/dev/null
 mkdir -p "$out"
