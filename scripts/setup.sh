@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core                              # the Latin face of printed reports, so layouts measure alike everywhere
   poppler-utils                                  # pdftotext, for tests that read printed pages
   xvfb xauth                                     # a display for screenshots on headless machines
+  desktop-file-utils appstream                   # desktop-file-validate and appstreamcli, to check the installed launcher and metainfo
 )
 
 missing=()

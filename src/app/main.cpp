@@ -1,5 +1,6 @@
 #include "app/DataFileTool.h"
 #include "app/PrintPdfTool.h"
+#include "app/TransferTool.h"
 #include "data/ProgramValues.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMDI.h"
@@ -21,6 +22,10 @@ void printUsage() {
            "       quel --print-pdf rptInvoice CODE PORTION --out FILE [--data FILE]\n"
            "       quel --print-pdf rptReceipt CODE --out FILE [--data FILE]\n"
            "       quel --print-pdf REPORT_ID [NAME=VALUE ...] --out FILE [--data FILE]\n"
+           "       quel --backup FILE [--data FILE]\n"
+           "       quel --restore BACKUP [--data FILE]\n"
+           "       quel --export-csv KIND FILE [--data FILE]\n"
+           "       quel --import-csv KIND FILE [--dry-run] [--data FILE]\n"
            "  REPORT_ID as CUSTOMER_MONTHLY_STATEMENT; each NAME a control of the report's\n"
            "  parameter screen (cmbMonthL1=March txtYearL1=2024); the rest keep their defaults.\n"
            "The data file and its password come from the settings file or from the\n"
@@ -44,6 +49,10 @@ int main(int argc, char* argv[]) {
             QGuiApplication tool(argc, argv);
             QFont::insertSubstitution(QStringLiteral("新細明體"), QStringLiteral("AR PL UMing TW"));
             return app::runPrintPdf(args);
+        }
+        if (app::isTransferCommand(args)) {
+            QCoreApplication tool(argc, argv);
+            return app::runTransferTool(args);
         }
         if (app::isDataFileToolCommand(args)) {
             QCoreApplication tool(argc, argv);

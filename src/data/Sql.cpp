@@ -1,6 +1,7 @@
 #include "data/Sql.h"
 
 #include "data/Convert.h"
+#include "data/FileInUse.h"
 #include "data/ProgramValues.h"
 #include "data/Settings.h"
 
@@ -12,6 +13,12 @@ namespace {
 
 Database* connection(Database* db) {
     return db ? db : program().Db.get();
+}
+
+// This copy's mark on the connected data file (see FileInUse).
+std::unique_ptr<FileInUse>& inUseMark() {
+    static std::unique_ptr<FileInUse> mark;
+    return mark;
 }
 
 ErrorReporter& errorReporter() {
@@ -33,14 +40,25 @@ bool ConnectDatabase(QString* failure) {
     }
     p.DataFileName = QFileInfo(p.DataFilePath).fileName();
     QString error;
-    p.Db.reset(); // a fresh connection on every attempt
-    p.Db = Database::open(p.DataFilePath, p.DataPassword, &error);
+    DisconnectDatabase(); // a fresh connection on every attempt
+    // The mark comes first, so a restore cannot start between the open and the mark. A missing
+    // file gets none: the open says what is wrong.
+    if (QFileInfo(p.DataFilePath).isFile())
+        inUseMark() = FileInUse::share(p.DataFilePath, &error);
+    if (inUseMark() || !QFileInfo(p.DataFilePath).isFile())
+        p.Db = Database::open(p.DataFilePath, p.DataPassword, &error);
     if (!p.Db) {
+        inUseMark().reset();
         if (failure)
             *failure = QStringLiteral("Connect database failed - ") + error;
         return false;
     }
     return true;
+}
+
+void DisconnectDatabase() {
+    program().Db.reset();
+    inUseMark().reset();
 }
 
 int ExecuteSql(const QString& sql, bool showError, Database* db) {

@@ -11,7 +11,10 @@ namespace data {
 // Opens the configured data file as the program's connection and sets Wildcard. On failure
 // the result is false and error holds "Connect database failed - " with the reason; the caller
 // shows it and ends the program.
+// While connected the program holds a mark that tells a restore the file is in use.
 bool ConnectDatabase(QString* error = nullptr);
+// Closes the program's connection and gives up its mark.
+void DisconnectDatabase();
 
 // Runs one statement that returns no rows; the number of rows it changed. A refusal gives 0,
 // and with showError the engine's text goes to the error reporter. db defaults to the

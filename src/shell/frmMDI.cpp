@@ -18,13 +18,17 @@
 #include "ui/Prompt.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMenu.h"
+#include "shell/frmTransfer.h"
 #include "trading/frmAdjustment.h"
 #include "trading/frmQuotation.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QEvent>
+#include <QFileInfo>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMdiArea>
@@ -144,6 +148,17 @@ void frmMDI::buildMenus() {
             });
         }
     }
+    QMenu* file = menu(QStringLiteral("mnu_file"));
+    file->addSeparator();
+    static const char* const names[] = {"itm_file_transfer", "itm_file_backup", "itm_file_restore"};
+    for (int i = 0; i < 3; ++i) {
+        m_transferItems[i] = file->addAction(QString());
+        m_transferItems[i]->setObjectName(QString::fromLatin1(names[i]));
+    }
+    connect(m_transferItems[0], &QAction::triggered, this, &frmMDI::openTransfer);
+    connect(m_transferItems[1], &QAction::triggered, this, &frmMDI::backupDataFile);
+    connect(m_transferItems[2], &QAction::triggered, this, &frmMDI::restoreDataFile);
+    applyCaptions(StartUpCaptions);
 }
 
 QMenu* frmMDI::menu(const QString& name) const {
@@ -171,6 +186,8 @@ bool frmMDI::startUp() {
     for (const auto& mr : MenuRights)
         menu(QString::fromLatin1(mr[0]))->setEnabled(false);
     item(QStringLiteral("mnu_file"), 0)->setEnabled(false);
+    for (QAction* a : m_transferItems)
+        a->setEnabled(false);
     refreshTitle();
     // The whole screen, also where no window manager maximises it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -188,6 +205,9 @@ bool frmMDI::startUp() {
 void frmMDI::applyRights() {
     const data::ProgramValues& p = data::program();
     item(QStringLiteral("mnu_file"), 0)->setEnabled(true);
+    m_transferItems[0]->setEnabled(p.hasRight(InventoryRight) || p.hasRight(MasterRight));
+    m_transferItems[1]->setEnabled(p.hasRight(SystemRight));
+    m_transferItems[2]->setEnabled(p.hasRight(SystemRight));
     for (const auto& mr : MenuRights)
         menu(QString::fromLatin1(mr[0]))->setEnabled(p.hasRight(QString::fromLatin1(mr[1]).toInt()));
     m_panel->applyRights();
@@ -207,6 +227,41 @@ void frmMDI::applyCaptions(int column) {
             if (!actions[i]->isSeparator())
                 actions[i]->setText(captionOf(def.items[size_t(i)], column));
     }
+    const bool chinese = column == ChineseCaptions;
+    static const char* const captions[][2] = {
+        {"Import / Export...", "匯入 / 匯出..."}, {"Backup...", "備份..."}, {"Restore...", "還原..."}};
+    for (int i = 0; i < 3; ++i)
+        if (m_transferItems[i])
+            m_transferItems[i]->setText(QString::fromUtf8(captions[i][chinese ? 1 : 0]));
+}
+
+void frmMDI::openTransfer() {
+    const data::ProgramValues& p = data::program();
+    if (!p.hasRight(InventoryRight) && !p.hasRight(MasterRight))
+        return;
+    frmTransfer dialog(this);
+    dialog.exec();
+}
+
+void frmMDI::backupDataFile() {
+    if (!commandAllowed(SystemRight))
+        return;
+    // The backup refuses an existing file itself, so the dialog does not offer to overwrite it.
+    const QString target = QFileDialog::getSaveFileName(
+        this, m_transferItems[1]->text(), QFileInfo(data::program().DataFilePath).completeBaseName() +
+                                              QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmm")) +
+                                              QStringLiteral(".mdb"),
+        QString(), nullptr, QFileDialog::DontConfirmOverwrite);
+    if (!target.isEmpty())
+        BackupWithProgress(this, target);
+}
+
+void frmMDI::restoreDataFile() {
+    if (!commandAllowed(SystemRight))
+        return;
+    const QString backup = QFileDialog::getOpenFileName(this, m_transferItems[2]->text());
+    if (!backup.isEmpty())
+        RestoreWithProgress(this, backup);
 }
 
 void frmMDI::fsb_English() {

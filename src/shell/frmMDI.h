@@ -38,6 +38,12 @@ public:
     void fsb_system(int index);
     void fsb_help(int index);
     void fsb_file(int index);
+    // File > Import / Export, Backup and Restore (after Exit, so the designed items keep their
+    // places). Each checks its right again.
+    void openTransfer();
+    void backupDataFile();
+    void restoreDataFile();
+    QAction* transferItem(int n) const { return n >= 0 && n < 3 ? m_transferItems[n] : nullptr; }
 
     void fsb_English();
     void fsb_Chinese();
@@ -71,6 +77,7 @@ private:
     frmMenu* m_panel = nullptr;
     QMdiSubWindow* m_panelWindow = nullptr;
     QList<QMenu*> m_mainMenus;
+    QAction* m_transferItems[3] = {}; // Import / Export, Backup, Restore
 };
 
 } // namespace shell
