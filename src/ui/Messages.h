@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/TextInput.h"
+
 #include <QString>
 
 namespace ui {
@@ -54,5 +56,7 @@ const MessageTexts& messages();
 void fsb_Message();
 MessageTexts englishMessages();
 MessageTexts chineseMessages();
+// Why a box or cell refused a key, in Chinese (the English texts live with the inputs).
+widgets::InputNoticeTexts chineseInputNotices();
 
 } // namespace ui
