@@ -74,13 +74,33 @@ void noticeRefusedValue(const QObject* validator, const ColumnFormat& format, co
         showNotice(qobject_cast<QWidget*>(validator->parent()), why);
 }
 
+// A minus in a cell that takes no negative number stays where it was typed, so that the value
+// is refused as a whole (with the range as the reason) instead of silently turning positive.
+template <typename Base>
+std::optional<QValidator::State> typedMinus(const Base& validator, const ColumnFormat& format,
+                                            const QString& input) {
+    const QString text = input.trimmed();
+    if (format.minimum < 0 || !text.startsWith(u'-'))
+        return std::nullopt;
+    QString rest = text.mid(1);
+    if (rest.isEmpty())
+        return QValidator::Intermediate;
+    int pos = 0;
+    return validator.Base::validate(rest, pos) == QValidator::Invalid ? QValidator::Invalid
+                                                                            : QValidator::Intermediate;
+}
+
 // An emptied number cell is a valid entry: the screens read an empty cell as 0.
 class IntegerValidator : public QIntValidator {
 public:
     IntegerValidator(const ColumnFormat& format, QObject* parent)
         : QIntValidator(int(format.minimum), int(format.maximum), parent), m_format(format) {}
     State validate(QString& input, int& pos) const override {
-        return input.trimmed().isEmpty() ? Acceptable : QIntValidator::validate(input, pos);
+        if (input.trimmed().isEmpty())
+            return Acceptable;
+        if (const std::optional<State> minus = typedMinus<QIntValidator>(*this, m_format, input))
+            return *minus;
+        return QIntValidator::validate(input, pos);
     }
     void fixup(QString& input) const override {
         QIntValidator::fixup(input);
@@ -96,7 +116,11 @@ public:
     DecimalValidator(const ColumnFormat& format, QObject* parent)
         : QDoubleValidator(format.minimum, format.maximum, format.decimals, parent), m_format(format) {}
     State validate(QString& input, int& pos) const override {
-        return input.trimmed().isEmpty() ? Acceptable : QDoubleValidator::validate(input, pos);
+        if (input.trimmed().isEmpty())
+            return Acceptable;
+        if (const std::optional<State> minus = typedMinus<QDoubleValidator>(*this, m_format, input))
+            return *minus;
+        return QDoubleValidator::validate(input, pos);
     }
     void fixup(QString& input) const override {
         QDoubleValidator::fixup(input);

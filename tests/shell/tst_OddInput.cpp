@@ -226,7 +226,7 @@ private slots:
     }
 
     // A line discount is a percentage: "12.5" is twelve and a half, above 100 is refused and
-    // the status line says why, and what is stored and printed agrees.
+    // the status line says why, as it does for a negative price; what is stored agrees.
     void lineDiscountIsAPercentage() {
         testing::ScriptedPrompt prompt;
         shell::frmMDI main;
@@ -252,6 +252,16 @@ private slots:
         QCOMPARE(open->text(), QStringLiteral("150"));
         g->commitEdit();
         QCOMPARE(g->cellText(9, 1), QStringLiteral("12.5"));
+
+        // A negative price is refused as a whole, not turned positive by dropping the minus.
+        const QString listPrice = g->cellText(8, 1);
+        QLineEdit* price = typeIntoCell(g, 8, 1, QStringLiteral("-3"));
+        QVERIFY2(price, "Return kept a negative price");
+        QCOMPARE(price->text(), QStringLiteral("-3"));
+        QCOMPARE(main.statusBar()->currentMessage(),
+                 QStringLiteral("The value must be between 0 and 99999999.99."));
+        g->commitEdit();
+        QCOMPARE(g->cellText(8, 1), listPrice);
 
         QVERIFY(e->saveRecord());
         QCOMPARE(rows("select TIT_DISCOUNT_PERCENT, TIT_SUB_TOTAL from TRANS_ITEM"),

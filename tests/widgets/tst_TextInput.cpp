@@ -166,10 +166,6 @@ private slots:
                                               << "1000"
                                               << "100"
                                               << "The value must be between 0 and 100.";
-        QTest::newRow("minus below 0") << "percent"
-                                       << "-5"
-                                       << "5"
-                                       << "The value must be between 0 and 100.";
         QTest::newRow("text at its limit") << "text"
                                            << "abcdef"
                                            << "abcde"
@@ -212,8 +208,16 @@ private slots:
         QCOMPARE(grid->cellText(1, 1), kept);
     }
 
-    // 150 can be typed on the way to 15.0 but not kept: Return leaves the editor open and says why.
+    // 150 can be typed on the way to 15.0, and a minus before a number, but neither is kept:
+    // Return leaves the editor open and says why, and nothing turns a negative number positive.
+    void aValueOutOfRangeIsRefusedWithANotice_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("above 100") << "150";
+        QTest::newRow("negative") << "-5";
+        QTest::newRow("minus alone") << "-";
+    }
     void aValueOutOfRangeIsRefusedWithANotice() {
+        QFETCH(QString, typed);
         QWidget window;
         auto* grid = new Grid(&window);
         (new QVBoxLayout(&window))->addWidget(grid);
@@ -230,7 +234,8 @@ private slots:
         auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
         QVERIFY(editor);
         editor->clear();
-        QTest::keyClicks(editor, QStringLiteral("150"));
+        QTest::keyClicks(editor, typed);
+        QCOMPARE(editor->text(), typed);
         QVERIFY(status.shown.isEmpty());
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
