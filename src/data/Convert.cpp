@@ -18,7 +18,8 @@ namespace {
 // or misread: inside a literal it becomes the closing quote, the NUL as an expression, and an
 // opening quote, so the literal is the concatenation of its pieces.
 QString spliceNul(const QString& escaped) {
-    return QString(escaped).replace(QChar(u'\0'), QStringLiteral("'||") + dialect::nulCharacter() + QStringLiteral("||'"));
+    return QString(escaped).replace(QChar(u'\0'),
+                                    QStringLiteral("'||") + dialect::nulCharacter() + QStringLiteral("||'"));
 }
 
 } // namespace
@@ -34,8 +35,9 @@ QString SqlText(const QString& text, bool trim) {
     escaped.replace(u'\'', QLatin1String("''"));
     if (trim)
         escaped = escaped.trimmed();
+    // In parentheses: one operand wherever a literal may stand.
     if (escaped.contains(QChar(u'\0')))
-        return QStringLiteral("('") + spliceNul(escaped) + QStringLiteral("')"); // one operand wherever a literal stands
+        return QStringLiteral("('") + spliceNul(escaped) + QStringLiteral("')");
     return u'\'' + escaped + u'\'';
 }
 

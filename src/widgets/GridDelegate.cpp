@@ -37,7 +37,8 @@ QString shownLimit(double value, const ColumnFormat& format) {
 // Why the cell would not take this text; empty when it would, or when there is nothing to say.
 QString refusal(const ColumnFormat& format, const QString& text) {
     const InputNoticeTexts& notices = inputNoticeTexts();
-    const QString range = notices.range.arg(shownLimit(format.minimum, format), shownLimit(format.maximum, format));
+    const QString range =
+        notices.range.arg(shownLimit(format.minimum, format), shownLimit(format.maximum, format));
     switch (format.kind) {
     case CellKind::Text:
         return format.maxLength > 0 && characterCount(text) > format.maxLength
@@ -87,7 +88,7 @@ std::optional<QValidator::State> typedMinus(const Base& validator, const ColumnF
         return QValidator::Intermediate;
     int pos = 0;
     return validator.Base::validate(rest, pos) == QValidator::Invalid ? QValidator::Invalid
-                                                                            : QValidator::Intermediate;
+                                                                      : QValidator::Intermediate;
 }
 
 // An emptied number cell is a valid entry: the screens read an empty cell as 0.

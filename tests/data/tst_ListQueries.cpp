@@ -187,7 +187,8 @@ private slots:
         QCOMPARE(c.field(0).toString(), text);
         QCOMPARE(c.field(1).toInteger(), qint64(text.toUtf8().size()));
 
-        data::Cursor like = data::RunQuery(u"select count(*) from N where V like "_s + data::SqlLike(text, true, true));
+        data::Cursor like =
+            data::RunQuery(u"select count(*) from N where V like "_s + data::SqlLike(text, true, true));
         QVERIFY2(like.ok(), qPrintable(like.error()));
         QVERIFY(data::SetParam(u"PRODUCT_CODE"_s, text));
         QCOMPARE(data::GetParam(u"PRODUCT_CODE"_s), text);

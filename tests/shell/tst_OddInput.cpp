@@ -124,8 +124,10 @@ private slots:
             e.categoryButton()->click();
             forms::setFinderHook({});
             QVERIFY(e.saveRecord());
-            QCOMPARE(stored("select PRO_DESC || '|' || length(PRO_DESC) from PRODUCT where PRO_DESC like 'BlueInk%'"),
-                     QStringLiteral("BlueInk Pen|11"));
+            QCOMPARE(
+                stored(
+                    "select PRO_DESC || '|' || length(PRO_DESC) from PRODUCT where PRO_DESC like 'BlueInk%'"),
+                QStringLiteral("BlueInk Pen|11"));
         }
         {
             data::program().CurrentType = QStringLiteral("CATEGORY");
@@ -137,7 +139,8 @@ private slots:
             pasteIntoCell(g, 3, row, "Office" + QString(Nul) + "\tSupplies");
             QCOMPARE(g->cellText(3, row), QStringLiteral("Office Supplies"));
             g->setCurrentIndex(g->model()->index(row - 1, 0)); // leaving the cell writes the row
-            QCOMPARE(stored("select count(*) from CATEGORY where CAT_DESC = 'Office Supplies'"), QStringLiteral("1"));
+            QCOMPARE(stored("select count(*) from CATEGORY where CAT_DESC = 'Office Supplies'"),
+                     QStringLiteral("1"));
         }
         {
             std::unique_ptr<security::frmUser> e(security::frmUser::open());

@@ -68,12 +68,11 @@ private slots:
         QTest::newRow("tab and line breaks") << "a\tb\r\nc\nd"
                                              << "a b c d"
                                              << "a b\nc\nd";
-        QTest::newRow("half a pair") << "p" + QString(QChar(0xD83D)) + "q" + Emoji
-                                     << "pq" + Emoji
+        QTest::newRow("half a pair") << "p" + QString(QChar(0xD83D)) + "q" + Emoji << "pq" + Emoji
                                      << "pq" + Emoji;
-        QTest::newRow("joined emoji and accents kept") << QString::fromUtf8("👩\u200d💻 café")
-                                                       << QString::fromUtf8("👩\u200d💻 café")
-                                                       << QString::fromUtf8("👩\u200d💻 café");
+        QTest::newRow("joined emoji and accents kept")
+            << QString::fromUtf8("👩\u200d💻 café") << QString::fromUtf8("👩\u200d💻 café")
+            << QString::fromUtf8("👩\u200d💻 café");
     }
     void pastedControlCharactersAreDropped() {
         QFETCH(QString, pasted);
@@ -154,10 +153,11 @@ private slots:
                                                  << "12.5"
                                                  << "125"
                                                  << "Only a whole number can be typed here.";
-        QTest::newRow("comma in a percentage") << "percent"
-                                               << "1,5"
-                                               << "15"
-                                               << "Only a number can be typed here, with \".\" before the decimals.";
+        QTest::newRow("comma in a percentage")
+            << "percent"
+            << "1,5"
+            << "15"
+            << "Only a number can be typed here, with \".\" before the decimals.";
         QTest::newRow("third decimal") << "percent"
                                        << "12.555"
                                        << "12.55"
