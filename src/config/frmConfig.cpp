@@ -6,6 +6,7 @@
 #include "ui/Messages.h"
 #include "ui/Prompt.h"
 #include "widgets/Controls.h"
+#include "widgets/TextInput.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -60,6 +61,7 @@ frmConfig::frmConfig(QWidget* parent) : ui::ChildWindow(parent) {
     setWindowTitle(QStringLiteral("System Configuration"));
     setDesign(QStringLiteral("LEFT_TOP"), DesignWidth, DesignHeight);
     buildForm();
+    widgets::guardTextInput(this);
     if (data::program().isChinese())
         applyChineseCaptions();
     m_tabs->setCurrentIndex(0);
@@ -202,8 +204,8 @@ void frmConfig::loadValues() {
         const QString stored = data::GetParam(QString::fromLatin1(SeriesRows[i].sysId));
         // A value longer than the box allows is shown whole rather than cut: Save then refuses
         // its length instead of storing a shortened number.
-        if (stored.size() > m_series[i]->maxLength())
-            m_series[i]->setMaxLength(int(stored.size()));
+        if (widgets::characterCount(stored) > widgets::textLimit(m_series[i]))
+            widgets::setTextLimit(m_series[i], int(widgets::characterCount(stored)));
         m_series[i]->setText(stored);
     }
     // Only "ENGLISH" selects English here, even though the program treats every value other

@@ -12,10 +12,22 @@
 
 namespace data {
 
+namespace {
+
+// A NUL would end the statement's text where it stands, and everything after it would be lost
+// or misread: inside a literal it becomes the closing quote, the NUL as an expression, and an
+// opening quote, so the literal is the concatenation of its pieces.
+QString spliceNul(const QString& escaped) {
+    return QString(escaped).replace(QChar(u'\0'),
+                                    QStringLiteral("'||") + dialect::nulCharacter() + QStringLiteral("||'"));
+}
+
+} // namespace
+
 QString EscapeQuotes(const QString& text) {
     QString escaped = text;
     escaped.replace(u'\'', QLatin1String("''"));
-    return escaped.trimmed();
+    return spliceNul(escaped.trimmed());
 }
 
 QString SqlText(const QString& text, bool trim) {
@@ -23,6 +35,9 @@ QString SqlText(const QString& text, bool trim) {
     escaped.replace(u'\'', QLatin1String("''"));
     if (trim)
         escaped = escaped.trimmed();
+    // In parentheses: one operand wherever a literal may stand.
+    if (escaped.contains(QChar(u'\0')))
+        return QStringLiteral("('") + spliceNul(escaped) + QStringLiteral("')");
     return u'\'' + escaped + u'\'';
 }
 
@@ -231,8 +246,8 @@ namespace data {
 
 namespace {
 
-// Whether no LIKE-free condition can match the text as LIKE does: a NUL ends the statement's
-// text, and half a surrogate pair is no character.
+// Whether no LIKE-free condition can match the text as LIKE does: the engine's case-blind
+// comparison stops at a NUL, and half a surrogate pair is no character.
 bool wholeCharacters(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);

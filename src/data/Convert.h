@@ -16,9 +16,12 @@ class QLocale;
 // 's' text, 'n' number, 'm' money, 'd' date, 'b' flag ('1'/'0').
 namespace data {
 
-// Doubles every apostrophe, then trims blanks at both ends.
+// Doubles every apostrophe, then trims blanks at both ends. Meant for the inside of a quoted
+// literal: a NUL closes the literal there and is joined to the rest as an expression.
 QString EscapeQuotes(const QString& text);
-// A quoted text literal, apostrophes doubled; trimmed unless trim is false. Never null.
+// A quoted text literal, apostrophes doubled; trimmed unless trim is false. Never null. A text
+// holding a NUL gives a parenthesised concatenation of literals and NUL characters instead,
+// so that nothing after the NUL is lost.
 QString SqlText(const QString& text, bool trim = true);
 
 // A LIKE pattern that finds the typed text literally: apostrophes doubled, and "%", "_" and

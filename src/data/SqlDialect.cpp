@@ -21,6 +21,10 @@ QString likeEscapeClause() {
     return QStringLiteral(" escape '\\'");
 }
 
+QString nulCharacter() {
+    return QStringLiteral("char(0)");
+}
+
 QString caseInsensitive() {
     return QStringLiteral(" collate nocase");
 }

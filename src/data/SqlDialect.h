@@ -15,6 +15,9 @@ QString limit(int n);
 QChar likeEscapeCharacter();
 QString likeEscapeClause();
 
+// An expression for the text of one NUL character, which no literal can hold.
+QString nulCharacter();
+
 // Follows a text literal in a comparison so that it ignores ASCII case, as LIKE does, and an
 // index on a case-insensitive text column still serves it.
 QString caseInsensitive();

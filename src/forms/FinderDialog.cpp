@@ -3,6 +3,7 @@
 #include "ui/Placement.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
+#include "widgets/TextInput.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -98,6 +99,7 @@ void FinderDialog::arrange(QLayout* searchFields) {
 }
 
 void FinderDialog::placeAndShow() {
+    widgets::guardTextInput(this);
     ui::PlaceForm(ui::MainWindow(), this, QStringLiteral("CENTER"), m_designWidth, m_designHeight);
     setFixedSize(size());
 }

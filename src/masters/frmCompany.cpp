@@ -9,6 +9,7 @@
 #include "ui/Prompt.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
+#include "widgets/TextInput.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -62,6 +63,7 @@ frmCompany::frmCompany(const QString& type, QWidget* parent) : forms::RecordEdit
     setWindowTitle(vendor ? QStringLiteral("Vendor") : QStringLiteral("Customer"));
     const forms::EditorDeclaration declaration = companyDeclaration(vendor);
     buildForm(declaration);
+    widgets::guardTextInput(this);
     declare(declaration);
     m_type->setText(vendor ? QStringLiteral("VE") : QStringLiteral("CU"));
     startNewRecord();

@@ -13,6 +13,7 @@
 #include "ui/Prompt.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
+#include "widgets/TextInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,6 +80,7 @@ frmProduct::frmProduct(QWidget* parent) : forms::RecordEditor(parent) {
     setWindowTitle(QStringLiteral("Product"));
     const forms::EditorDeclaration declaration = productDeclaration();
     buildForm(declaration);
+    widgets::guardTextInput(this);
     declare(declaration);
     forms::FillList(m_origin, QStringLiteral("COUNTRY"), QStringLiteral("COU_DESC"));
     m_origin->addItem(QStringLiteral("N/A"));

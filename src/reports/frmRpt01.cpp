@@ -6,6 +6,7 @@
 #include "reports/ReportRunner.h"
 #include "ui/Prompt.h"
 #include "widgets/Controls.h"
+#include "widgets/TextInput.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -25,7 +26,7 @@ namespace {
 
 QLineEdit* box(QWidget* parent, const char* name, int length) {
     QLineEdit* b = widgets::namedLineEdit(parent, QString::fromLatin1(name));
-    b->setMaxLength(length);
+    widgets::setTextLimit(b, length);
     return b;
 }
 

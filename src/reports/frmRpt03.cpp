@@ -3,6 +3,7 @@
 #include "data/ProgramValues.h"
 #include "reports/ReportCatalogue.h"
 #include "widgets/Controls.h"
+#include "widgets/TextInput.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -31,7 +32,7 @@ QListWidget* hiddenList(QWidget* parent, const char* name) {
 
 QLineEdit* dateBox(QWidget* parent, const char* name) {
     QLineEdit* b = widgets::namedLineEdit(parent, QString::fromLatin1(name));
-    b->setMaxLength(10);
+    widgets::setTextLimit(b, 10);
     return b;
 }
 

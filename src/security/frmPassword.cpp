@@ -7,6 +7,7 @@
 #include "ui/Messages.h"
 #include "ui/Prompt.h"
 #include "widgets/Controls.h"
+#include "widgets/TextInput.h"
 
 #include <QAction>
 #include <QEvent>
@@ -116,6 +117,7 @@ frmPassword::frmPassword(QWidget* parent) : ui::ChildWindow(parent) {
 
     if (data::program().isChinese())
         applyChineseCaptions();
+    widgets::guardTextInput(this);
     setFocusProxy(m_old);
 }
 

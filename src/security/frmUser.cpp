@@ -8,6 +8,7 @@
 #include "ui/Messages.h"
 #include "ui/Prompt.h"
 #include "widgets/Controls.h"
+#include "widgets/TextInput.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -69,6 +70,7 @@ frmUser::frmUser(QWidget* parent) : forms::RecordEditor(parent) {
     setWindowTitle(QStringLiteral("User Maintenance"));
     const forms::EditorDeclaration declaration = userDeclaration();
     buildForm(declaration);
+    widgets::guardTextInput(this);
     declare(declaration);
     // The ID is the key of a stored user, so it is editable only while the record is new. The
     // base class switches the record commands right after the mode, and every move between

@@ -15,6 +15,7 @@
 #include "ui/Prompt.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
+#include "widgets/TextInput.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -90,6 +91,7 @@ frmPayment::frmPayment(const QString& type, QWidget* parent)
     addPrintCommand(QStringLiteral("&Print Receipt"));
     const forms::EditorDeclaration declaration = paymentDeclaration(purchase);
     buildForm(declaration);
+    widgets::guardTextInput(this);
     declare(declaration);
     if (purchase) {
         // Receipts are for sales payments only.

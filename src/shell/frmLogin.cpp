@@ -7,6 +7,7 @@
 #include "ui/Messages.h"
 #include "ui/Placement.h"
 #include "ui/Prompt.h"
+#include "widgets/TextInput.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -90,6 +91,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
     // Cancel (and Esc, through QDialog::reject) ends the program at once.
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    widgets::guardTextInput(this);
     ui::CenterOnScreen(this, DesignWidth, DesignHeight);
     setFixedSize(size());
 }

@@ -35,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 
 namespace shell {
 
@@ -96,6 +97,8 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setBackground(QColor(0x80, 0x80, 0x80));
     setCentralWidget(m_mdi);
+    // Where the inputs say why they refused a key or a value (status tips of the child windows).
+    statusBar()->setObjectName(QStringLiteral("statusLine"));
     buildMenus();
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
 

@@ -19,6 +19,12 @@ QString LineOutOfRange(int line) {
         .arg(line);
 }
 
+QString DiscountOutOfRange(int line) {
+    return pick("Line %1: the discount is a percentage and must be between 0 and 100.",
+                "第%1行:折扣為百分比,必須介乎0至100之間")
+        .arg(line);
+}
+
 QString AmountOutOfRange(int line) {
     return pick("Line %1: the amount is too large to be computed. Please reduce the quantity or price.",
                 "第%1行:金額過大,無法計算,請減少數量或單價")

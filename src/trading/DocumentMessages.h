@@ -11,6 +11,8 @@ namespace trading::messages {
 
 // A line whose quantity, price or discount is outside what its columns take.
 QString LineOutOfRange(int line);
+// The line's discount is above 100 % or below 0.
+QString DiscountOutOfRange(int line);
 // A line whose amount, or the totals, would leave the range of money.
 QString AmountOutOfRange(int line);
 QString TotalOutOfRange();

@@ -134,7 +134,7 @@ std::unique_ptr<printing::Report> DocumentPrintout::layout(const QString& titleL
     detail.add(description);
     detail.add(field("Field15", {272, 1, 44, 12}, "TIT_QTY", "#,##0", {}, Right));
     detail.add(field("Field16", {318, 1, 66, 12}, "TIT_UNIT_PRICE", "#,##0.00", {}, Right));
-    detail.add(field("fd_discount_percent", {386, 1, 50, 12}, "TIT_DISCOUNT_PERCENT", "0", {}, Right));
+    detail.add(field("fd_discount_percent", {386, 1, 50, 12}, "TIT_DISCOUNT_PERCENT", "0.##", {}, Right));
     detail.add(field("Field17", {438, 1, 85, 12}, "TIT_SUB_TOTAL", "$#,##0.00", {}, Right));
     detail.height = 15;
     // Lines without discount show none.

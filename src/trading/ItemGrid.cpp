@@ -13,7 +13,7 @@ namespace {
 using data::Money;
 
 const Money MaxPrice = Money::fromUnits(999999999999LL); // 99,999,999.99
-const Money MaxDiscount = Money::fromInteger(ItemGrid::MaxQuantity);
+const Money MaxDiscount = Money::fromInteger(100);
 
 } // namespace
 
@@ -37,7 +37,8 @@ ItemGrid::ItemGrid(const QString& type, QWidget* parent)
     setColumnButton(Pick, QStringLiteral("..."));
     setColumnInteger(Quantity, m_adjustment ? -int(MaxQuantity) : 0, int(MaxQuantity));
     setColumnDecimal(UnitPrice, 0, 99999999.99, 2);
-    setColumnInteger(Discount, 0, int(MaxQuantity));
+    // A percentage: "12.5" is twelve and a half, and more than all of the price cannot come off.
+    setColumnDecimal(Discount, 0, 100, 2, false);
 
     static const double widths[] = {8, 22, 10, 10, 5, 3, 8, 10, 5, 11, 8};
     for (int c = 1; c <= 11; ++c)
@@ -103,8 +104,11 @@ bool ItemGrid::readLines(DocumentLines* lines, int* badRow) const {
 bool ItemGrid::withinLimits(const DocumentLine& line) const {
     const qint64 lowest = m_adjustment ? -MaxQuantity : 0;
     return line.quantity >= lowest && line.quantity <= MaxQuantity && line.unitPrice >= Money() &&
-           line.unitPrice <= MaxPrice && line.discountPercent >= Money() &&
-           line.discountPercent <= MaxDiscount;
+           line.unitPrice <= MaxPrice && discountWithinLimits(line);
+}
+
+bool ItemGrid::discountWithinLimits(const DocumentLine& line) {
+    return line.discountPercent >= Money() && line.discountPercent <= MaxDiscount;
 }
 
 int ItemGrid::firstRowWithoutProduct() const {

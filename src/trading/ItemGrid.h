@@ -49,8 +49,9 @@ public:
     // Every row as a value line; false with *badRow set (from 1) at the first that cannot be.
     bool readLines(DocumentLines* lines, int* badRow = nullptr) const;
     // Whether the line stays within what the columns take: quantity 0 to 99,999,999 (an
-    // adjustment from -99,999,999), price 0 to 99,999,999.99, discount 0 to 99,999,999.
+    // adjustment from -99,999,999), price 0 to 99,999,999.99, discount 0 to 100 percent.
     bool withinLimits(const DocumentLine& line) const;
+    static bool discountWithinLimits(const DocumentLine& line);
     // The first row (from 1) whose product cell is empty; 0 when every row has one.
     int firstRowWithoutProduct() const;
 

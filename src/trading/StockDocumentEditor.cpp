@@ -228,8 +228,10 @@ bool StockDocumentEditor::validateSave() {
     for (int i = 0; i < lines.size(); ++i) {
         if (!m_items->withinLimits(lines[i])) {
             showLines();
-            m_items->setActiveCell(ItemGrid::Quantity, i + 1);
-            refuse(messages::LineOutOfRange(i + 1), m_items);
+            // A discount over 100 % (stored before the cell took only percentages) has its own message.
+            const bool discount = !m_items->isAdjustment() && !ItemGrid::discountWithinLimits(lines[i]);
+            m_items->setActiveCell(discount ? ItemGrid::Discount : ItemGrid::Quantity, i + 1);
+            refuse(discount ? messages::DiscountOutOfRange(i + 1) : messages::LineOutOfRange(i + 1), m_items);
             return false;
         }
     }

@@ -6,6 +6,7 @@
 #include "trading/frmAdjustmentFind.h"
 #include "ui/Messages.h"
 #include "ui/Prompt.h"
+#include "widgets/TextInput.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,6 +40,7 @@ frmAdjustment::frmAdjustment(QWidget* parent) : StockDocumentEditor(QStringLiter
     setWindowTitle(QStringLiteral("Adjustment"));
     const forms::EditorDeclaration declaration = adjustmentDeclaration();
     buildForm(declaration);
+    widgets::guardTextInput(this);
     declare(declaration);
     if (data::program().isChinese())
         applyChineseBase(QStringLiteral("存量調整"), QString());

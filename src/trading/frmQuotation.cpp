@@ -19,6 +19,7 @@
 #include "ui/Messages.h"
 #include "ui/Prompt.h"
 #include "widgets/Controls.h"
+#include "widgets/TextInput.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -141,6 +142,7 @@ frmQuotation::frmQuotation(const QString& type, QWidget* parent) : StockDocument
     setWindowTitle(QString::fromUtf8(t.caption));
     const forms::EditorDeclaration declaration = documentDeclaration(t);
     buildForm(declaration);
+    widgets::guardTextInput(this);
     declare(declaration);
     {
         FillGuard guard(this);

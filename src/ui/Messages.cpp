@@ -2,6 +2,7 @@
 
 #include "data/ProgramValues.h"
 #include "ui/Prompt.h"
+#include "widgets/TextInput.h"
 
 #include <cstring>
 
@@ -169,8 +170,20 @@ bool reportLastFileFault() {
     return true;
 }
 
+widgets::InputNoticeTexts chineseInputNotices() {
+    widgets::InputNoticeTexts texts;
+    texts.wholeNumber = QStringLiteral("此處只可輸入整數。");
+    texts.number = QStringLiteral("此處只可輸入數字,小數點用「.」。");
+    texts.decimals = QStringLiteral("此處最多可輸入%1位小數。");
+    texts.range = QStringLiteral("數值必須介乎%1至%2之間。");
+    texts.limit = QStringLiteral("此處最多可輸入%1個字元。");
+    return texts;
+}
+
 void fsb_Message() {
-    g_messages = data::program().isChinese() ? chineseMessages() : englishMessages();
+    const bool chinese = data::program().isChinese();
+    g_messages = chinese ? chineseMessages() : englishMessages();
+    widgets::setInputNoticeTexts(chinese ? chineseInputNotices() : widgets::englishInputNotices());
 }
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Database.h"
+#include "widgets/TextInput.h"
 
 #include <QString>
 
@@ -68,6 +69,8 @@ const MessageTexts& messages();
 void fsb_Message();
 MessageTexts englishMessages();
 MessageTexts chineseMessages();
+// Why a box or cell refused a key, in Chinese (the English texts live with the inputs).
+widgets::InputNoticeTexts chineseInputNotices();
 
 // What the user is told of a file fault (the data file busy, or not written and why), in the
 // current language; empty for a fault that is not one.

@@ -290,12 +290,13 @@ void Grid::setColumnInteger(int col, int minimum, int maximum) {
     applyFormat(col, format);
 }
 
-void Grid::setColumnDecimal(int col, double minimum, double maximum, int decimals) {
+void Grid::setColumnDecimal(int col, double minimum, double maximum, int decimals, bool padded) {
     ColumnFormat format = columnFormat(col);
     format.kind = CellKind::Decimal;
     format.minimum = minimum;
     format.maximum = maximum;
     format.decimals = qMax(decimals, 0);
+    format.padDecimals = padded;
     applyFormat(col, format);
 }
 

@@ -99,7 +99,8 @@ public:
     CellKind columnKind(int col) const { return columnFormat(col).kind; }
     void setColumnText(int col, int maxLength = 0);
     void setColumnInteger(int col, int minimum, int maximum);
-    void setColumnDecimal(int col, double minimum, double maximum, int decimals = 2);
+    // Up to decimals places; padded, a typed value is shown with all of them ("12.50").
+    void setColumnDecimal(int col, double minimum, double maximum, int decimals = 2, bool padded = true);
     void setColumnStatic(int col);
     void setColumnButton(int col, const QString& caption, const QIcon& icon = QIcon());
     void setColumnCheckBox(int col);

@@ -1,12 +1,15 @@
 #include "widgets/GridDelegate.h"
 
 #include "widgets/GridModel.h"
+#include "widgets/TextInput.h"
 
 #include <QApplication>
 #include <QDoubleValidator>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <optional>
 
 namespace widgets {
@@ -20,21 +23,142 @@ QLocale numberLocale() {
     return locale;
 }
 
+QString shownLimit(double value, const ColumnFormat& format) {
+    QString text = QString::number(value, 'f', format.kind == CellKind::Decimal ? format.decimals : 0);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
+// Why the cell would not take this text; empty when it would, or when there is nothing to say.
+QString refusal(const ColumnFormat& format, const QString& text) {
+    const InputNoticeTexts& notices = inputNoticeTexts();
+    const QString range =
+        notices.range.arg(shownLimit(format.minimum, format), shownLimit(format.maximum, format));
+    switch (format.kind) {
+    case CellKind::Text:
+        return format.maxLength > 0 && characterCount(text) > format.maxLength
+                   ? notices.limit.arg(format.maxLength)
+                   : QString();
+    case CellKind::Integer: {
+        static const QRegularExpression form(QStringLiteral(R"(^\s*[+-]?[0-9]*\s*$)"));
+        if (!form.match(text).hasMatch())
+            return notices.wholeNumber;
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        return ok && value >= format.minimum && value <= format.maximum ? QString() : range;
+    }
+    case CellKind::Decimal: {
+        static const QRegularExpression form(QStringLiteral(R"(^\s*[+-]?[0-9]*(?:\.([0-9]*))?\s*$)"));
+        const QRegularExpressionMatch match = form.match(text);
+        if (!match.hasMatch())
+            return notices.number;
+        if (match.capturedLength(1) > format.decimals)
+            return notices.decimals.arg(format.decimals);
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        return ok && value >= format.minimum && value <= format.maximum ? QString() : range;
+    }
+    default:
+        return QString();
+    }
+}
+
+// Says why a value the user asked to keep (Return, Tab, leaving the cell) is not taken.
+void noticeRefusedValue(const QObject* validator, const ColumnFormat& format, const QString& text) {
+    const QString why = refusal(format, text);
+    if (!why.isEmpty())
+        showNotice(qobject_cast<QWidget*>(validator->parent()), why);
+}
+
+// A minus in a cell that takes no negative number stays where it was typed, so that the value
+// is refused as a whole (with the range as the reason) instead of silently turning positive.
+template <typename Base>
+std::optional<QValidator::State> typedMinus(const Base& validator, const ColumnFormat& format,
+                                            const QString& input) {
+    const QString text = input.trimmed();
+    if (format.minimum < 0 || !text.startsWith(u'-'))
+        return std::nullopt;
+    QString rest = text.mid(1);
+    if (rest.isEmpty())
+        return QValidator::Intermediate;
+    int pos = 0;
+    return validator.Base::validate(rest, pos) == QValidator::Invalid ? QValidator::Invalid
+                                                                      : QValidator::Intermediate;
+}
+
 // An emptied number cell is a valid entry: the screens read an empty cell as 0.
 class IntegerValidator : public QIntValidator {
 public:
-    using QIntValidator::QIntValidator;
+    IntegerValidator(const ColumnFormat& format, QObject* parent)
+        : QIntValidator(int(format.minimum), int(format.maximum), parent), m_format(format) {}
     State validate(QString& input, int& pos) const override {
-        return input.trimmed().isEmpty() ? Acceptable : QIntValidator::validate(input, pos);
+        if (input.trimmed().isEmpty())
+            return Acceptable;
+        if (const std::optional<State> minus = typedMinus<QIntValidator>(*this, m_format, input))
+            return *minus;
+        return QIntValidator::validate(input, pos);
     }
+    void fixup(QString& input) const override {
+        QIntValidator::fixup(input);
+        noticeRefusedValue(this, m_format, input);
+    }
+
+private:
+    ColumnFormat m_format;
 };
 
 class DecimalValidator : public QDoubleValidator {
 public:
-    using QDoubleValidator::QDoubleValidator;
+    DecimalValidator(const ColumnFormat& format, QObject* parent)
+        : QDoubleValidator(format.minimum, format.maximum, format.decimals, parent), m_format(format) {}
     State validate(QString& input, int& pos) const override {
-        return input.trimmed().isEmpty() ? Acceptable : QDoubleValidator::validate(input, pos);
+        if (input.trimmed().isEmpty())
+            return Acceptable;
+        if (const std::optional<State> minus = typedMinus<QDoubleValidator>(*this, m_format, input))
+            return *minus;
+        return QDoubleValidator::validate(input, pos);
     }
+    void fixup(QString& input) const override {
+        QDoubleValidator::fixup(input);
+        noticeRefusedValue(this, m_format, input);
+    }
+
+private:
+    ColumnFormat m_format;
+};
+
+// A cell's editor that says on the status line why it dropped a key, instead of dropping it
+// silently.
+class CellEditor : public QLineEdit {
+public:
+    CellEditor(const ColumnFormat& format, QWidget* parent) : QLineEdit(parent), m_format(format) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString before = text();
+        const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+        const int length = hasSelectedText() ? int(selectedText().size()) : 0;
+        QLineEdit::keyPressEvent(event);
+        const QString typed = event->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint() ||
+            (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
+            isReadOnly() || text() != before)
+            return;
+        const QString wanted = QString(before).replace(from, length, typed);
+        if (wanted == before)
+            return;
+        const QString why = refusal(m_format, wanted);
+        if (!why.isEmpty())
+            showNotice(this, why);
+    }
+
+private:
+    ColumnFormat m_format;
 };
 
 // The text a commit stores, or nothing when the typed value is refused.
@@ -57,7 +181,14 @@ std::optional<QString> acceptedText(const ColumnFormat& format, const QString& t
         const double value = numberLocale().toDouble(text, &ok);
         if (!ok || value < format.minimum || value > format.maximum)
             return std::nullopt;
-        return QString::number(value, 'f', format.decimals);
+        QString shown = QString::number(value, 'f', format.decimals);
+        if (!format.padDecimals && shown.contains(u'.')) {
+            while (shown.endsWith(u'0'))
+                shown.chop(1);
+            if (shown.endsWith(u'.'))
+                shown.chop(1);
+        }
+        return shown;
     }
     default:
         return typed;
@@ -72,22 +203,21 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
                                     const QModelIndex& index) const {
     Q_UNUSED(option);
     const ColumnFormat format = m_model->format(index.column());
-    auto* editor = new QLineEdit(parent);
+    auto* editor = new CellEditor(format, parent);
     editor->setFrame(false);
     editor->setAlignment(format.effectiveAlignment());
     switch (format.kind) {
     case CellKind::Text:
-        if (format.maxLength > 0)
-            editor->setMaxLength(format.maxLength);
+        setTextLimit(editor, format.maxLength);
         break;
     case CellKind::Integer: {
-        auto* validator = new IntegerValidator(int(format.minimum), int(format.maximum), editor);
+        auto* validator = new IntegerValidator(format, editor);
         validator->setLocale(numberLocale());
         editor->setValidator(validator);
         break;
     }
     case CellKind::Decimal: {
-        auto* validator = new DecimalValidator(format.minimum, format.maximum, format.decimals, editor);
+        auto* validator = new DecimalValidator(format, editor);
         validator->setNotation(QDoubleValidator::StandardNotation);
         validator->setLocale(numberLocale());
         editor->setValidator(validator);
@@ -112,6 +242,9 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     const std::optional<QString> text = acceptedText(m_model->format(index.column()), line->text());
     if (!text) {
         QApplication::beep();
+        const QString why = refusal(m_model->format(index.column()), line->text());
+        if (!why.isEmpty())
+            showNotice(line, why);
         return;
     }
     model->setData(index, *text, Qt::EditRole);

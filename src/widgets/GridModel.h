@@ -27,6 +27,7 @@ struct ColumnFormat {
     double minimum = 0;
     double maximum = 0;
     int decimals = 2;
+    bool padDecimals = true; // Decimal: "12.50" rather than "12.5"
     QString caption;         // Button
     QIcon icon;              // Button
     Qt::Alignment alignment; // empty: the kind's own (numbers right, buttons and boxes centred)

@@ -166,6 +166,34 @@ private slots:
         QVERIFY2(plan.contains(QStringLiteral("INDEX T_V ") + searched), qPrintable(plan));
     }
 
+    // A NUL in a text reaches the data file with everything after it, and a statement holding
+    // one as a pattern or a program value still runs.
+    void aNulSurvivesTheStatement_data() {
+        QTest::addColumn<QString>("text");
+        const QChar nul(u'\0');
+        QTest::newRow("inside") << (u"a"_s + nul + u"b"_s);
+        QTest::newRow("alone") << QString(nul);
+        QTest::newRow("at the ends, with quotes") << (QString(nul) + u"it's"_s + nul + u"'"_s + nul);
+        QTest::newRow("two together, Chinese after") << (u"x"_s + nul + nul + u"客戶"_s);
+    }
+
+    void aNulSurvivesTheStatement() {
+        QFETCH(QString, text);
+        QVERIFY(data::program().Db->execute(u"create table if not exists N (V TEXT COLLATE NOCASE)"_s) >= 0);
+        QVERIFY(data::program().Db->execute(u"delete from N"_s) >= 0);
+        QCOMPARE(data::ExecuteSql(u"insert into N (V) values (%1)"_s.arg(data::SqlText(text))), 1);
+        data::Cursor c = data::RunQuery(u"select V, length(cast(V as blob)) from N"_s);
+        QVERIFY2(c.ok() && !c.eof(), qPrintable(c.error()));
+        QCOMPARE(c.field(0).toString(), text);
+        QCOMPARE(c.field(1).toInteger(), qint64(text.toUtf8().size()));
+
+        data::Cursor like =
+            data::RunQuery(u"select count(*) from N where V like "_s + data::SqlLike(text, true, true));
+        QVERIFY2(like.ok(), qPrintable(like.error()));
+        QVERIFY(data::SetParam(u"PRODUCT_CODE"_s, text));
+        QCOMPARE(data::GetParam(u"PRODUCT_CODE"_s), text);
+    }
+
     // The grid's path reads the statement's bytes; it shows exactly what FieldValue shows.
     void fieldValueUtf8ShowsWhatFieldValueShows() {
         QVERIFY(data::program().Db->execute(QStringLiteral("create table R (X, D DATE)")) >= 0);

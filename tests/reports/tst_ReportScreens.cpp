@@ -216,7 +216,7 @@ void tst_ReportScreens::screenPanelsAndDefaults() {
                                                            : QStringLiteral("Products Purchased"));
     } else if (panel == QLatin1String("pnlList1")) {
         QCOMPARE(child<QComboBox>(screen.get(), "cmbMonthL1")->currentIndex(), today.month() - 1);
-        QCOMPARE(child<QLineEdit>(screen.get(), "txtYearL1")->maxLength(), 4);
+        QCOMPARE(widgets::textLimit(child<QLineEdit>(screen.get(), "txtYearL1")), 4);
         QVERIFY(screen->findChild<QPushButton*>(QStringLiteral("cmdSavePdfs")));
     } else if (panel == QLatin1String("pnlList2")) {
         QCOMPARE(child<QRadioButton>(screen.get(), "optL2_0")->text(),
@@ -354,3 +354,4 @@ void tst_ReportScreens::statementPdfsFromTheWindow() {
 
 QTEST_MAIN(tst_ReportScreens)
 #include "tst_ReportScreens.moc"
+#include "widgets/TextInput.h"

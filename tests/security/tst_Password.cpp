@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(window.findChild<QAction*>(QStringLiteral("itm_file_0"))->text(), captions[8]);
         for (const char* name : {"txt_old_pwd", "txt_new_pwd", "txt_confirm"}) {
             auto* box = window.findChild<QLineEdit*>(QString::fromLatin1(name));
-            QCOMPARE(box->maxLength(), 8);
+            QCOMPARE(widgets::textLimit(box), 8);
             QCOMPARE(box->echoMode(), QLineEdit::Password);
         }
         if (language == QLatin1String("CHINESE"))
@@ -320,3 +320,4 @@ private slots:
 
 QTEST_MAIN(tst_Password)
 #include "tst_Password.moc"
+#include "widgets/TextInput.h"

@@ -500,7 +500,7 @@ private slots:
         QCOMPARE(editor->findChild<QMenu*>(QStringLiteral("mnu_record"))->title(), recordMenu);
         const int limits[] = {13, 30, 8, 8};
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("txt_fd_%1").arg(i))->maxLength(),
+            QCOMPARE(widgets::textLimit(editor->findChild<QLineEdit*>(QStringLiteral("txt_fd_%1").arg(i))),
                      limits[i]);
         QCOMPARE(editor->field(2)->echoMode(), QLineEdit::Password);
         QCOMPARE(editor->field(3)->echoMode(), QLineEdit::Password);
@@ -523,3 +523,4 @@ private slots:
 
 QTEST_MAIN(tst_UserEditor)
 #include "tst_UserEditor.moc"
+#include "widgets/TextInput.h"

@@ -227,7 +227,9 @@ private slots:
         QCOMPARE(g->columnKind(8), widgets::CellKind::Decimal);
         QCOMPARE(g->columnFormat(8).maximum, 99999999.99);
         QCOMPARE(g->columnFormat(8).decimals, 2);
-        QCOMPARE(g->columnKind(9), widgets::CellKind::Integer);
+        QCOMPARE(g->columnKind(9), widgets::CellKind::Decimal); // a percentage: 12.5 is typed as such
+        QCOMPARE(g->columnFormat(9).minimum, 0.0);
+        QCOMPARE(g->columnFormat(9).maximum, 100.0);
         QCOMPARE(g->columnKind(6), widgets::CellKind::Button);
         for (int c : {1, 2, 3, 4, 5, 10, 11})
             QCOMPARE(g->columnKind(c), widgets::CellKind::Static);
@@ -236,8 +238,8 @@ private slots:
         QCOMPARE(e->payGrid()->columnFormat(1).maxLength, 255);
         QCOMPARE(e->payGrid()->columnFormat(2).maxLength, 60);
         QCOMPARE(e->payGrid()->columnKind(3), widgets::CellKind::Static);
-        QCOMPARE(e->field(1)->maxLength(), 20);
-        QCOMPARE(e->field(3)->maxLength(), 20);
+        QCOMPARE(widgets::textLimit(e->field(1)), 20);
+        QCOMPARE(widgets::textLimit(e->field(3)), 20);
     }
 
     void newQuotationHasAHiddenScheduleNeverSaved() {
@@ -989,3 +991,4 @@ private slots:
 
 QTEST_MAIN(tst_DocumentEditor)
 #include "tst_DocumentEditor.moc"
+#include "widgets/TextInput.h"

@@ -114,6 +114,7 @@ private slots:
     void refusedWithAMessage();
     void longInvoicePaginates();
     void longTextsStayInTheirColumns();
+    void aFractionalDiscountPrintsAsStored();
 };
 
 void tst_DocumentPrintouts::quotationShowsTheDocument() {
@@ -402,6 +403,18 @@ void tst_DocumentPrintouts::longTextsStayInTheirColumns() {
     QVERIFY(remark->lines.size() >= 3);
     QVERIFY(remark->rect.top() >= doc->find(0, QStringLiteral("lblTerms"))->lineRects.last().bottom());
     QVERIFY(remark->lineRects.last().bottom() <= doc->pageSize().height() - 36 - 84);
+}
+
+// A discount of 12.5 % prints as 12.5, not rounded to a percent the amount was not computed with.
+void tst_DocumentPrintouts::aFractionalDiscountPrintsAsStored() {
+    testing::TestSession session;
+    seed();
+    document(QStringLiteral("QT000006"), QStringLiteral("C00001"), TwoLines);
+    exec(QStringLiteral("update TRANS_ITEM set TIT_DISCOUNT_PERCENT = 12.5 where TIT_DISCOUNT_PERCENT = 15"));
+    QString error;
+    const auto doc = rptQuotation::build(QStringLiteral("QT000006"), &error);
+    QVERIFY2(doc, qPrintable(error));
+    QCOMPARE(named(*doc, QStringLiteral("fd_discount_percent")), (QStringList{"", "12.5"}));
 }
 
 QTEST_MAIN(tst_DocumentPrintouts)

@@ -277,9 +277,10 @@ void tst_Grid::numberEditorsRefuseWhatIsOutOfRange_data() {
     QTest::newRow("integer above the maximum") << false << 0.0 << 100.0 << "7"
                                                << "150"
                                                << "7";
-    QTest::newRow("integer minus not typed") << false << 0.0 << 100.0 << "7"
-                                             << "-5"
-                                             << "5";
+    // A negative number is refused whole, not turned positive by dropping its minus.
+    QTest::newRow("integer minus refused") << false << 0.0 << 100.0 << "7"
+                                           << "-5"
+                                           << "7";
     QTest::newRow("integer letters not typed") << false << 0.0 << 100.0 << "7"
                                                << "1a2"
                                                << "12";
