@@ -405,4 +405,12 @@ QByteArrayView FieldValueUtf8(const Cursor& row, int position, QChar kind, QByte
     return {};
 }
 
+qsizetype CharacterCount(const QString& text) {
+    qsizetype pairs = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate())
+            ++pairs, ++i;
+    return text.size() - pairs;
+}
+
 } // namespace data

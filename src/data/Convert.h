@@ -67,4 +67,7 @@ QString ShowDate(const QDate& date); // in DateFormat; empty for an invalid date
 // month-first, nothing when year-first (the program cannot run then).
 std::optional<QString> DateFormatOf(const QLocale& locale);
 
+// The text's length as the data file counts it (length()): a character outside the BMP is one.
+qsizetype CharacterCount(const QString& text);
+
 } // namespace data

@@ -361,7 +361,7 @@ Work plan(const MasterLayout& l, const QByteArray& csv, data::Database& db, cons
                 problem(codeColumn, ImportProblem::OtherType);
             else if (p.isNew && series && !form.matches(code))
                 problem(codeColumn, ImportProblem::BadCode, form.text());
-            else if (p.isNew && l.code().limit > 0 && code.size() > l.code().limit)
+            else if (p.isNew && l.code().limit > 0 && data::CharacterCount(code) > l.code().limit)
                 problem(codeColumn, ImportProblem::TooLong, QString::number(l.code().limit));
         }
 
@@ -375,14 +375,14 @@ Work plan(const MasterLayout& l, const QByteArray& csv, data::Database& db, cons
             const QString value = cell(map.mainField[i]);
             switch (col.check) {
             case Check::Text:
-                if (col.limit > 0 && value.size() > col.limit)
+                if (col.limit > 0 && data::CharacterCount(value) > col.limit)
                     problem(col.name, ImportProblem::TooLong, QString::number(col.limit));
                 p.target.values[i] = value;
                 break;
             case Check::Number:
                 if (!value.isEmpty() && !isNumber(value))
                     problem(col.name, ImportProblem::NotANumber);
-                else if (col.limit > 0 && value.size() > col.limit)
+                else if (col.limit > 0 && data::CharacterCount(value) > col.limit)
                     problem(col.name, ImportProblem::TooLong, QString::number(col.limit));
                 p.target.values[i] = data::NumericText(value);
                 break;

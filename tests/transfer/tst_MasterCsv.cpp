@@ -11,6 +11,7 @@
 #include "support/TestSession.h"
 #include "transfer/Csv.h"
 #include "transfer/MasterTransfer.h"
+#include "widgets/TextInput.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -194,6 +195,11 @@ void tst_MasterCsv::rowChecks_data() {
         << "warehouses" << "WAR_CODE,WAR_DESC\nW123,x\n,y\nW9," + QString(41, 'd') + "\n"
         << "line 2, column WAR_CODE: at most 3 characters\nline 3, column WAR_CODE: Code Missing.\n"
            "line 4, column WAR_DESC: at most 40 characters";
+    // An emoji is one character, as the data file counts it.
+    QTest::newRow("limits count characters")
+        << "warehouses" << "WAR_CODE,WAR_DESC\nW8," + QStringLiteral("\U0001F600").repeated(40) +
+               "\nW9," + QStringLiteral("\U0001F600").repeated(41) + "\n"
+        << "line 3, column WAR_DESC: at most 40 characters";
     QTest::newRow("rate range and number")
         << "currencies" << "CUR_CODE,CUR_DESC,CUR_RATE\nAAA,a,100000000\nBBB,b,1,5\nCCC,c,7.8\n"
         << "line 2, column CUR_RATE: out of range (at most 99999999.99 either way)\n"
@@ -317,7 +323,7 @@ void tst_MasterCsv::limitsAreTheEditors() {
     masters::frmProduct editor;
     for (int i = 0; i < 8; ++i) {
         const QLineEdit* box = editor.findChild<QLineEdit*>(QStringLiteral("txt_fd_%1").arg(i));
-        QCOMPARE(products.columns[i + 1].limit, box->maxLength());
+        QCOMPARE(products.columns[i + 1].limit, widgets::textLimit(box));
     }
     const QPair<MasterKind, const char*> tables[] = {
         {MasterKind::Categories, "CATEGORY"}, {MasterKind::Origins, "COUNTRY"}, {MasterKind::Warehouses, "WAREHOUSE"},
