@@ -204,13 +204,18 @@ QString stillUsedBy(const QString& table, const QString& code) {
     };
     const bool chinese = data::program().isChinese();
     QStringList uses;
-    data::Cursor tables = data::RunQuery(QStringLiteral(
-        "select m.name, f.\"from\" from sqlite_master m, pragma_foreign_key_list(m.name) f where m.type = "
-        "'table' and f.\"table\" = %1 order by m.name")
-                                             .arg(data::SqlText(table)));
-    for (; !tables.eof(); tables.next()) {
-        const QString referrer = tables.field(0).toString();
-        const QString column = tables.field(1).toString();
+    // Every declared reference to the table (the data file's engine has no table-valued pragmas).
+    QList<QPair<QString, QString>> references;
+    for (data::Cursor t = data::RunQuery(
+             QStringLiteral("select name from sqlite_master where type = 'table' order by name"));
+         !t.eof(); t.next()) {
+        const QString referrer = t.field(0).toString();
+        for (data::Cursor f = data::RunQuery(QStringLiteral("pragma foreign_key_list(%1)").arg(referrer)); !f.eof();
+             f.next())
+            if (f.field(2).toString().compare(table, Qt::CaseInsensitive) == 0)
+                references.append({referrer, f.field(3).toString()});
+    }
+    for (const auto& [referrer, column] : references) {
         const qint64 count = data::RunQuery(QStringLiteral("select count(*) from %1 where %2 = %3")
                                                 .arg(referrer, column, data::SqlText(code)))
                                  .field(0)

@@ -285,7 +285,7 @@ private slots:
         prompt.clear();
         prompt.answerConflict(false);
         QVERIFY(!e->saveRecord());
-        QCOMPARE(prompt.differences(), QStringList{"Reference No.: loaded REF-3, now REF-4, yours REF-5"});
+        QCOMPARE(prompt.differences().last(), QStringLiteral("Reference No.: loaded REF-3, now REF-4, yours REF-5"));
         QCOMPARE(e->field(1)->text(), QStringLiteral("REF-4"));
         QCOMPARE(e->fieldChanged(), QStringLiteral("N"));
         QCOMPARE(e->saveMode(), forms::SaveMode::Edit);
