@@ -512,14 +512,8 @@ bool RecordEditor::deleteRecord() {
     return true;
 }
 
-void RecordEditor::reportFailedDelete(const DeleteFailure& failure) {
-    // A header the data file keeps is still used elsewhere: say by what.
-    const QString usedBy =
-        failure.step == DeleteStep::Header ? ui::stillUsedBy(table(), code()) : QString();
-    if (usedBy.isEmpty())
-        ShowResult(QStringLiteral("DELETE"), false);
-    else
-        ui::prompt().ok(ui::withLine(ui::messages().MsgDeleteReferenced, usedBy));
+void RecordEditor::reportFailedDelete(const DeleteFailure& /*failure*/) {
+    ShowResult(QStringLiteral("DELETE"), false);
 }
 
 void RecordEditor::applyChineseCommandCaptions() {
