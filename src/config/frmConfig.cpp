@@ -70,6 +70,7 @@ frmConfig::frmConfig(QWidget* parent) : ui::ChildWindow(parent) {
 
 void frmConfig::buildForm() {
     m_closeItem = addFileMenu(QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    setClosesOnEscape(true);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabMain"));

@@ -68,6 +68,7 @@ RecordEditor::RecordEditor(QWidget* parent) : ui::ChildWindow(parent) {
     m_stamp = hiddenLabel(this, QStringLiteral("lbl_stamp"), QStringLiteral("0"));
 
     m_quit = addFileMenu(QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    setClosesOnEscape(true);
 
     m_recordMenu = new QMenu(QStringLiteral("&Record"), this);
     m_recordMenu->setObjectName(QStringLiteral("mnu_record"));
@@ -281,8 +282,10 @@ void RecordEditor::fsb_Find(const QString& code) {
         FillGuard guard(this);
         found = loadRecord(code) && loadChildRows(code);
     }
-    if (found)
+    if (found) {
+        m_loaded = storedImage(code);
         setSaveMode(EditorEvent::AfterFind);
+    }
 }
 
 std::optional<SaveFailure> RecordEditor::runSave() {
@@ -332,6 +335,7 @@ bool RecordEditor::saveRecord() {
         return false;
     }
     afterSave();
+    m_loaded = storedImage(code());
     ShowResult(QStringLiteral("SAVE"), true);
     setSaveMode(EditorEvent::AfterSave);
     return true;
@@ -366,6 +370,105 @@ bool RecordEditor::takeNextFreeCode() {
         setControlValue(keys.first(), next);
     }
     ui::prompt().ok(ui::messages().MsgNumberTaken.arg(taken, next));
+    return true;
+}
+
+QString RecordEditor::fieldCaption(const QWidget* control) const {
+    const bool chinese = data::program().isChinese();
+    for (const BoundField& f : m_declaration.fields()) {
+        if (f.control != control->objectName())
+            continue;
+        QString caption = chinese ? f.chinese : f.english;
+        caption.remove(u'&');
+        // "=  Net Total" reads "Net Total".
+        while (!caption.isEmpty() && QStringLiteral("=+: ").contains(caption.front()))
+            caption.remove(0, 1);
+        return caption.trimmed();
+    }
+    return {};
+}
+
+RecordEditor::RecordImage RecordEditor::storedImage(const QString& code) const {
+    RecordImage image;
+    const ControlList keys = keyControls();
+    const ControlList fields = fieldControls(); // the stamp last
+    if (keys.isEmpty() || fields.isEmpty() || code.isEmpty())
+        return image;
+    data::Cursor row =
+        data::RunQuery(LoadRecordSql(table(), fields, {controlColumn(keys.first())}, {data::SqlText(code)}));
+    if (row.eof())
+        return image;
+    image.exists = true;
+    for (int i = 0; i + 1 < fields.size(); ++i)
+        image.fields << data::FieldValue(row.field(i), controlKind(fields[i]));
+    image.stamp = row.field(int(fields.size()) - 1).toString().trimmed();
+    image.children = storedChildRows(code);
+    return image;
+}
+
+RecordEditor::RecordImage RecordEditor::shownImage() const {
+    RecordImage image;
+    image.exists = true;
+    const ControlList fields = fieldControls();
+    for (int i = 0; i + 1 < fields.size(); ++i)
+        image.fields << controlValue(fields[i]);
+    image.stamp = m_stamp->text();
+    image.children = shownChildRows();
+    return image;
+}
+
+QStringList RecordEditor::differences(const RecordImage& loaded, const RecordImage& now,
+                                      const RecordImage& yours) const {
+    const ui::MessageTexts& m = ui::messages();
+    const auto shown = [&m](const QString& value) { return value.isEmpty() ? m.Empty : value; };
+    QStringList lines;
+    const ControlList fields = fieldControls();
+    for (int i = 0; i < now.fields.size() && i < loaded.fields.size(); ++i) {
+        const QString caption = fieldCaption(fields[i]);
+        if (caption.isEmpty() || now.fields[i] == loaded.fields[i])
+            continue;
+        lines << m.ConflictField.arg(caption, shown(loaded.fields[i]), shown(now.fields[i]),
+                                     shown(yours.fields.value(i)));
+    }
+    for (int s = 0; s < now.children.size(); ++s) {
+        const ChildRows& after = now.children[s];
+        const ChildRows before = loaded.children.value(s);
+        const ChildRows typed = yours.children.value(s);
+        const auto find = [](const ChildRows& rows, const QString& key) -> std::optional<QString> {
+            for (const ChildRow& r : rows.rows)
+                if (r.key == key)
+                    return r.text;
+            return std::nullopt;
+        };
+        for (const ChildRow& r : before.rows) {
+            const std::optional<QString> stored = find(after, r.key);
+            if (!stored)
+                lines << m.ConflictRemoved.arg(after.caption, r.key + u' ' + r.text);
+            else if (*stored != r.text)
+                lines << m.ConflictField.arg(after.caption + u' ' + r.key, r.text, *stored,
+                                             shown(find(typed, r.key).value_or(QString())));
+        }
+        for (const ChildRow& r : after.rows)
+            if (!find(before, r.key))
+                lines << m.ConflictAdded.arg(after.caption, r.key + u' ' + r.text);
+    }
+    return lines;
+}
+
+bool RecordEditor::resolveConflict() {
+    const QString key = code();
+    const RecordImage now = storedImage(key);
+    if (m_mode != SaveMode::Edit || !now.exists || now.stamp == m_stamp->text().trimmed())
+        return false;
+    const QStringList lines = differences(m_loaded, now, shownImage());
+    if (ui::prompt().keepMine(ui::messages().MsgRecordChanged, lines.join(u'\n'))) {
+        // The typing stays; the next save replaces the other user's change knowingly.
+        FillGuard guard(this);
+        m_stamp->setText(now.stamp);
+        m_loaded = now;
+    } else {
+        fsb_Find(key);
+    }
     return true;
 }
 

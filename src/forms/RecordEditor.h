@@ -40,6 +40,17 @@ template <typename Step> struct Failure {
 using SaveFailure = Failure<SaveStep>;
 using DeleteFailure = Failure<DeleteStep>;
 
+// Child rows of a record (lines, schedule, settled portions) as the conflict list shows them:
+// a key that names the row within its section, and what the row holds.
+struct ChildRow {
+    QString key;
+    QString text;
+};
+struct ChildRows {
+    QString caption;
+    QList<ChildRow> rows;
+};
+
 // A record editor: the record commands (New 0, Save 2, Delete 3, Find 5, Print 6) as toolbar
 // buttons cmd_record_i and as items itm_record_i of its Record menu, the hidden state labels,
 // and the protocol of New, Save, Delete, Find and Close, written once. An editor declares its
@@ -138,6 +149,19 @@ protected:
     virtual bool clearsBeforeFind() const { return true; }
     virtual void openFinder() = 0;
 
+    // ---- A save refused by another user's change ----
+    // The child rows as the screen shows them, and as stored now under the code.
+    virtual QList<ChildRows> shownChildRows() const { return {}; }
+    virtual QList<ChildRows> storedChildRows(const QString& /*code*/) const { return {}; }
+    // A field's caption in the list of differences; the declared caption by default. Empty
+    // leaves the field out.
+    virtual QString fieldCaption(const QWidget* control) const;
+    // The stored record's stamp is no longer the one loaded: lists what differs between the
+    // record as loaded, as stored now and as typed, then keeps the typing under the stamp now
+    // stored (a second Save overwrites knowingly) or reloads the stored record. False, showing
+    // nothing, when the stamp did not move (the refusal has another cause).
+    bool resolveConflict();
+
     // ---- Building the window ----
     // The form's own area under the toolbar.
     QVBoxLayout* bodyLayout() const { return m_body; }
@@ -181,6 +205,19 @@ private:
     std::optional<SaveFailure> runSave();
     std::optional<DeleteFailure> runDelete();
 
+    // A record as the conflict list compares it: the field values parallel to fieldControls()
+    // without the stamp, the stamp, the child rows.
+    struct RecordImage {
+        bool exists = false;
+        QStringList fields;
+        QString stamp;
+        QList<ChildRows> children;
+    };
+    RecordImage storedImage(const QString& code) const;
+    RecordImage shownImage() const;
+    QStringList differences(const RecordImage& loaded, const RecordImage& now, const RecordImage& yours) const;
+
+    RecordImage m_loaded; // the stored record as last loaded or saved here
     SaveMode m_mode = SaveMode::Add;
     bool m_changed = false;
     EditorDeclaration m_declaration;

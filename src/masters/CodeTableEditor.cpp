@@ -106,6 +106,7 @@ void CodeTableEditor::buildForm(const QString& fileItemCaption) {
     m_lastId->setVisible(false);
 
     m_fileItem = addFileMenu(fileItemCaption, QKeySequence()); // closes without saving the active row
+    setClosesOnEscape(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -304,7 +305,7 @@ void CodeTableEditor::RemoveActiveRow() {
                                 .arg(m_def.table, m_def.codeColumn, data::SqlText(key));
         if (data::ExecuteSql(sql) <= 0) {
             if (!ui::reportLastFileFault())
-                ui::prompt().ok(ui::messages().MsgDeleteReferenced);
+                ui::prompt().ok(ui::withLine(ui::messages().MsgDeleteReferenced, ui::stillUsedBy(m_def.table, key)));
             restoreRow(row, key);
             m_grid->setFocus();
             return;

@@ -201,9 +201,9 @@ void frmPayment::buildForm(const forms::EditorDeclaration& d) {
         if (col == ColButton)
             chooseLine(row);
     });
-    // Entering the grid counts as a change and brings the total up to date with its lines.
+    // Entering the grid brings the total up to date with its lines; only an edit is a change.
     connect(m_grid, &widgets::Grid::gotFocus, this, [this] {
-        markChanged();
+        FillGuard guard(this);
         recalcTotal();
     });
 
@@ -425,7 +425,7 @@ bool frmPayment::validateSave() {
         return false;
     }
     if (!data::ParseDate(m_date->text()).isValid()) {
-        ui::prompt().ok(ui::messages().MsgEnterValidDate);
+        ui::prompt().ok(ui::invalidDateMessage());
         m_date->setFocus();
         return false;
     }
@@ -488,7 +488,7 @@ bool frmPayment::writeChildRows() {
 void frmPayment::reportFailedSave(const forms::SaveFailure& failure) {
     if (failure.step == forms::SaveStep::Header) {
         // A new payment whose number another copy took goes under the next free one.
-        if (!takeNextFreeCode())
+        if (!takeNextFreeCode() && !resolveConflict())
             ui::prompt().ok(ui::messages().MsgRecordChanged);
     } else if (failure.step == forms::SaveStep::WriteChildren && !m_failureDetail.isEmpty())
         refuse(m_failureDetail);
@@ -528,6 +528,31 @@ bool frmPayment::loadChildRows(const QString& code) {
     m_grid->setRows(lines);
     // The stored total stays until the lines or the currency are touched.
     return true;
+}
+
+QList<forms::ChildRows> frmPayment::shownChildRows() const {
+    forms::ChildRows rows;
+    rows.caption = inLanguage(QStringLiteral("Line"), QStringLiteral("項目"));
+    for (int r = 1; r <= m_grid->maxRows(); ++r)
+        rows.rows.append({m_grid->cellText(ColReference, r), m_grid->cellText(ColAmount, r)});
+    return {rows};
+}
+
+QList<forms::ChildRows> frmPayment::storedChildRows(const QString& code) const {
+    forms::ChildRows rows;
+    rows.caption = inLanguage(QStringLiteral("Line"), QStringLiteral("項目"));
+    for (data::Cursor c = data::RunQuery(
+             QStringLiteral("select TMA_CODE, TPA_SEQ_NO, TPA_PORTION_AMOUNT from TRANS_PAYMENT_ITEM where "
+                            "PMA_CODE = %1 order by PIT_SEQ_NO, TMA_CODE, TPA_SEQ_NO")
+                 .arg(data::SqlText(code)));
+         !c.eof(); c.next())
+        rows.rows.append({data::FieldValue(c.field(0), u's') + u'-' + data::FieldValue(c.field(1), u's'),
+                          data::FieldValue(c.field(2), u'm')});
+    return {rows};
+}
+
+QString frmPayment::fieldCaption(const QWidget* control) const {
+    return control == m_rates ? QString() : forms::RecordEditor::fieldCaption(control);
 }
 
 void frmPayment::openFinder() {

@@ -84,6 +84,9 @@ protected:
     bool deleteChildRows() override;
     bool loadRecord(const QString& code) override;
     bool loadChildRows(const QString& code) override;
+    QList<forms::ChildRows> shownChildRows() const override;
+    QList<forms::ChildRows> storedChildRows(const QString& code) const override;
+    QString fieldCaption(const QWidget* control) const override;
     void openFinder() override;
 
 private:

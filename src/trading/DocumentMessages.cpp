@@ -1,6 +1,8 @@
 #include "trading/DocumentMessages.h"
 
+#include "data/Convert.h"
 #include "data/ProgramValues.h"
+#include "data/Sql.h"
 #include "ui/Messages.h"
 
 namespace trading::messages {
@@ -68,6 +70,20 @@ QString Posting(const stock::PostingResult& result) {
     default:
         return result.technicalText;
     }
+}
+
+QString OnHand(const stock::PostingResult& result) {
+    using Failure = stock::PostingResult::Failure;
+    if (result.failure != Failure::BalanceNotEnough && result.failure != Failure::BalanceNotEnoughToModify)
+        return {};
+    const data::Cursor name = data::RunQuery(
+        QStringLiteral("select PRO_DESC from PRODUCT where PRO_CODE = %1").arg(data::SqlText(result.productCode)));
+    const data::Cursor held =
+        data::RunQuery(QStringLiteral("select CBA_QTY from CURRENT_BALANCE where PRO_CODE = %1 and WAR_CODE = %2")
+                           .arg(data::SqlText(result.productCode), data::SqlText(result.warehouseCode)));
+    return ui::messages().StockOnHand.arg(result.productCode, name.eof() ? QString() : name.field(0).toString(),
+                                          result.warehouseCode,
+                                          held.eof() ? QStringLiteral("0") : data::FieldValue(held.field(0), u'n'));
 }
 
 } // namespace trading::messages

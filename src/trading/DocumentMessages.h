@@ -23,5 +23,8 @@ QString ProductGone(int line, const QString& code);
 QString WarehouseGone(int line, const QString& code);
 // The shared text a refused posting names, or its technical text.
 QString Posting(const stock::PostingResult& result);
+// For a balance refusal, the line naming the product, the warehouse and what it holds as the
+// data file stands now; empty for any other result.
+QString OnHand(const stock::PostingResult& result);
 
 } // namespace trading::messages

@@ -31,6 +31,24 @@ bool RecalcSchedule(Money netTotal, SchedulePortions& portions, int* failedRow) 
         }
         amounts.append(*amount);
     }
+    // Percentages that add up to 100 bill the net total exactly: the portions before the last
+    // are whole cents as shown, and the last takes what remains.
+    Money percents;
+    for (const SchedulePortion& p : portions)
+        percents += p.percent;
+    if (portions.size() > 1 && percents == Money::fromInteger(100)) {
+        std::optional<Money> rest = netTotal;
+        for (int i = 0; rest && i + 1 < portions.size(); ++i) {
+            amounts[i] = amounts[i].roundedToCents();
+            rest = rest->checkedSub(amounts[i]);
+        }
+        if (!rest) {
+            if (failedRow)
+                *failedRow = int(portions.size());
+            return false;
+        }
+        amounts.last() = *rest;
+    }
     for (int i = 0; i < portions.size(); ++i) {
         portions[i].amount = amounts[i];
         if (portions[i].paid != QLatin1String("Y"))

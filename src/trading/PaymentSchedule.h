@@ -26,7 +26,8 @@ using SchedulePortions = QList<SchedulePortion>;
 SchedulePortions NewSchedule();
 
 // Each amount := net x (percent / 100) in double precision, rounded to four decimals; a flag other
-// than "Y" becomes "N". The percentages need not add up to 100. False, with the portions left as
+// than "Y" becomes "N". The percentages need not add up to 100; when they do, the portions before
+// the last are rounded to cents and the last takes the remainder, so they add up to net. False, with the portions left as
 // they were and *failedRow naming the first offender (from 1), when an amount leaves the range.
 bool RecalcSchedule(data::Money netTotal, SchedulePortions& portions, int* failedRow = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
+#include "data/Sql.h"
 #include "forms/FinderDialog.h"
 #include "forms/GridBinding.h"
 #include "masters/frmProductFind.h"
@@ -178,6 +179,42 @@ bool StockDocumentEditor::loadChildRows(const QString& code) {
     return true;
 }
 
+namespace {
+
+forms::ChildRows lineRows(const DocumentLines& lines, bool priced) {
+    forms::ChildRows rows;
+    rows.caption = data::program().isChinese() ? QStringLiteral("貨品") : QStringLiteral("Line");
+    for (const DocumentLine& l : lines) {
+        QString text = QString::number(l.quantity);
+        if (priced)
+            text += QStringLiteral(" x %1, %2%").arg(l.unitPrice.toString(), l.discountPercent.toSql());
+        rows.rows.append({l.productCode + u' ' + l.warehouseCode, text});
+    }
+    return rows;
+}
+
+} // namespace
+
+QList<forms::ChildRows> StockDocumentEditor::shownChildRows() const {
+    DocumentLines lines;
+    int bad = 0;
+    m_items->readLines(&lines, &bad);
+    return {lineRows(lines, !m_items->isAdjustment())};
+}
+
+QList<forms::ChildRows> StockDocumentEditor::storedChildRows(const QString& code) const {
+    DocumentLines lines;
+    for (data::Cursor c = data::RunQuery(
+             QStringLiteral("select PRO_CODE, WAR_CODE, TIT_QTY, TIT_UNIT_PRICE, TIT_DISCOUNT_PERCENT from "
+                            "TRANS_ITEM where TMA_CODE = %1 order by TIT_SEQ_NO")
+                 .arg(data::SqlText(code)));
+         !c.eof(); c.next())
+        lines.append({data::FieldValue(c.field(0), u's'), data::FieldValue(c.field(1), u's'),
+                      c.field(2).toInteger(), data::Money::fromField(c.field(3)),
+                      data::Money::fromField(c.field(4))});
+    return {lineRows(lines, !m_items->isAdjustment())};
+}
+
 // ---- Save ----
 
 void StockDocumentEditor::refuse(const QString& message, QWidget* focus) {
@@ -191,15 +228,25 @@ bool StockDocumentEditor::fail(const QString& message) {
     return false;
 }
 
+bool StockDocumentEditor::fail(const stock::PostingResult& posting) {
+    m_posting = posting;
+    return fail(messages::Posting(posting));
+}
+
+QString StockDocumentEditor::failureText() const {
+    return ui::withLine(m_failure, messages::OnHand(m_posting));
+}
+
 bool StockDocumentEditor::validateSave() {
     m_failure.clear();
+    m_posting = {};
     const ui::MessageTexts& m = ui::messages();
     if (code().isEmpty()) {
         refuse(m.MsgCallHelp);
         return false;
     }
     if (!data::ParseDate(m_date->text()).isValid()) {
-        refuse(m.MsgEnterValidDate, m_date);
+        refuse(ui::invalidDateMessage(), m_date);
         return false;
     }
     if (m_items->maxRows() == 0) {
@@ -252,7 +299,7 @@ bool StockDocumentEditor::replaceChildRows() {
         return false;
     const stock::PostingResult undo = UndoPosting(m_type, m_stored, UndoFor::Save);
     if (!undo.ok())
-        return fail(messages::Posting(undo));
+        return fail(undo);
     return true;
 }
 
@@ -267,7 +314,7 @@ bool StockDocumentEditor::writeChildRows() {
     const stock::PostingResult post =
         PostLines(m_type, m_lines, saveMode() == forms::SaveMode::Edit ? &m_stored : nullptr);
     if (!post.ok())
-        return fail(messages::Posting(post));
+        return fail(post);
     return writeOtherRows(key);
 }
 
@@ -278,7 +325,8 @@ void StockDocumentEditor::afterSave() {
 
 bool StockDocumentEditor::reportRefusedHeader() {
     if (saveMode() == forms::SaveMode::Edit) {
-        ui::prompt().ok(ui::messages().MsgRecordChanged);
+        if (!resolveConflict())
+            ui::prompt().ok(ui::messages().MsgRecordChanged);
         return true;
     }
     // Another copy saved a record under the same number first: this one takes the next free
@@ -288,7 +336,7 @@ bool StockDocumentEditor::reportRefusedHeader() {
 
 void StockDocumentEditor::reportFailedSave(const forms::SaveFailure& failure) {
     if (!m_failure.isEmpty()) {
-        ui::prompt().ok(m_failure);
+        ui::prompt().ok(failureText());
         return;
     }
     if (failure.step == forms::SaveStep::Header && reportRefusedHeader())
@@ -300,6 +348,7 @@ void StockDocumentEditor::reportFailedSave(const forms::SaveFailure& failure) {
 
 bool StockDocumentEditor::deleteChildRows() {
     m_failure.clear();
+    m_posting = {};
     const QString key = code();
     // The stock is taken back by the stored lines; they are the ones on screen only while the
     // stamp is the one loaded.
@@ -311,13 +360,13 @@ bool StockDocumentEditor::deleteChildRows() {
         return false;
     const stock::PostingResult undo = UndoPosting(m_type, stored, UndoFor::Delete);
     if (!undo.ok())
-        return fail(messages::Posting(undo));
+        return fail(undo);
     return deleteOtherRows(key);
 }
 
 void StockDocumentEditor::reportFailedDelete(const forms::DeleteFailure& failure) {
     if (!m_failure.isEmpty()) {
-        ui::prompt().ok(m_failure);
+        ui::prompt().ok(failureText());
         return;
     }
     if (failure.step == forms::DeleteStep::Header) {

@@ -88,6 +88,8 @@ protected:
     bool deleteChildRows() override;
     void reportFailedDelete(const forms::DeleteFailure& failure) override;
     bool loadChildRows(const QString& code) override;
+    QList<forms::ChildRows> shownChildRows() const override;
+    QList<forms::ChildRows> storedChildRows(const QString& code) const override;
 
     // ---- What each editor adds ----
     // Its own header checks, after the lines are known to be there and before they are read.
@@ -114,6 +116,10 @@ protected:
     void refuse(const QString& message, QWidget* focus = nullptr);
     // Keeps what the failing step has to tell the user; returns false for the step to return.
     bool fail(const QString& message);
+    // The same for a refused stock movement, whose message names the stock on hand.
+    bool fail(const stock::PostingResult& posting);
+    // The failing step's message, with the stock on hand read after the rollback.
+    QString failureText() const;
 
 private:
     QString m_type;
@@ -130,6 +136,7 @@ private:
     QList<data::Money> m_amounts; // their amounts, for priced lines
     DocumentLines m_stored;       // the stored lines a save took back
     QString m_failure;            // what the failing step had to say
+    stock::PostingResult m_posting; // the stock movement it refused, if one
 };
 
 } // namespace trading

@@ -513,6 +513,8 @@ void frmQuotation::takeAsNewDocument() {
         m_payMemory.remember(*m_pay);
     }
     setSaveMode(forms::EditorEvent::AfterNew);
+    // Nothing of it is stored yet: Save is offered and closing asks.
+    markChanged();
 }
 
 // ---- Load ----
@@ -535,6 +537,50 @@ bool frmQuotation::loadChildRows(const QString& code) {
     m_itemMemory.remember(*itemGrid());
     m_payMemory.remember(*m_pay);
     return true;
+}
+
+// ---- A save refused by another user's change ----
+
+namespace {
+
+forms::ChildRows scheduleRows(const SchedulePortions& portions, bool stored) {
+    forms::ChildRows rows;
+    rows.caption = data::program().isChinese() ? QStringLiteral("付款安排") : QStringLiteral("Payment Schedule");
+    for (int i = 0; i < portions.size(); ++i) {
+        const SchedulePortion& p = portions[i];
+        rows.rows.append({stored ? p.storedSeqNo : QString::number(i + 1),
+                          QStringLiteral("%1 %2%").arg(p.remark, p.percent.toSql())});
+    }
+    return rows;
+}
+
+} // namespace
+
+QList<forms::ChildRows> frmQuotation::shownChildRows() const {
+    QList<forms::ChildRows> rows = StockDocumentEditor::shownChildRows();
+    SchedulePortions portions;
+    if (HasSchedule(typeCode()) && m_pay->readPortions(&portions))
+        rows << scheduleRows(portions, false);
+    return rows;
+}
+
+QList<forms::ChildRows> frmQuotation::storedChildRows(const QString& code) const {
+    QList<forms::ChildRows> rows = StockDocumentEditor::storedChildRows(code);
+    if (HasSchedule(typeCode()))
+        rows << scheduleRows(LoadSchedule(code), true);
+    return rows;
+}
+
+QString frmQuotation::fieldCaption(const QWidget* control) const {
+    // The bottom bar's captions stand between two boxes; in the list each box is named.
+    const bool chinese = data::program().isChinese();
+    if (control == m_fields[4])
+        return chinese ? QStringLiteral("折扣") : QStringLiteral("%OFF");
+    if (control == m_fields[3])
+        return chinese ? QStringLiteral("運輸費用") : QStringLiteral("Shipment Charge");
+    if (control == m_rates)
+        return {}; // follows the currency
+    return StockDocumentEditor::fieldCaption(control);
 }
 
 // ---- Save ----

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 
@@ -36,13 +37,23 @@ QAction* ChildWindow::addFileMenu(const QString& itemCaption, const QKeySequence
     QAction* item = m_fileMenu->addAction(itemCaption);
     item->setObjectName(QStringLiteral("itm_file_0"));
     if (!shortcut.isEmpty()) {
-        item->setShortcut(shortcut);
+        // Ctrl+W closes a window in every desktop program; the window's own key works too.
+        item->setShortcuts({shortcut, QKeySequence(Qt::CTRL | Qt::Key_W)});
         // The shortcut works while the window has the focus, whichever menu bar is showing.
         item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(item);
     }
     connect(item, &QAction::triggered, this, &ChildWindow::closeWindow);
     return item;
+}
+
+void ChildWindow::keyPressEvent(QKeyEvent* event) {
+    if (m_closesOnEscape && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        closeWindow();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ChildWindow::closeEvent(QCloseEvent* event) {

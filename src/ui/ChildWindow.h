@@ -31,12 +31,16 @@ protected:
     // Asked before closing; false keeps the window open.
     virtual bool queryClose() { return true; }
     void closeEvent(QCloseEvent* event) override;
+    // Esc that no control inside took closes the window (through queryClose).
+    void setClosesOnEscape(bool on) { m_closesOnEscape = on; }
+    void keyPressEvent(QKeyEvent* event) override;
     // The File menu (mnu_file, "&File") with its one item itm_file_0, which closes the window.
     QAction* addFileMenu(const QString& itemCaption, const QKeySequence& shortcut);
     QMenu* fileMenu() const { return m_fileMenu; }
 
 private:
     QMenu* m_fileMenu = nullptr;
+    bool m_closesOnEscape = false;
     QString m_placement = QStringLiteral("LEFT_TOP");
     int m_widthTwips = 0;
     int m_heightTwips = 0;

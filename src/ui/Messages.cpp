@@ -1,9 +1,12 @@
 #include "ui/Messages.h"
 
+#include "data/Convert.h"
 #include "data/ProgramValues.h"
+#include "data/Sql.h"
 #include "ui/Prompt.h"
 #include "widgets/TextInput.h"
 
+#include <QDate>
 #include <cstring>
 
 namespace ui {
@@ -68,6 +71,15 @@ MessageTexts englishMessages() {
     m.ReasonReadOnly = QStringLiteral("the file or its folder is read-only");
     m.ReasonCannotOpen = QStringLiteral("the file or its folder cannot be reached");
     m.ReasonDamaged = QStringLiteral("the file is damaged");
+    m.DateExpected = QStringLiteral("Dates are typed as %1, for example %2.");
+    m.StockOnHand = QStringLiteral("Product %1 %2 in warehouse %3: %4 on hand.");
+    m.StillUsedBy = QStringLiteral("It is still used by %1.");
+    m.KeepMine = QStringLiteral("Keep Mine");
+    m.Reload = QStringLiteral("Reload");
+    m.ConflictField = QStringLiteral("%1: loaded %2, now %3, yours %4");
+    m.ConflictAdded = QStringLiteral("%1: added %2");
+    m.ConflictRemoved = QStringLiteral("%1: removed %2");
+    m.Empty = QStringLiteral("(empty)");
     return m;
 }
 
@@ -120,6 +132,15 @@ MessageTexts chineseMessages() {
     m.ReasonReadOnly = QStringLiteral("檔案或其資料夾唯讀");
     m.ReasonCannotOpen = QStringLiteral("無法存取檔案或其資料夾");
     m.ReasonDamaged = QStringLiteral("檔案已損壞");
+    m.DateExpected = QStringLiteral("日期格式為 %1,例如 %2");
+    m.StockOnHand = QStringLiteral("貨品 %1 %2 於貨倉 %3:現存 %4");
+    m.StillUsedBy = QStringLiteral("仍被%1使用");
+    m.KeepMine = QStringLiteral("保留我的");
+    m.Reload = QStringLiteral("重新載入");
+    m.ConflictField = QStringLiteral("%1:載入時 %2,現在 %3,你的 %4");
+    m.ConflictAdded = QStringLiteral("%1:新增 %2");
+    m.ConflictRemoved = QStringLiteral("%1:移除 %2");
+    m.Empty = QStringLiteral("(空白)");
     return m;
 }
 
@@ -156,6 +177,61 @@ QString describe(const data::EngineFault& fault) {
     if (fault.systemError != 0)
         reason += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(fault.systemError)));
     return m.MsgDataFileNotWritten.arg(reason);
+}
+
+QString withLine(const QString& message, const QString& line) {
+    return line.isEmpty() ? message : message + u'\n' + line;
+}
+
+QString invalidDateMessage() {
+    const QString form = data::program().DateFormat;
+    return messages().MsgEnterValidDate + u'\n' +
+           messages().DateExpected.arg(form.toLower(), QDate::currentDate().toString(form));
+}
+
+QString stillUsedBy(const QString& table, const QString& code) {
+    // The user's words for the rows that can hold a reference.
+    struct Words {
+        const char* table;
+        const char* english;
+        const char* chinese;
+    };
+    static const Words words[] = {
+        {"TRANS_MASTER", "documents", "單據"},           {"TRANS_ITEM", "document lines", "單據貨品"},
+        {"TRANS_PAYMENT_ITEM", "payment schedules", "付款安排"}, {"PAYMENT_MASTER", "payments", "帳目"},
+        {"CURRENT_BALANCE", "stock rows", "存貨記錄"},     {"PEOPLE", "contacts", "聯絡人"},
+        {"PRODUCT", "products", "貨品"},                  {"COMPANY", "companies", "公司"},
+    };
+    const bool chinese = data::program().isChinese();
+    QStringList uses;
+    // Every declared reference to the table (the data file's engine has no table-valued pragmas).
+    QList<QPair<QString, QString>> references;
+    for (data::Cursor t = data::RunQuery(
+             QStringLiteral("select name from sqlite_master where type = 'table' order by name"));
+         !t.eof(); t.next()) {
+        const QString referrer = t.field(0).toString();
+        for (data::Cursor f = data::RunQuery(QStringLiteral("pragma foreign_key_list(%1)").arg(referrer)); !f.eof();
+             f.next())
+            if (f.field(2).toString().compare(table, Qt::CaseInsensitive) == 0)
+                references.append({referrer, f.field(3).toString()});
+    }
+    for (const auto& [referrer, column] : references) {
+        const qint64 count = data::RunQuery(QStringLiteral("select count(*) from %1 where %2 = %3")
+                                                .arg(referrer, column, data::SqlText(code)))
+                                 .field(0)
+                                 .toString()
+                                 .toLongLong();
+        if (count == 0)
+            continue;
+        QString name = referrer;
+        for (const Words& w : words)
+            if (referrer == QLatin1String(w.table))
+                name = QString::fromUtf8(chinese ? w.chinese : w.english);
+        uses << QStringLiteral("%1 (%2)").arg(name).arg(count);
+    }
+    if (uses.isEmpty())
+        return {};
+    return messages().StillUsedBy.arg(uses.join(chinese ? QStringLiteral("、") : QStringLiteral(", ")));
 }
 
 void reportFileFault(const data::EngineFault& fault) {

@@ -61,6 +61,20 @@ struct MessageTexts {
     QString ReasonReadOnly;
     QString ReasonCannotOpen;
     QString ReasonDamaged;
+    // The line under "Please enter valid date.": %1 the short date form, %2 today in it.
+    QString DateExpected;
+    // The line under a refused stock movement: %1 product code, %2 its name, %3 warehouse, %4
+    // the quantity on hand.
+    QString StockOnHand;
+    // The line under a refused delete of a record still used elsewhere: %1 what uses it.
+    QString StillUsedBy;
+    // The save refused by another user's change: the buttons, and the informative lines.
+    QString KeepMine;
+    QString Reload;
+    QString ConflictField;   // %1 caption, %2 loaded, %3 now, %4 yours
+    QString ConflictAdded;   // %1 section, %2 row
+    QString ConflictRemoved; // %1 section, %2 row
+    QString Empty;
 };
 
 // The texts in the current language; empty until the first login attempt loads them.
@@ -75,6 +89,16 @@ widgets::InputNoticeTexts chineseInputNotices();
 // What the user is told of a file fault (the data file busy, or not written and why), in the
 // current language; empty for a fault that is not one.
 QString describe(const data::EngineFault& fault);
+// A message and, when there is one, a second line saying more.
+QString withLine(const QString& message, const QString& line);
+// "Please enter valid date." with the form a date is typed in.
+QString invalidDateMessage();
+
+// What still uses the record of `table` keyed `code` (the rows whose references keep it from
+// being deleted), as "It is still used by document lines (2), stock rows (1)."; empty when
+// nothing does.
+QString stillUsedBy(const QString& table, const QString& code);
+
 // Shows describe(fault).
 void reportFileFault(const data::EngineFault& fault);
 // After a refused write on the program's connection: shows the file fault behind it, if it was

@@ -1,7 +1,12 @@
 #include "ui/Prompt.h"
 
+#include "data/ProgramValues.h"
+#include "ui/Messages.h"
+#include "widgets/Controls.h"
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdlib>
 
 namespace ui {
@@ -41,6 +46,26 @@ bool MessageBoxPrompt::yesNo(const QString& text, bool defaultYes, bool question
                     QMessageBox::Yes | QMessageBox::No, parentWindow());
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool MessageBoxPrompt::keepMine(const QString& text, const QString& differences) {
+    QMessageBox box(QMessageBox::Warning, boxTitle(), text, QMessageBox::NoButton, parentWindow());
+    box.setObjectName(QStringLiteral("msgRecordChanged"));
+    box.setInformativeText(differences);
+    const MessageTexts& m = messages();
+    QPushButton* keep = box.addButton(m.KeepMine, QMessageBox::AcceptRole);
+    keep->setObjectName(QStringLiteral("cmdKeepMine"));
+    QPushButton* reload = box.addButton(m.Reload, QMessageBox::DestructiveRole);
+    reload->setObjectName(QStringLiteral("cmdReload"));
+    if (data::program().isChinese()) {
+        keep->setFont(widgets::chineseFont());
+        reload->setFont(widgets::chineseFont());
+    }
+    // Enter and Esc both keep the typing: only a deliberate choice drops it.
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() != reload;
 }
 
 Prompt& prompt() {

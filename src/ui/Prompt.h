@@ -15,6 +15,10 @@ public:
     // A question with Yes and No; true for Yes. defaultYes picks the button Enter presses;
     // some questions show no question icon.
     virtual bool yesNo(const QString& text, bool defaultYes, bool questionIcon = true) = 0;
+    // A save refused because another user changed the record: the message, what differs
+    // (informative text, one difference a line) and the choice. True for "Keep Mine" (the
+    // default), false for "Reload".
+    virtual bool keepMine(const QString& text, const QString& differences) = 0;
     // A message, then the end of the program (a failed connection, an unusable date format).
     void fatal(const QString& text);
 
@@ -27,6 +31,7 @@ class MessageBoxPrompt : public Prompt {
 public:
     void ok(const QString& text) override;
     bool yesNo(const QString& text, bool defaultYes, bool questionIcon = true) override;
+    bool keepMine(const QString& text, const QString& differences) override;
 };
 
 Prompt& prompt();

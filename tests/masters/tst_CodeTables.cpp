@@ -255,15 +255,18 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("reference");
         QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("usedBy"); // what the message names
         QTest::newRow("category of a product")
             << "CATEGORY"
             << "insert into PRODUCT(PRO_CODE,CAT_CODE) values('000001','0001')"
-            << QStringList{"0001", "0001", "General"};
-        QTest::newRow("warehouse of a document line")
+            << QStringList{"0001", "0001", "General"} << "products (1).";
+        QTest::newRow("warehouse of document lines and stock")
             << "WAREHOUSE"
             << "insert into TRANS_MASTER(TMA_CODE,TMA_TYPE) values('ST000001','ST');"
-               "insert into TRANS_ITEM(TMA_CODE,TIT_SEQ_NO,WAR_CODE) values('ST000001','001','HK1')"
-            << QStringList{"HK1", "HK1", "Main Warehouse"};
+               "insert into TRANS_ITEM(TMA_CODE,TIT_SEQ_NO,WAR_CODE) values('ST000001','001','HK1'),"
+               "('ST000001','002','HK1');"
+               "insert into CURRENT_BALANCE(PRO_CODE,WAR_CODE,CBA_QTY) values('000001','HK1',3)"
+            << QStringList{"HK1", "HK1", "Main Warehouse"} << "stock rows (1), document lines (2).";
     }
 
     void removeOfAReferencedRowIsRefusedAndTheRowRestored() {
@@ -278,7 +281,9 @@ private slots:
         typeIn(g, 3, 1, QStringLiteral("Changed"));
         m_prompt->answer(true);
         click(*e, 1);
-        QCOMPARE(m_prompt->shown(), (QStringList{msg().MsgConfirmDelete, msg().MsgDeleteReferenced}));
+        QFETCH(QString, usedBy);
+        QCOMPARE(m_prompt->shown(),
+                 (QStringList{msg().MsgConfirmDelete, msg().MsgDeleteReferenced + "\nIt is still used by " + usedBy}));
         QCOMPARE(g->maxRows(), 1);
         QCOMPARE(gridRow(g, 1), stored);
         QCOMPARE(rows(QStringLiteral("select count(*) from ") + e->definition().table), QStringList{"1"});

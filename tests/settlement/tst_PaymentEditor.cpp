@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -171,6 +172,8 @@ private slots:
     void paymentFinder_data();
     void paymentFinder();
     void receiptFromTheEditor();
+    void focusAndReceiptAreNoChange();
+    void conflictListsWhatDiffers();
     void captionsAndColours();
     void openedFromMenusAndPanel();
     void randomSavesAndDeletesKeepOnePaymentPerPortion();
@@ -360,7 +363,10 @@ void tst_PaymentEditor::refusedSaveChangesNothing_data() {
         << int(CurrencyChangedDuringSave) << false
         << failed + "Currency US Dollar was changed or removed by another user.";
     QTest::newRow("no lines") << int(NoLines) << false << QStringLiteral("Please Add Payment Items.");
-    QTest::newRow("invalid date") << int(InvalidDate) << true << QStringLiteral("Please enter valid date.");
+    QTest::newRow("invalid date") << int(InvalidDate) << true
+                                  << QStringLiteral("Please enter valid date.\nDates are typed as dd/mm/yyyy, "
+                                                    "for example %1.")
+                                         .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void tst_PaymentEditor::refusedSaveChangesNothing() {
@@ -448,7 +454,9 @@ void tst_PaymentEditor::refusedSaveChangesNothing() {
     QCOMPARE(gridColumn(e.itemGrid(), 1), lines);
     QCOMPARE(label(&e, "lblPmaCode"), code);
     QCOMPARE(e.partyCode(), QStringLiteral("C00001"));
-    QCOMPARE(e.stamp(), stamp);
+    // A stale payment kept as typed takes the stamp now stored, so that Save overwrites knowingly.
+    QCOMPARE(e.stamp(), Disturbance(disturbance) == StalePayment ? scalar("select PMA_STAMP from PAYMENT_MASTER")
+                                                                  : stamp);
     QCOMPARE(e.saveMode(), mode);
     QCOMPARE(e.fieldChanged(), QStringLiteral("Y"));
     QVERIFY(enabled(e, 2));
@@ -670,6 +678,65 @@ void tst_PaymentEditor::paymentFinder() {
                               finder.findBox(3)->text(), finder.findBox(4)->text()}),
                  (QStringList{"", "", "", "x", "x"}));
     }
+}
+
+// Right after a save, entering the lines with Tab or printing the receipt is no change: Save
+// stays off, Print Receipt and Delete on, and Close asks nothing.
+void tst_PaymentEditor::focusAndReceiptAreNoChange() {
+    testing::ScriptedPrompt prompt;
+    int printed = 0;
+    frmPayment::setReceiptViewer([&printed](printing::ReportDocument&) { ++printed; });
+    frmPayment e(QStringLiteral("SP"));
+    preparePayment(e, {"ST000002-1"});
+    e.show();
+    e.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    QVERIFY(e.saveRecord());
+    e.field(1)->setFocus();
+    for (int i = 0; i < 8 && QApplication::focusWidget() != e.itemGrid(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    e.itemGrid()->setFocus(); // however the focus arrives
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e.itemGrid()));
+    QCOMPARE(e.fieldChanged(), QStringLiteral("N"));
+    QVERIFY(!enabled(e, 2) && enabled(e, 3) && enabled(e, 6));
+    e.commandButton(6)->click();
+    e.itemGrid()->setFocus();
+    QCOMPARE(printed, 1);
+    QCOMPARE(e.fieldChanged(), QStringLiteral("N"));
+    QVERIFY(!enabled(e, 2) && enabled(e, 3) && enabled(e, 6));
+    prompt.clear();
+    QTest::keySequence(e.itemGrid(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    QVERIFY(prompt.shown().isEmpty());
+    QVERIFY(!e.isVisible());
+}
+
+// Another copy changed the stored payment: its lines and fields are listed; Keep Mine saves
+// over them at the next Save.
+void tst_PaymentEditor::conflictListsWhatDiffers() {
+    testing::ScriptedPrompt prompt;
+    frmPayment e(QStringLiteral("SP"));
+    preparePayment(e, {"ST000001-1", "ST000002-1"});
+    e.field(1)->setText(QStringLiteral("100200"));
+    QVERIFY(e.saveRecord());
+    {
+        std::unique_ptr<data::Database> other = m_session->file().openSecond();
+        exec("update PAYMENT_MASTER set PMA_STAMP = PMA_STAMP + 1, PMA_CHEQUE_NO = '100300'", other.get());
+        exec("update TRANS_PAYMENT_ITEM set TPA_PAID = 'N', PMA_CODE = null, PIT_SEQ_NO = null where TMA_CODE = "
+             "'ST000002'",
+             other.get());
+    }
+    e.field(1)->setText(QStringLiteral("100400"));
+    prompt.clear();
+    QVERIFY(!e.saveRecord());
+    QCOMPARE(prompt.shown(),
+             QStringList{QStringLiteral("The record has been changed by another user. Please find it again.")});
+    QCOMPARE(prompt.differences(), QStringList{"Cheque No.: loaded 100200, now 100300, yours 100400\n"
+                                               "Line: removed ST000002-1 300.00"});
+    QVERIFY(e.saveRecord());
+    QCOMPARE(rows("select PMA_CHEQUE_NO from PAYMENT_MASTER"), QStringList{"100400"});
+    QCOMPARE(rows("select TPA_PAID || ':' || PMA_CODE from TRANS_PAYMENT_ITEM where TMA_CODE = 'ST000002' and "
+                  "TPA_SEQ_NO = '1'"),
+             QStringList{"Y:SP000001"});
 }
 
 void tst_PaymentEditor::receiptFromTheEditor() {

@@ -23,4 +23,10 @@ bool ScriptedPrompt::yesNo(const QString& text, bool, bool) {
     return m_answers.isEmpty() ? false : m_answers.takeFirst();
 }
 
+bool ScriptedPrompt::keepMine(const QString& text, const QString& differences) {
+    m_shown.append(text);
+    m_differences.append(differences);
+    return m_conflictAnswers.isEmpty() ? true : m_conflictAnswers.takeFirst();
+}
+
 } // namespace testing

@@ -17,7 +17,15 @@ public:
     void ok(const QString& text) override;
     bool yesNo(const QString& text, bool defaultYes, bool questionIcon = true) override;
 
+    // Records the message (and its differences apart) and answers from the conflict
+    // queue: Keep Mine when it is empty, as the box's default does.
+    bool keepMine(const QString& text, const QString& differences) override;
+
     void answer(bool yes) { m_answers.append(yes); }
+    // The next conflict's choice: true "Keep Mine", false "Reload".
+    void answerConflict(bool keep) { m_conflictAnswers.append(keep); }
+    // The differences each conflict listed.
+    const QStringList& differences() const { return m_differences; }
     const QStringList& shown() const { return m_shown; }
     QString last() const { return m_shown.isEmpty() ? QString() : m_shown.last(); }
     void clear() { m_shown.clear(); }
@@ -29,6 +37,8 @@ protected:
 private:
     QStringList m_shown;
     QList<bool> m_answers;
+    QList<bool> m_conflictAnswers;
+    QStringList m_differences;
     bool m_ended = false;
 };
 

@@ -144,7 +144,10 @@ private slots:
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("message");
         const ui::MessageTexts m = ui::englishMessages();
-        QTest::newRow("no valid date") << "date" << m.MsgEnterValidDate;
+        QTest::newRow("no valid date") << "date"
+                                       << m.MsgEnterValidDate + u'\n' +
+                                              m.DateExpected.arg("dd/mm/yyyy",
+                                                                 QDate::currentDate().toString("dd/MM/yyyy"));
         QTest::newRow("no lines") << "no lines" << m.MsgAddProductItems;
         QTest::newRow("line without product") << "empty line" << m.MsgAddProductItems;
         QTest::newRow("quantity below the limit") << "quantity" << trading::messages::LineOutOfRange(1);

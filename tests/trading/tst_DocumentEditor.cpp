@@ -517,14 +517,18 @@ private slots:
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("message");
         const ui::MessageTexts m = ui::englishMessages();
-        QTest::newRow("no valid date") << "date" << m.MsgEnterValidDate;
+        QTest::newRow("no valid date") << "date"
+                                       << m.MsgEnterValidDate + u'\n' +
+                                              m.DateExpected.arg("dd/mm/yyyy",
+                                                                 QDate::currentDate().toString("dd/MM/yyyy"));
         QTest::newRow("no lines") << "no lines" << m.MsgAddProductItems;
         QTest::newRow("a line without a product") << "empty line" << m.MsgAddProductItems;
         QTest::newRow("shipment charge not numeric") << "shipment" << m.MsgShipmentNumeric;
         QTest::newRow("no party") << "no party" << m.MsgSelectCustomer;
         QTest::newRow("quantity above the limit") << "quantity" << trading::messages::LineOutOfRange(1);
         QTest::newRow("negative quantity") << "negative" << trading::messages::LineOutOfRange(1);
-        QTest::newRow("stock ran out meanwhile") << "stock" << m.MsgBalanceNotEnough;
+        QTest::newRow("stock ran out meanwhile")
+            << "stock" << m.MsgBalanceNotEnough + "\nProduct P1 Blue Pen in warehouse HK1: 0 on hand.";
         QTest::newRow("product removed meanwhile") << "product" << trading::messages::ProductGone(2, "P4");
         QTest::newRow("warehouse removed meanwhile")
             << "warehouse" << trading::messages::WarehouseGone(2, "W2");
@@ -603,11 +607,14 @@ private slots:
         other.reset();
 
         const QStringList before = driver::snapshot();
-        const QStringList shownBefore = screen(*e);
+        QStringList shownBefore = screen(*e);
         prompt.clear();
         QVERIFY(!e->saveRecord());
         QCOMPARE(prompt.shown(), QStringList{message});
         QCOMPARE(driver::snapshot(), before);
+        // Kept as typed after another copy's change, it takes the stamp now stored.
+        if (situation == "stamp")
+            shownBefore[1] = scalar("select TMA_STAMP from TRANS_MASTER");
         QCOMPARE(screen(*e), shownBefore);
     }
 

@@ -89,6 +89,20 @@ void tst_PaymentSchedule::workedExamples() {
     QVERIFY(trading::RecalcSchedule(m("52.06"), ps));
     QCOMPARE(amounts(ps), (QStringList{"17.35/N", "17.35/N", "17.35/N"}));
     QCOMPARE(ps[0].amount, m("17.3516")); // four decimals kept until shown
+
+    // Percentages adding up to 100 bill the net total to the cent: the last takes the remainder.
+    ps = {portion("50"), portion("50")};
+    QVERIFY(trading::RecalcSchedule(m("3685.75"), ps));
+    QCOMPARE(amounts(ps), (QStringList{"1842.88/N", "1842.87/N"}));
+    QCOMPARE(ps[0].amount + ps[1].amount, m("3685.75"));
+    ps = {portion("33.33"), portion("33.33"), portion("33.34")};
+    QVERIFY(trading::RecalcSchedule(m("52.06"), ps));
+    QCOMPARE(amounts(ps), (QStringList{"17.35/N", "17.35/N", "17.36/N"}));
+    QCOMPARE(ps[2].amount, m("17.36"));
+    // Not adding up to 100 (this one to 100.01): each portion on its own again.
+    ps = {portion("50"), portion("50.01")};
+    QVERIFY(trading::RecalcSchedule(m("3685.75"), ps));
+    QCOMPARE(ps[0].amount, m("1842.875"));
 }
 
 void tst_PaymentSchedule::newScheduleAndFlags() {
