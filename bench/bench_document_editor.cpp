@@ -27,6 +27,7 @@ class SilentPrompt : public ui::Prompt {
 public:
     void ok(const QString& text) override { last = text; }
     bool yesNo(const QString&, bool, bool) override { return true; }
+    bool keepMine(const QString&, const QString&) override { return true; }
     QString last;
 };
 

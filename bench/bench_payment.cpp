@@ -37,6 +37,7 @@ public:
             std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
     bool yesNo(const QString&, bool, bool) override { return true; }
+    bool keepMine(const QString&, const QString&) override { return true; }
 };
 
 // `documents` sales transactions of the party with `perDocument` open portions each.

@@ -395,10 +395,13 @@ Cursor Database::query(const QString& sql) {
     return Cursor(this, statement);
 }
 
-bool Database::begin() {
+bool Database::begin(Lock lock) {
     if (m_inTransaction)
         return false;
-    if (execute(QStringLiteral("BEGIN IMMEDIATE")) < 0)
+    const QString statement = lock == Lock::Read        ? QStringLiteral("BEGIN")
+                              : lock == Lock::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
+                                                        : QStringLiteral("BEGIN IMMEDIATE");
+    if (execute(statement) < 0)
         return false;
     m_inTransaction = true;
     m_transactionFault = {};

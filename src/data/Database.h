@@ -111,7 +111,10 @@ public:
     // On a disk fault the engine may roll the transaction back by itself: from then on every
     // statement is refused until rollback(), so nothing is written outside the transaction, and
     // commit() fails and rolls back after any file fault, even one the caller let pass.
-    bool begin();
+    // Read: a deferred transaction, a snapshot of the file for reading; Exclusive: nobody else
+    // may even read meanwhile.
+    enum class Lock { Write, Read, Exclusive };
+    bool begin(Lock lock = Lock::Write);
     bool commit();
     bool rollback();
     // Between begin() and commit() or rollback(), even when the engine already rolled back.

@@ -39,7 +39,7 @@ struct Target {
 class ReadSnapshot {
 public:
     explicit ReadSnapshot(data::Database& db) : m_db(db) {
-        m_ok = m_db.execute(QStringLiteral("BEGIN")) >= 0 &&
+        m_ok = m_db.begin(data::Database::Lock::Read) &&
                m_db.execute(QStringLiteral("select count(*) from sqlite_master")) >= 0;
     }
     ~ReadSnapshot() {
@@ -257,7 +257,7 @@ std::optional<FileFailure> RestoreDataFile(const QString& backup, const QString&
         std::unique_ptr<data::Database> current = data::Database::open(to, password, &error);
         bool busy = false;
         if (current) {
-            busy = current->execute(QStringLiteral("BEGIN EXCLUSIVE")) < 0 && current->lastErrorWasBusy();
+            busy = !current->begin(data::Database::Lock::Exclusive) && current->lastErrorWasBusy();
             if (current->inTransaction())
                 current->rollback();
             current.reset();

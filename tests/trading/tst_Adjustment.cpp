@@ -88,7 +88,8 @@ private slots:
         const QStringList before = driver::snapshot();
         prompt.clear();
         QVERIFY(!e->saveRecord());
-        QCOMPARE(prompt.shown(), QStringList{"Current balance is not enough to modify."});
+        QCOMPARE(prompt.shown(),
+                 QStringList{"Current balance is not enough to modify.\nProduct P4 Paper in warehouse HK1: -2 on hand."});
         QCOMPARE(driver::snapshot(), before);
         QCOMPARE(label(*e, "lbl_stamp"), QStringLiteral("0"));
         QCOMPARE(e->fieldChanged(), QStringLiteral("Y"));
@@ -115,7 +116,8 @@ private slots:
         const QStringList before = driver::snapshot();
         prompt.answer(true);
         QVERIFY(!e->deleteRecord());
-        QCOMPARE(prompt.last(), QStringLiteral("Current balance is not enough."));
+        QCOMPARE(prompt.last(),
+                 QStringLiteral("Current balance is not enough.\nProduct P2 Red Pen in warehouse W2: 4 on hand."));
         QCOMPARE(driver::snapshot(), before);
     }
 

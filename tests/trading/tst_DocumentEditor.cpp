@@ -387,7 +387,8 @@ private slots:
         const QStringList before = driver::snapshot();
         const QStringList shownBefore = screen(*oversell);
         QVERIFY(!oversell->saveRecord());
-        QCOMPARE(prompt.shown(), QStringList{"Current balance is not enough."});
+        QCOMPARE(prompt.shown(),
+                 QStringList{"Current balance is not enough.\nProduct P4 Paper in warehouse HK1: 7 on hand."});
         QCOMPARE(driver::snapshot(), before);
         QCOMPARE(screen(*oversell), shownBefore);
         typeCell(oversell->itemGrid(), 7, 2, QStringLiteral("7"));
@@ -414,7 +415,8 @@ private slots:
         const QStringList beforeDelete = driver::snapshot();
         prompt.answer(true);
         QVERIFY(!sr->deleteRecord());
-        QCOMPARE(prompt.last(), QStringLiteral("Current balance is not enough."));
+        QCOMPARE(prompt.last(),
+                 QStringLiteral("Current balance is not enough.\nProduct P1 Blue Pen in warehouse HK1: 0 on hand."));
         QCOMPARE(driver::snapshot(), beforeDelete);
         prompt.answer(true);
         QVERIFY(pr->deleteRecord());
@@ -477,7 +479,8 @@ private slots:
         const QStringList before = driver::snapshot();
         prompt.clear();
         QVERIFY(!pt->saveRecord());
-        QCOMPARE(prompt.shown(), QStringList{"Current balance is not enough to modify."});
+        QCOMPARE(prompt.shown(),
+                 QStringList{"Current balance is not enough to modify.\nProduct P3 Folder in warehouse HK1: 3 on hand."});
         QCOMPARE(driver::snapshot(), before);
         QCOMPARE(label(*pt, "lbl_stamp"), QStringLiteral("0"));
         typeCell(pt->itemGrid(), 7, 1, QStringLiteral("8"));
@@ -488,7 +491,8 @@ private slots:
         const QStringList kept = driver::snapshot();
         prompt.answer(true);
         QVERIFY(!pt->deleteRecord());
-        QCOMPARE(prompt.last(), QStringLiteral("Current balance is not enough."));
+        QCOMPARE(prompt.last(),
+                 QStringLiteral("Current balance is not enough.\nProduct P3 Folder in warehouse HK1: 1 on hand."));
         QCOMPARE(driver::snapshot(), kept);
         QCOMPARE(pt->saveMode(), forms::SaveMode::Edit);
     }
