@@ -15,13 +15,16 @@ struct DrawItem {
     enum class Kind { Text, Line, Box };
     Kind kind = Kind::Text;
     QString name;
-    QRectF rect;             // a text's box (nothing is painted outside it), a box, a line's two ends
+    QRectF rect;             // a text's box, a box, a line's two ends
     QStringList lines;       // a text's lines as they were broken at layout
     QList<QRectF> lineRects; // where each line goes
     ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft;
     qreal lineWidth = 0.75;
     bool pageNumber = false; // lines hold a pattern resolved once the page count is known
+    // The lines may reach outside the box (a box lower than one line, a page number resolved
+    // after layout): only such text is clipped when drawn. Everything else was cut to fit.
+    bool clip = false;
 };
 
 struct ReportPage {

@@ -186,6 +186,7 @@ DrawItem ReportLayout::textItem(const ReportItem& item, qreal x, qreal y, qreal*
     for (int i = 0; i < t.lines.size(); ++i)
         d.lineRects << QRectF(d.rect.left(), top + i * t.lineHeight, width, t.lineHeight);
     d.lines = t.lines;
+    d.clip = d.pageNumber || used > height + Epsilon;
     if (grownBottom)
         *grownBottom = item.rect.y() + height;
     return d;
