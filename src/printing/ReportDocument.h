@@ -47,4 +47,16 @@ public:
     const DrawItem* find(int page, const QString& name) const;
 };
 
+// Where a report's pages go as they are laid out: each page is handed over once and forgotten,
+// so a report of any length takes the memory of one page.
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    // Before the first page: the title and paper (a document without pages) and how many pages
+    // follow (-1 when the report prints no page count and so was not counted).
+    virtual bool begin(const ReportDocument& document, int pageCount) = 0;
+    // A finished page, numbered from 0; false stops the layout.
+    virtual bool page(ReportPage&& page, int index) = 0;
+};
+
 } // namespace printing
