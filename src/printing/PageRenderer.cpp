@@ -5,6 +5,15 @@
 
 namespace printing {
 
+namespace {
+
+bool sameFace(const ReportFont& a, const ReportFont& b) {
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
+           a.family == b.family;
+}
+
+} // namespace
+
 void PageRenderer::beginPoints(QPainter& painter, qreal zoom) {
     const QPaintDevice* device = painter.device();
     painter.scale(zoom * device->logicalDpiX() / 72.0, zoom * device->logicalDpiY() / 72.0);
@@ -13,33 +22,52 @@ void PageRenderer::beginPoints(QPainter& painter, qreal zoom) {
 void PageRenderer::render(QPainter& painter, const ReportDocument& doc, int page) {
     if (page < 0 || page >= doc.pages.size())
         return;
+    render(painter, doc.pages.at(page));
+}
+
+void PageRenderer::render(QPainter& painter, const ReportPage& page) {
     const qreal dpi = painter.device()->logicalDpiY();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    for (const DrawItem& item : doc.pages.at(page).items) {
+    // Setting a font costs more than drawing a short text: a page repeats a few faces, so the
+    // painter's font changes only when the face does.
+    const ReportFont* lastFont = nullptr;
+    bool blackPen = false;
+    for (const DrawItem& item : page.items) {
         switch (item.kind) {
         case DrawItem::Kind::Line:
             painter.setPen(QPen(Qt::black, item.lineWidth));
+            blackPen = false;
             painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
             break;
         case DrawItem::Kind::Box:
             painter.setPen(QPen(Qt::black, item.lineWidth));
+            blackPen = false;
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(item.rect);
             break;
         case DrawItem::Kind::Text: {
-            // The font's size follows the device; the painter's scale then makes it points.
-            painter.setFont(item.font.toFont(item.font.size * 72.0 / dpi));
-            painter.setPen(Qt::black);
-            painter.save();
-            // Nothing of a text is painted outside its box, whatever the device's metrics.
-            painter.setClipRect(item.rect.adjusted(-0.5, -0.5, 0.5, 0.5), Qt::IntersectClip);
+            if (!lastFont || !sameFace(*lastFont, item.font)) {
+                // The font's size follows the device; the painter's scale then makes it points.
+                painter.setFont(item.font.toFont(item.font.size * 72.0 / dpi));
+                lastFont = &item.font;
+            }
+            if (!blackPen) {
+                painter.setPen(Qt::black);
+                blackPen = true;
+            }
+            // Layout cut every line to its box; only text that may still reach out is clipped.
+            if (item.clip) {
+                painter.save();
+                painter.setClipRect(item.rect.adjusted(-0.5, -0.5, 0.5, 0.5), Qt::IntersectClip);
+            }
             const Qt::Alignment horizontal = item.alignment & Qt::AlignHorizontal_Mask;
             for (int i = 0; i < item.lines.size() && i < item.lineRects.size(); ++i)
                 painter.drawText(item.lineRects.at(i),
                                  int(horizontal | Qt::AlignVCenter | Qt::TextSingleLine), item.lines.at(i));
-            painter.restore();
+            if (item.clip)
+                painter.restore();
             break;
         }
         }

@@ -11,6 +11,7 @@ namespace printing {
 class PageRenderer {
 public:
     static void render(QPainter& painter, const ReportDocument& doc, int page);
+    static void render(QPainter& painter, const ReportPage& page);
     // Scales the painter so that one unit is one point on its device, zoom times.
     static void beginPoints(QPainter& painter, qreal zoom = 1.0);
 };

@@ -86,4 +86,13 @@ bool Report::run(ReportDocument* out, QString* error) {
     return layout.layout(out, error);
 }
 
+bool Report::run(PageSink& sink, QString* error) {
+    if (onReportStart)
+        onReportStart(*this);
+    if (!fetch(error))
+        return false;
+    ReportLayout layout(*this);
+    return layout.layout(sink, error);
+}
+
 } // namespace printing

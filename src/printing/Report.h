@@ -56,6 +56,8 @@ public:
     // Runs report start, reads the rows and lays out every page. A query that fails gives
     // false and the engine's text.
     bool run(ReportDocument* out, QString* error);
+    // The same, handing each page to the sink as soon as it is laid out.
+    bool run(PageSink& sink, QString* error);
     // The rows of the last run.
     const DataSet& data() const { return m_data; }
 

@@ -15,13 +15,16 @@ struct DrawItem {
     enum class Kind { Text, Line, Box };
     Kind kind = Kind::Text;
     QString name;
-    QRectF rect;             // a text's box (nothing is painted outside it), a box, a line's two ends
+    QRectF rect;             // a text's box, a box, a line's two ends
     QStringList lines;       // a text's lines as they were broken at layout
     QList<QRectF> lineRects; // where each line goes
     ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft;
     qreal lineWidth = 0.75;
     bool pageNumber = false; // lines hold a pattern resolved once the page count is known
+    // The lines may reach outside the box (a box lower than one line, a page number resolved
+    // after layout): only such text is clipped when drawn. Everything else was cut to fit.
+    bool clip = false;
 };
 
 struct ReportPage {
@@ -42,6 +45,18 @@ public:
     QStringList texts(int page) const;
     // The first text item of the given name on a page; nullptr when there is none.
     const DrawItem* find(int page, const QString& name) const;
+};
+
+// Where a report's pages go as they are laid out: each page is handed over once and forgotten,
+// so a report of any length takes the memory of one page.
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    // Before the first page: the title and paper (a document without pages) and how many pages
+    // follow (-1 when the report prints no page count and so was not counted).
+    virtual bool begin(const ReportDocument& document, int pageCount) = 0;
+    // A finished page, numbered from 0; false stops the layout.
+    virtual bool page(ReportPage&& page, int index) = 0;
 };
 
 } // namespace printing

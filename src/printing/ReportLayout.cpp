@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace printing {
 
@@ -186,6 +187,7 @@ DrawItem ReportLayout::textItem(const ReportItem& item, qreal x, qreal y, qreal*
     for (int i = 0; i < t.lines.size(); ++i)
         d.lineRects << QRectF(d.rect.left(), top + i * t.lineHeight, width, t.lineHeight);
     d.lines = t.lines;
+    d.clip = d.pageNumber || used > height + Epsilon;
     if (grownBottom)
         *grownBottom = item.rect.y() + height;
     return d;
@@ -345,7 +347,7 @@ QList<ReportLayout::Band> ReportLayout::formatSection(Scope& scope, const Report
         inner.data = &sub->subReport->data();
         inner.x = scope.x + sub->rect.x();
         QList<Band> subBands;
-        emitBody(inner, subBands);
+        emitBody(inner, [&](Band&& b) { subBands << std::move(b); });
         for (Band& b : subBands) {
             b.role = role; // sub-report bands travel as part of the section that holds them
             b.group = group;
@@ -364,14 +366,18 @@ QList<ReportLayout::Band> ReportLayout::formatSection(Scope& scope, const Report
     return bands;
 }
 
-void ReportLayout::emitBody(Scope& scope, QList<Band>& out) {
+void ReportLayout::emitBody(Scope& scope, const BandOut& out) {
     Report& report = *scope.report;
     const DataSet& data = *scope.data;
     const int rows = data.rowCount();
     const int groups = int(report.groups.size());
+    auto send = [&](QList<Band>&& bands) {
+        for (Band& b : bands)
+            out(std::move(b));
+    };
     scope.groupRange = QVector<QPair<int, int>>(groups, qMakePair(0, 0));
 
-    out << formatSection(scope, report.reportHeader, Role::ReportHeader, -1, rows > 0 ? 0 : -1, 0);
+    send(formatSection(scope, report.reportHeader, Role::ReportHeader, -1, rows > 0 ? 0 : -1, 0));
     // Where the run of rows of group g that starts at row r ends.
     auto breaksAt = [&](int g, int r) {
         for (int j = 0; j <= g; ++j) {
@@ -393,20 +399,20 @@ void ReportLayout::emitBody(Scope& scope, QList<Band>& out) {
                 }
         if (r > 0)
             for (int g = groups - 1; g >= opened; --g)
-                out << formatSection(scope, report.groups.at(g).footer, Role::GroupFooter, g, r - 1, 0);
+                send(formatSection(scope, report.groups.at(g).footer, Role::GroupFooter, g, r - 1, 0));
         for (int g = opened; g < groups; ++g) {
             int end = r + 1;
             while (end < rows && !breaksAt(g, end))
                 ++end;
             scope.groupRange[g] = qMakePair(r, end);
-            out << formatSection(scope, report.groups.at(g).header, Role::GroupHeader, g, r, 0);
+            send(formatSection(scope, report.groups.at(g).header, Role::GroupHeader, g, r, 0));
         }
-        out << formatSection(scope, report.detail, Role::Detail, groups - 1, r, 0);
+        send(formatSection(scope, report.detail, Role::Detail, groups - 1, r, 0));
     }
     if (rows > 0)
         for (int g = groups - 1; g >= 0; --g)
-            out << formatSection(scope, report.groups.at(g).footer, Role::GroupFooter, g, rows - 1, 0);
-    out << formatSection(scope, report.reportFooter, Role::ReportFooter, -1, rows - 1, 0);
+            send(formatSection(scope, report.groups.at(g).footer, Role::GroupFooter, g, rows - 1, 0));
+    send(formatSection(scope, report.reportFooter, Role::ReportFooter, -1, rows - 1, 0));
 }
 
 void ReportLayout::clipTo(Band& band, qreal maxHeight) {
@@ -432,49 +438,76 @@ void ReportLayout::clipTo(Band& band, qreal maxHeight) {
     band.items = kept;
 }
 
-void ReportLayout::paginate(QList<Band>& bands, ReportDocument& doc) {
-    const QSizeF page = doc.pageSize();
-    const QMarginsF margins = m_report.margins;
-    const qreal footerHeight = m_report.pageFooter.visible ? m_report.pageFooter.height : 0;
-    const qreal bottom = page.height() - margins.bottom() - footerHeight;
-    const int groups = int(m_report.groups.size());
+// Places bands on pages as they come: a band waits only for the next one (a group header
+// stays with what follows it), and a finished page goes straight to the sink.
+struct ReportLayout::Pager {
+    Pager(ReportLayout& layout, const ReportDocument& header, int total, PageSink* sink)
+        : self(layout), report(layout.m_report), page(header.pageSize()), margins(layout.m_report.margins),
+          total(total), sink(sink) {
+        footerHeight = report.pageFooter.visible ? report.pageFooter.height : 0;
+        bottom = page.height() - margins.bottom() - footerHeight;
+        groups = int(report.groups.size());
+        scope.report = &report;
+        scope.data = &report.data();
+        scope.x = margins.left();
+        scope.groupRange = QVector<QPair<int, int>>(groups, qMakePair(0, report.data().rowCount()));
+        openHeader = QVector<int>(groups, -1);
+        openRange = QVector<QPair<int, int>>(groups, qMakePair(0, 0));
+    }
 
+    ReportLayout& self;
+    Report& report;
+    QSizeF page;
+    QMarginsF margins;
+    int total; // -1 while counting
+    PageSink* sink;
+    qreal footerHeight = 0, bottom = 0;
+    int groups = 0;
     Scope scope;
-    scope.report = &m_report;
-    scope.data = &m_report.data();
-    scope.x = margins.left();
-    scope.groupRange = QVector<QPair<int, int>>(groups, qMakePair(0, m_report.data().rowCount()));
-
-    QVector<int> openHeader(groups, -1); // row of each group whose header has printed and footer not yet
-    QVector<QPair<int, int>> openRange(groups, qMakePair(0, 0));
-    bool pageOpen = false, bodyEmpty = true, breakPending = false;
+    QVector<int> openHeader; // row of each group whose header has printed and footer not yet
+    QVector<QPair<int, int>> openRange;
+    bool pageOpen = false, bodyEmpty = true, breakPending = false, stopped = false;
     qreal y = 0;
     int lastRow = -1;
+    int started = 0; // pages begun; the open one is number started
+    ReportPage current;
+    std::optional<Band> pending;
 
     // Moves the band's items onto the page: a band is placed once.
-    auto put = [&](Band& band) {
-        QList<DrawItem>& items = doc.pages.last().items;
+    void put(Band& band) {
         for (DrawItem& d : band.items) {
             d.rect.translate(0, y);
             for (QRectF& r : d.lineRects)
                 r.translate(0, y);
-            items << std::move(d);
+            if (sink)
+                current.items << std::move(d);
         }
         band.items.clear();
         y += band.height;
-    };
-    auto finishPage = [&] {
+    }
+    void finishPage() {
         scope.groupRange = openRange;
         QList<Band> footer =
-            formatSection(scope, m_report.pageFooter, Role::PageFooter, -1, lastRow, int(doc.pages.size()));
+            self.formatSection(scope, report.pageFooter, Role::PageFooter, -1, lastRow, started);
         y = page.height() - margins.bottom() - footerHeight;
         for (Band& b : footer)
             put(b);
         pageOpen = false;
-    };
+        if (!sink)
+            return;
+        const QString number = QString::number(started);
+        const QString count = total >= 0 ? QString::number(total) : QStringLiteral("%2");
+        for (DrawItem& d : current.items)
+            if (d.pageNumber)
+                for (QString& line : d.lines)
+                    line = QString(line).replace(QLatin1String("%1"), number).replace(QLatin1String("%2"), count);
+        if (!sink->page(std::move(current), started - 1))
+            stopped = true;
+        current = ReportPage();
+    }
     // opening: a band that goes above the page header (the report header on the first page).
-    auto startPage = [&](const Band& next, Band* opening = nullptr) {
-        doc.pages << ReportPage();
+    void startPage(const Band& next, Band* opening = nullptr) {
+        ++started;
         pageOpen = true;
         bodyEmpty = true;
         breakPending = false;
@@ -483,40 +516,39 @@ void ReportLayout::paginate(QList<Band>& bands, ReportDocument& doc) {
         if (opening)
             put(*opening);
         const int row = next.row >= 0 ? next.row : lastRow;
-        for (Band& b :
-             formatSection(scope, m_report.pageHeader, Role::PageHeader, -1, row, int(doc.pages.size())))
+        for (Band& b : self.formatSection(scope, report.pageHeader, Role::PageHeader, -1, row, started))
             put(b);
         // Groups still running carry their header over, unless the band closes them.
         for (int g = 0; g < groups; ++g) {
-            if (openHeader[g] < 0 || !m_report.groups.at(g).repeatHeader)
+            if (openHeader[g] < 0 || !report.groups.at(g).repeatHeader)
                 continue;
             if (next.role == Role::ReportFooter || (next.role == Role::GroupFooter && g >= next.group))
                 continue;
-            for (Band& b :
-                 formatSection(scope, m_report.groups.at(g).header, Role::GroupHeader, g, openHeader[g], 0))
+            for (Band& b : self.formatSection(scope, report.groups.at(g).header, Role::GroupHeader, g,
+                                              openHeader[g], 0))
                 put(b);
         }
-    };
-
-    for (int i = 0; i < bands.size(); ++i) {
-        Band& band = bands[i];
+    }
+    void place(Band& band, const Band* next) {
         qreal needed = band.height;
         // A group header stays with what follows it.
-        if (band.role == Role::GroupHeader && i + 1 < bands.size())
-            needed += bands.at(i + 1).height;
-        if (!pageOpen && band.role == Role::ReportHeader && doc.pages.isEmpty()) {
+        if (band.role == Role::GroupHeader && next)
+            needed += next->height;
+        if (!pageOpen && band.role == Role::ReportHeader && started == 0) {
             // As in every banded report: the report header opens the first page, the page
             // header follows it.
             clipTo(band, std::max<qreal>(0, bottom - margins.top()));
             startPage(band, &band);
             bodyEmpty = false;
             breakPending = band.newPageAfter;
-            continue;
+            return;
         }
         if (!pageOpen) {
             startPage(band);
         } else if (breakPending || (y + needed > bottom + Epsilon && !bodyEmpty)) {
             finishPage();
+            if (stopped)
+                return;
             startPage(band);
         }
         // Taller than a whole page: cut at the page footer rather than print over it.
@@ -533,39 +565,109 @@ void ReportLayout::paginate(QList<Band>& bands, ReportDocument& doc) {
             openHeader[band.group] = -1;
         breakPending = band.newPageAfter;
     }
-    if (!pageOpen)
-        startPage(Band());
-    finishPage();
+    void feed(Band&& band) {
+        if (stopped)
+            return;
+        if (pending)
+            place(*pending, &band);
+        pending = std::move(band);
+    }
+    void finish() {
+        if (pending && !stopped)
+            place(*pending, nullptr);
+        pending.reset();
+        if (stopped)
+            return;
+        if (!pageOpen)
+            startPage(Band());
+        finishPage();
+    }
+};
 
-    const QString count = QString::number(doc.pages.size());
-    for (int p = 0; p < doc.pages.size(); ++p)
-        for (DrawItem& d : doc.pages[p].items)
-            if (d.pageNumber)
-                for (QString& line : d.lines)
-                    line = QString(line)
-                               .replace(QLatin1String("%1"), QString::number(p + 1))
-                               .replace(QLatin1String("%2"), count);
+bool ReportLayout::printsPageCount() const {
+    auto counts = [](const ReportSection& section) {
+        for (const ReportItem& item : section.items)
+            if (item.kind == ReportItem::Kind::PageNumber && item.text.contains(QLatin1String("%2")))
+                return true;
+        return false;
+    };
+    for (const ReportSection* section : {&m_report.reportHeader, &m_report.pageHeader, &m_report.detail,
+                                         &m_report.pageFooter, &m_report.reportFooter})
+        if (counts(*section))
+            return true;
+    for (const ReportGroup& group : m_report.groups)
+        if (counts(group.header) || counts(group.footer))
+            return true;
+    return false;
 }
 
-bool ReportLayout::layout(ReportDocument* out, QString* error) {
+bool ReportLayout::pass(const ReportDocument& header, int pageCount, PageSink* sink, int* pages) {
     m_error.clear();
-    ReportDocument doc;
-    doc.title = m_report.title;
-    doc.icon = m_report.icon;
-    doc.layout = QPageLayout(m_report.pageSize, m_report.orientation, m_report.margins, QPageLayout::Point);
-
+    Pager pager(*this, header, pageCount, sink);
     Scope scope;
     scope.report = &m_report;
     scope.data = &m_report.data();
     scope.x = m_report.margins.left();
-    QList<Band> bands;
-    emitBody(scope, bands);
-    if (!m_error.isEmpty()) {
+    emitBody(scope, [&](Band&& band) { pager.feed(std::move(band)); });
+    if (!m_error.isEmpty())
+        return false;
+    pager.finish();
+    if (pages)
+        *pages = pager.started;
+    return !pager.stopped;
+}
+
+// "Page N of M" needs the count before the first page leaves. Pages are counted by a first
+// pass that lays the bands out and measures them without keeping or drawing anything, rather
+// than by filling the count in after the last page: that would need a PDF writer of our own
+// (Qt's compresses each page as it goes) and could serve neither the printer nor the preview.
+// The count pass costs one layout; the text widths it measures are cached for the second.
+bool ReportLayout::layout(PageSink& sink, QString* error) {
+    ReportDocument header;
+    header.title = m_report.title;
+    header.icon = m_report.icon;
+    header.layout = QPageLayout(m_report.pageSize, m_report.orientation, m_report.margins, QPageLayout::Point);
+    auto fail = [&] {
         if (error)
             *error = m_error;
         return false;
+    };
+    int count = -1;
+    if (printsPageCount() && !pass(header, -1, nullptr, &count))
+        return fail();
+    if (!sink.begin(header, count))
+        return false;
+    if (!pass(header, count, &sink, nullptr) && !m_error.isEmpty())
+        return fail();
+    return true;
+}
+
+namespace {
+
+// Keeps every page: what the preview and the tests read.
+class KeepPages : public PageSink {
+public:
+    explicit KeepPages(ReportDocument& doc) : m_doc(doc) {}
+    bool begin(const ReportDocument& document, int) override {
+        m_doc = document;
+        return true;
     }
-    paginate(bands, doc);
+    bool page(ReportPage&& page, int) override {
+        m_doc.pages << std::move(page);
+        return true;
+    }
+
+private:
+    ReportDocument& m_doc;
+};
+
+} // namespace
+
+bool ReportLayout::layout(ReportDocument* out, QString* error) {
+    ReportDocument doc;
+    KeepPages keep(doc);
+    if (!layout(keep, error))
+        return false;
     *out = std::move(doc);
     return true;
 }

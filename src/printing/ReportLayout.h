@@ -7,6 +7,7 @@
 #include <QList>
 #include <QVector>
 
+#include <functional>
 #include <unordered_map>
 
 namespace printing {
@@ -21,7 +22,9 @@ class ReportLayout {
 public:
     explicit ReportLayout(Report& report) : m_report(report) {}
 
+    // Every page at once (the preview and the tests), or one page after another to a sink.
     bool layout(ReportDocument* out, QString* error);
+    bool layout(PageSink& sink, QString* error);
 
     // Text broken into the lines a box of the given width shows; measured once, in points.
     struct TextLines {
@@ -52,14 +55,19 @@ private:
         QVector<QPair<int, int>> groupRange;
     };
 
-    void emitBody(Scope& scope, QList<Band>& out);
+    using BandOut = std::function<void(Band&&)>;
+    struct Pager;
+
+    void emitBody(Scope& scope, const BandOut& out);
     QList<Band> formatSection(Scope& scope, const ReportSection& def, Role role, int group, int row,
                               int page);
     QString summaryText(const Scope& scope, const ReportItem& item, Role role, int group, int row) const;
     static DrawItem textItem(const ReportItem& item, qreal x, qreal y, qreal* grownBottom);
     static void clipTo(Band& band, qreal maxHeight);
 
-    void paginate(QList<Band>& bands, ReportDocument& doc);
+    // Lays every band out once; pages go to the sink (none when only counting).
+    bool pass(const ReportDocument& header, int pageCount, PageSink* sink, int* pages);
+    bool printsPageCount() const;
 
     Report& m_report;
     QString m_error;

@@ -1,12 +1,15 @@
 #include "printing/ReportOutput.h"
 
 #include "printing/PageRenderer.h"
+#include "printing/Report.h"
 
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+
+#include <memory>
 
 namespace printing {
 
@@ -22,42 +25,101 @@ QPageLayout fullPage(const ReportDocument& doc) {
 
 } // namespace
 
-bool ReportOutput::writePdf(const ReportDocument& doc, const QString& path, QString* error) {
-    const QString shown = QFileInfo(path).fileName();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString());
-        return false;
+namespace {
+
+// Draws each page it is handed into a PDF file beside the target, which replaces the target
+// only once every page is written.
+class PdfPages : public PageSink {
+public:
+    explicit PdfPages(const QString& path) : m_path(path), m_file(path) {}
+    ~PdfPages() override {
+        if (m_painter.isActive())
+            m_painter.end();
     }
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(doc.title);
-        writer.setCreator(QStringLiteral("Quelmara"));
-        writer.setPageLayout(fullPage(doc));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            if (error)
-                *error = QStringLiteral("The PDF file %1 cannot be written.").arg(shown);
+
+    bool begin(const ReportDocument& doc, int) override {
+        if (!m_file.open(QIODevice::WriteOnly)) {
+            m_error = QStringLiteral("The PDF file %1 cannot be written: %2").arg(m_path, m_file.errorString());
             return false;
         }
-        for (int p = 0; p < doc.pageCount(); ++p) {
-            if (p > 0)
-                writer.newPage();
-            painter.save();
-            PageRenderer::beginPoints(painter);
-            PageRenderer::render(painter, doc, p);
-            painter.restore();
+        m_writer = std::make_unique<QPdfWriter>(&m_file);
+        m_writer->setTitle(doc.title);
+        m_writer->setCreator(QStringLiteral("Quelmara"));
+        m_writer->setPageLayout(fullPage(doc));
+        if (!m_painter.begin(m_writer.get())) {
+            m_file.cancelWriting();
+            m_error = QStringLiteral("The PDF file %1 cannot be written.").arg(QFileInfo(m_path).fileName());
+            return false;
         }
-        painter.end();
+        return true;
     }
-    if (file.error() != QFileDevice::NoError || !file.commit()) {
+    bool page(ReportPage&& page, int index) override {
+        if (index > 0)
+            m_writer->newPage();
+        m_painter.save();
+        PageRenderer::beginPoints(m_painter);
+        PageRenderer::render(m_painter, page);
+        m_painter.restore();
+        ++m_pages;
+        return true;
+    }
+    bool commit(QString* error) {
+        if (!m_error.isEmpty()) {
+            if (error)
+                *error = m_error;
+            return false;
+        }
+        if (m_painter.isActive())
+            m_painter.end();
+        m_writer.reset();
+        if (m_file.error() != QFileDevice::NoError || !m_file.commit()) {
+            if (error)
+                *error = QStringLiteral("The PDF file %1 cannot be written: %2").arg(m_path, m_file.errorString());
+            return false;
+        }
+        return true;
+    }
+    void cancel() {
+        if (m_painter.isActive())
+            m_painter.end();
+        m_writer.reset();
+        m_file.cancelWriting();
+    }
+    const QString& error() const { return m_error; }
+    int pages() const { return m_pages; }
+
+private:
+    QString m_path;
+    QSaveFile m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+    QString m_error;
+    int m_pages = 0;
+};
+
+} // namespace
+
+bool ReportOutput::writePdf(const ReportDocument& doc, const QString& path, QString* error) {
+    PdfPages out(path);
+    if (!out.begin(doc, doc.pageCount()))
+        return out.commit(error);
+    for (int p = 0; p < doc.pageCount(); ++p)
+        out.page(ReportPage(doc.pages.at(p)), p);
+    return out.commit(error);
+}
+
+bool ReportOutput::writePdf(Report& report, const QString& path, QString* error, int* pages) {
+    PdfPages out(path);
+    QString failure;
+    if (!report.run(out, &failure)) {
+        out.cancel();
         if (error)
-            *error = QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString());
+            *error = out.error().isEmpty() ? failure : out.error();
         return false;
     }
-    return true;
+    if (pages)
+        *pages = out.pages();
+    return out.commit(error);
 }
 
 bool ReportOutput::print(const ReportDocument& doc, QPrinter& printer, QString* error) {

@@ -8,12 +8,17 @@ class QPrinter;
 
 namespace printing {
 
+class Report;
+
 // The two ways a laid-out report leaves the program besides the preview.
 class ReportOutput {
 public:
     // Writes every page to a PDF file. The file appears whole or not at all: pages are written
     // to a temporary file beside it that replaces the target only once complete.
     static bool writePdf(const ReportDocument& doc, const QString& path, QString* error);
+    // Runs the report straight into a PDF file, page by page: no page is kept once written.
+    // pages, when given, receives the number written.
+    static bool writePdf(Report& report, const QString& path, QString* error, int* pages = nullptr);
     // Prints every page (or the printer's chosen range) on a configured printer.
     static bool print(const ReportDocument& doc, QPrinter& printer, QString* error);
 };

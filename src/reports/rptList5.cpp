@@ -21,32 +21,43 @@ QStringList rptList5::preparation(const ReportParameters& p) {
         QStringLiteral("drop table if exists temp.REPORT_PERIOD_QTY"),
         QStringLiteral(
             "create temp table REPORT_PERIOD_QTY (PRO_CODE TEXT COLLATE NOCASE PRIMARY KEY, QTY INTEGER)"),
-        // The period's quantity per product, read once from the period's documents.
+        // The period's quantity of each product of the category, read from the period's lines
+        // only: the work follows what was sold, not the size of the product table. A product
+        // that is not listed here carries 0.
         QStringLiteral(
             "insert into temp.REPORT_PERIOD_QTY select d.pro_code, cast(round(sum(d.tit_qty)) as integer) "
-            "from trans_master c, trans_item d where c.tma_code = d.tma_code and c.tma_type = %1 "
-            "and c.tma_date between %2 and %3 and d.pro_code is not null group by d.pro_code")
-            .arg(data::SqlText(documentType(p.reportId)), ReportParts::sqlDate(from),
-                 ReportParts::sqlDate(to)),
-        // Every product carries 0 (an empty value reads as 0) unless it moved in the period and
-        // belongs to the category.
-        QStringLiteral("update product set pro_temp_qty = 0 where pro_temp_qty <> 0"),
-        QStringLiteral("update product set pro_temp_qty = (select q.QTY from temp.REPORT_PERIOD_QTY q "
-                       "where q.PRO_CODE = product.pro_code) where %1 and pro_code in "
-                       "(select PRO_CODE from temp.REPORT_PERIOD_QTY)")
-            .arg(ReportParts::codeLike(QStringLiteral("cat_code"), p.cmbCatDescL5.code())),
+            "from trans_master c, trans_item d, product p where c.tma_code = d.tma_code and c.tma_type = %1 "
+            "and c.tma_date between %2 and %3 and p.pro_code = d.pro_code and %4 group by d.pro_code")
+            .arg(data::SqlText(documentType(p.reportId)), ReportParts::sqlDate(from), ReportParts::sqlDate(to),
+                 ReportParts::codeLike(QStringLiteral("p.cat_code"), p.cmbCatDescL5.code())),
     };
 }
 
 QString rptList5::query(int count, bool top) {
     // As the database's TOP did: the first count rows, and every row tied with the last of them.
+    // The quantity of the last row comes from the period's rows when enough of them lie on the
+    // far side of 0; only otherwise do the products that sold nothing take part (and then they
+    // are listed too, so the work follows the output).
     const QString direction = top ? QStringLiteral(" desc") : QStringLiteral(" asc");
+    const QString beyond = top ? QStringLiteral("> 0") : QStringLiteral("< 0");
+    const QString reaches = top ? QStringLiteral(">=") : QStringLiteral("<=");
+    const QString offset = QString::number(count - 1);
+    const QString last =
+        QStringLiteral(
+            "(case when (select count(*) from temp.REPORT_PERIOD_QTY where QTY %1) >= %2 "
+            "then (select QTY from temp.REPORT_PERIOD_QTY where QTY %1 order by 1%3 limit 1 offset %4) "
+            "else (select coalesce(q.QTY, 0) from product p left join temp.REPORT_PERIOD_QTY q "
+            "on q.PRO_CODE = p.pro_code order by 1%3 limit 1 offset %4) end)")
+            .arg(beyond, QString::number(count), direction, offset);
     return QStringLiteral(
-               "select pro_code, pro_desc, pro_brand, pro_model, coalesce(pro_temp_qty, 0) as pro_temp_qty "
-               "from product where coalesce(pro_temp_qty, 0) %1 coalesce((select coalesce(pro_temp_qty, 0) "
-               "from product order by 1%2 limit 1 offset %3), coalesce(pro_temp_qty, 0)) "
-               "order by 5%2, pro_desc, pro_code")
-        .arg(top ? QStringLiteral(">=") : QStringLiteral("<="), direction, QString::number(count - 1));
+               "select p.pro_code, p.pro_desc, p.pro_brand, p.pro_model, q.QTY as pro_temp_qty "
+               "from temp.REPORT_PERIOD_QTY q, product p where p.pro_code = q.PRO_CODE "
+               "and q.QTY %1 coalesce(%2, q.QTY) "
+               "union all select pro_code, pro_desc, pro_brand, pro_model, 0 from product "
+               "where 0 %1 coalesce(%2, 0) "
+               "and pro_code not in (select PRO_CODE from temp.REPORT_PERIOD_QTY) "
+               "order by 5%3, 2, 1")
+        .arg(reaches, last, direction);
 }
 
 std::unique_ptr<printing::Report> rptList5::definition(const ReportParameters& p) {

@@ -14,8 +14,8 @@ class rptList5 {
 public:
     static std::optional<printing::ReportDocument> build(const ReportParameters& parameters, QString* error);
     static std::unique_ptr<printing::Report> definition(const ReportParameters& parameters);
-    // The statements that put each product's period quantity into PRO_TEMP_QTY, and the query
-    // that reads the first count products (and those tied with the last) by it.
+    // The statements that gather each product's period quantity into a temporary table, and the
+    // query that reads the first count products (and those tied with the last) by it.
     static QStringList preparation(const ReportParameters& parameters);
     static QString query(int count, bool top);
     static QString documentType(const QString& reportId);

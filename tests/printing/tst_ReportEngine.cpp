@@ -81,6 +81,7 @@ class tst_ReportEngine : public QObject {
     Q_OBJECT
 private slots:
     void paginatesWithRepeatedHeadingsAndPageCount();
+    void pagesLeaveOneByOneWithTheirCount();
     void groupBreaksWithSubtotals();
     void columnsNamedAfterTheirTableAlias();
     void reportHeaderOpensTheFirstPage();
@@ -128,6 +129,65 @@ void tst_ReportEngine::paginatesWithRepeatedHeadingsAndPageCount() {
     QCOMPARE(none.pageCount(), 1);
     QCOMPARE(named(none, 0, QStringLiteral("lblPage")), QStringList{QStringLiteral("Page 1 of 1")});
     QVERIFY(named(none, 0, QStringLiteral("fdTotal")).isEmpty());
+}
+
+namespace {
+
+// Records what a sink is handed; stops after stopAfter pages when set.
+struct RecordingSink : printing::PageSink {
+    int announced = -2;
+    QList<int> indexes;
+    QStringList pageLabels;
+    int stopAfter = -1;
+    bool begin(const ReportDocument&, int pageCount) override {
+        announced = pageCount;
+        return true;
+    }
+    bool page(printing::ReportPage&& page, int index) override {
+        indexes << index;
+        for (const DrawItem& d : page.items)
+            if (d.name == QLatin1String("lblPage"))
+                pageLabels << d.lines.join(u' ');
+        return stopAfter < 0 || indexes.size() < stopAfter;
+    }
+};
+
+} // namespace
+
+void tst_ReportEngine::pagesLeaveOneByOneWithTheirCount() {
+    QStringList parties;
+    for (int i = 0; i < 100; ++i)
+        parties << QStringLiteral("P");
+    auto report = listing(itemRows(parties));
+    const ReportDocument whole = run(*report);
+
+    // The count is known before the first page leaves, and every page says it.
+    RecordingSink sink;
+    QString error;
+    QVERIFY2(report->run(sink, &error), qPrintable(error));
+    QCOMPARE(sink.announced, whole.pageCount());
+    QCOMPARE(sink.indexes.size(), whole.pageCount());
+    for (int p = 0; p < whole.pageCount(); ++p) {
+        QCOMPARE(sink.indexes.at(p), p);
+        QCOMPARE(sink.pageLabels.at(p), QStringLiteral("Page %1 of %2").arg(p + 1).arg(whole.pageCount()));
+    }
+
+    // A sink that refuses a page stops the layout there.
+    RecordingSink stopping;
+    stopping.stopAfter = 2;
+    report->run(stopping, &error);
+    QCOMPARE(stopping.indexes, QList<int>({0, 1}));
+
+    // Streamed straight to PDF: the same text as the pages laid out first.
+    QTemporaryDir dir;
+    int pages = 0;
+    QVERIFY2(printing::ReportOutput::writePdf(*report, dir.filePath(QStringLiteral("s.pdf")), &error, &pages),
+             qPrintable(error));
+    QCOMPARE(pages, whole.pageCount());
+    QVERIFY(printing::ReportOutput::writePdf(whole, dir.filePath(QStringLiteral("w.pdf")), &error));
+    const QString streamed = testing::pdfText(dir.filePath(QStringLiteral("s.pdf")));
+    QVERIFY(streamed.contains(QStringLiteral("Page 3 of %1").arg(whole.pageCount())));
+    QCOMPARE(streamed, testing::pdfText(dir.filePath(QStringLiteral("w.pdf"))));
 }
 
 void tst_ReportEngine::groupBreaksWithSubtotals() {
