@@ -211,6 +211,7 @@ void frmPayment::buildForm(const forms::EditorDeclaration& d) {
     m_add->setObjectName(QStringLiteral("cmdItem_0"));
     m_remove = new QPushButton(QStringLiteral("Remove"), this);
     m_remove->setObjectName(QStringLiteral("cmdItem_1"));
+    m_grid->setAppendButton(m_add);
     connect(m_add, &QPushButton::clicked, this, &frmPayment::addLine);
     connect(m_remove, &QPushButton::clicked, this, &frmPayment::removeLine);
     auto* linesRow = new QHBoxLayout;

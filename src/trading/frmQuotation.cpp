@@ -293,6 +293,7 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
         if (col == ScheduleGrid::Print)
             printPortion(row);
     });
+    m_pay->setAppendButton(m_payButtons[0]);
     connect(m_payButtons[0], &QPushButton::clicked, this, &frmQuotation::addPortion);
     connect(m_payButtons[1], &QPushButton::clicked, this, &frmQuotation::removePortion);
 

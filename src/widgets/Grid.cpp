@@ -2,7 +2,9 @@
 
 #include "widgets/GridDelegate.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -374,14 +376,40 @@ void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previou
 }
 
 void Grid::keyPressEvent(QKeyEvent* event) {
+    // These come here from an open cell editor too, which has no use for them.
+    const bool picker = event->key() == Qt::Key_F4 ||
+                        (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier);
+    if (picker && openPicker()) {
+        event->accept();
+        return;
+    }
     if (state() != EditingState) {
+        if (event->matches(QKeySequence::Copy)) {
+            event->accept();
+            QApplication::clipboard()->setText(selectedRowsText());
+            return;
+        }
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             // Taken here, so a dialog's default button does not also act on it.
             event->accept();
-            emit enterPressed(activeCol(), activeRow());
+            if (isReadOnly())
+                emit enterPressed(activeCol(), activeRow());
+            else
+                advance();
             return;
+        case Qt::Key_Delete: {
+            const QModelIndex current = currentIndex();
+            const CellKind kind = current.isValid() ? m_model->format(current.column()).kind : CellKind::Static;
+            if (kind == CellKind::Text || kind == CellKind::Integer || kind == CellKind::Decimal) {
+                event->accept();
+                if (!m_model->text(current.row(), current.column()).isEmpty())
+                    m_model->setData(current, QString(), Qt::EditRole);
+                return;
+            }
+            break;
+        }
         case Qt::Key_Space: {
             const QModelIndex current = currentIndex();
             if (isButton(current) && event->modifiers() == Qt::NoModifier) {
@@ -396,6 +424,112 @@ void Grid::keyPressEvent(QKeyEvent* event) {
         }
     }
     QTableView::keyPressEvent(event);
+}
+
+void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTableView::closeEditor(editor, hint);
+    // The delegate closes with SubmitModelCache on Return or Enter only.
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        advance();
+}
+
+QList<int> Grid::entryColumns() const {
+    QList<int> editable;
+    QList<int> buttons;
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = 0; visual < m_model->columnCount(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (column < 0 || QTableView::isColumnHidden(column))
+            continue;
+        switch (m_model->format(column).kind) {
+        case CellKind::Text:
+        case CellKind::Integer:
+        case CellKind::Decimal:
+        case CellKind::CheckBox:
+            editable << column + 1;
+            break;
+        case CellKind::Button:
+            buttons << column + 1;
+            break;
+        default:
+            break;
+        }
+    }
+    return editable.isEmpty() ? buttons : editable;
+}
+
+void Grid::enterRow(int row) {
+    const QList<int> columns = entryColumns();
+    if (row < 1 || row > maxRows())
+        return;
+    setActiveCell(columns.isEmpty() ? qMax(activeCol(), 1) : columns.first(), row);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void Grid::advance() {
+    const QModelIndex current = currentIndex();
+    const QList<int> columns = entryColumns();
+    if (!current.isValid() || columns.isEmpty())
+        return;
+    const QHeaderView* header = horizontalHeader();
+    const int here = header->visualIndex(current.column());
+    for (int column : columns) {
+        if (header->visualIndex(column - 1) > here) {
+            setCurrentIndex(m_model->index(current.row(), column - 1));
+            return;
+        }
+    }
+    if (current.row() + 1 < m_model->rowCount()) {
+        setCurrentIndex(m_model->index(current.row() + 1, columns.first() - 1));
+        return;
+    }
+    if (m_appendButton && m_appendButton->isEnabled() && !m_appendButton->isHidden())
+        m_appendButton->click();
+}
+
+bool Grid::openPicker() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return false;
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = 0; visual < m_model->columnCount(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (QTableView::isColumnHidden(column) || m_model->format(column).kind != CellKind::Button)
+            continue;
+        commitEdit();
+        // As a click would: the button's cell becomes the active one first.
+        setCurrentIndex(m_model->index(current.row(), column));
+        emit buttonClicked(column + 1, current.row() + 1);
+        return true;
+    }
+    return false;
+}
+
+QString Grid::selectedRowsText() const {
+    QList<int> rows;
+    if (selectionModel())
+        for (const QModelIndex& index : selectionModel()->selectedIndexes())
+            if (!rows.contains(index.row()))
+                rows << index.row();
+    if (rows.isEmpty() && currentIndex().isValid())
+        rows << currentIndex().row();
+    std::sort(rows.begin(), rows.end());
+    QList<int> columns;
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = 0; visual < m_model->columnCount(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!QTableView::isColumnHidden(column) && m_model->format(column).kind != CellKind::Button)
+            columns << column;
+    }
+    QString text;
+    for (int row : rows) {
+        completeFill(row + 1);
+        QStringList cells;
+        for (int column : columns)
+            cells << m_model->text(row, column);
+        text += cells.join(u'\t') + u'\n';
+    }
+    return text;
 }
 
 bool Grid::isButton(const QModelIndex& index) const {
