@@ -2,6 +2,7 @@
 
 #include "data/ProgramValues.h"
 #include "ui/Placement.h"
+#include "widgets/KeyboardOrder.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -43,6 +44,14 @@ QAction* ChildWindow::addFileMenu(const QString& itemCaption, const QKeySequence
     }
     connect(item, &QAction::triggered, this, &ChildWindow::closeWindow);
     return item;
+}
+
+void ChildWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_keyboardReady) {
+        m_keyboardReady = true;
+        widgets::prepareKeyboard(this);
+    }
 }
 
 void ChildWindow::closeEvent(QCloseEvent* event) {

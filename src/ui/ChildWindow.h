@@ -31,6 +31,8 @@ protected:
     // Asked before closing; false keeps the window open.
     virtual bool queryClose() { return true; }
     void closeEvent(QCloseEvent* event) override;
+    // The first showing orders Tab and puts the focus in the first input.
+    void showEvent(QShowEvent* event) override;
     // The File menu (mnu_file, "&File") with its one item itm_file_0, which closes the window.
     QAction* addFileMenu(const QString& itemCaption, const QKeySequence& shortcut);
     QMenu* fileMenu() const { return m_fileMenu; }
@@ -40,6 +42,7 @@ private:
     QString m_placement = QStringLiteral("LEFT_TOP");
     int m_widthTwips = 0;
     int m_heightTwips = 0;
+    bool m_keyboardReady = false;
 };
 
 } // namespace ui

@@ -38,6 +38,8 @@ Grid::Grid(QWidget* parent)
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectItems);
     setWordWrap(false);
+    // Tab goes on to the next control; Enter and the arrows move between cells.
+    setTabKeyNavigation(false);
     // Fixed row heights keep a grid of many rows cheap: nothing is measured per row.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -427,10 +429,13 @@ void Grid::keyPressEvent(QKeyEvent* event) {
 }
 
 void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-    QTableView::closeEditor(editor, hint);
+    const bool tab = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
     // The delegate closes with SubmitModelCache on Return or Enter only.
     if (hint == QAbstractItemDelegate::SubmitModelCache)
         advance();
+    else if (tab)
+        QWidget::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
 }
 
 QList<int> Grid::entryColumns() const {

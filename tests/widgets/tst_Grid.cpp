@@ -627,14 +627,28 @@ void tst_Grid::userMovesEmitLeaveCellFromTheCellLeft() {
                                   "leave 2,2 to 1,3 active 2,2"}));
     QCOMPARE(grid.activeRow(), 3);
 
-    // Tab out of an edited cell: the new text is in the cell before the cell is left.
+    // Return out of an edited cell: the new text is in the cell before the cell is left.
     events.clear();
     grid.edit(cell(grid, 1, 3));
     auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(cell(grid, 1, 3)));
     QVERIFY(editor);
     editor->setText("new");
-    QTest::keyClick(editor, Qt::Key_Tab);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the commit on Return is queued
     QCOMPARE(events, QStringList({"changed 1,3 reads new", "leave 1,3 to 2,3 active 1,3"}));
+
+    // Tab out of an edited cell keeps the text and goes on to the next control, not the next cell.
+    events.clear();
+    QLineEdit after(grid.window());
+    after.show();
+    grid.edit(cell(grid, 2, 3));
+    editor = qobject_cast<QLineEdit*>(grid.indexWidget(cell(grid, 2, 3)));
+    QVERIFY(editor);
+    editor->setText("tabbed");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCOMPARE(events, QStringList({"changed 2,3 reads tabbed"}));
+    QCOMPARE(grid.activeCol(), 2);
+    QVERIFY(!grid.isEditing());
 }
 
 void tst_Grid::programMovesEmitNoLeaveCell() {
