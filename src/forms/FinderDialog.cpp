@@ -1,5 +1,6 @@
 #include "forms/FinderDialog.h"
 
+#include "data/ProgramValues.h"
 #include "ui/Placement.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
@@ -29,6 +30,7 @@ FinderDialog::FinderDialog(const QString& context, int designWidth, int designHe
     m_grid->setObjectName(QStringLiteral("grd_find"));
     m_grid->setReadOnly(true);
     m_grid->setRowSelect(true);
+    m_grid->setSortable(true, data::program().DateFormat);
     // A long list keeps coming in while the finder is open; Cancel, Esc and a new search act
     // at once instead of waiting for its end.
     m_grid->setBackgroundFill(true);

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDate>
+#include <numeric>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -77,6 +79,10 @@ void Grid::fill(const GridModel::FillStep& step) {
     // one shows its first screen at once.
     constexpr int FirstSliceMs = 50;
     ProgramMove move(this);
+    if (m_sortable) {
+        horizontalHeader()->setSortIndicatorShown(false);
+        m_sortColumn = 0;
+    }
     m_model->stopFill();
     m_model->setRowCount(0);
     m_model->startFill(step);
@@ -535,6 +541,73 @@ QString Grid::selectedRowsText() const {
         text += cells.join(u'\t') + u'\n';
     }
     return text;
+}
+
+void Grid::setSortable(bool sortable, const QString& dateFormat) {
+    m_sortDateFormat = dateFormat;
+    if (sortable == m_sortable)
+        return;
+    m_sortable = sortable;
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsClickable(sortable || header->sectionsClickable());
+    if (!sortable) {
+        header->setSortIndicatorShown(false);
+        return;
+    }
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (!m_sortable)
+            return;
+        // The header has flipped its indicator by now; what was sorted last is kept here.
+        const bool again = m_sortColumn == section + 1;
+        sortByColumn(section + 1, again && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                               : Qt::AscendingOrder);
+    });
+}
+
+void Grid::sortByColumn(int col, Qt::SortOrder order) {
+    completeFill();
+    const int column = col - 1;
+    const int rows = m_model->rowCount();
+    if (column < 0 || column >= maxCols())
+        return;
+    // One kind of key for the whole column: numbers if every filled cell is one, else dates,
+    // else text without regard to case. Empty cells come first going up.
+    QVector<QString> texts(rows);
+    QVector<double> numbers(rows, 0);
+    QVector<double> days(rows, 0);
+    bool allNumbers = true;
+    bool allDates = !m_sortDateFormat.isEmpty();
+    for (int r = 0; r < rows; ++r) {
+        texts[r] = m_model->text(r, column).trimmed();
+        if (texts[r].isEmpty())
+            continue;
+        bool ok = false;
+        numbers[r] = QString(texts[r]).remove(u',').toDouble(&ok);
+        allNumbers = allNumbers && ok;
+        if (allDates) {
+            const QDate date = QDate::fromString(texts[r], m_sortDateFormat);
+            allDates = date.isValid();
+            days[r] = double(date.toJulianDay());
+        }
+    }
+    const QVector<double>* keys = allNumbers ? &numbers : allDates ? &days : nullptr;
+    const bool up = order == Qt::AscendingOrder;
+    QVector<int> rowOrder(rows);
+    std::iota(rowOrder.begin(), rowOrder.end(), 0);
+    std::stable_sort(rowOrder.begin(), rowOrder.end(), [&](int a, int b) {
+        if (texts[a].isEmpty() || texts[b].isEmpty())
+            return texts[a].isEmpty() != texts[b].isEmpty() && texts[a].isEmpty() == up;
+        if (keys)
+            return up ? keys->at(a) < keys->at(b) : keys->at(b) < keys->at(a);
+        const int c = QString::compare(texts[a], texts[b], Qt::CaseInsensitive);
+        return up ? c < 0 : c > 0;
+    });
+    commitEdit();
+    m_model->reorderRows(rowOrder);
+    m_sortColumn = col;
+    m_sortOrder = order;
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(column, order);
 }
 
 bool Grid::isButton(const QModelIndex& index) const {

@@ -137,6 +137,11 @@ public:
     // between cells and a line feed after each row, as spreadsheets take them.
     QString selectedRowsText() const;
 
+    // A click on a column header sorts the rows by that column, a second click the other way.
+    // Numbers sort as numbers and dates in dateFormat (the program's short date) as dates.
+    void setSortable(bool sortable, const QString& dateFormat = QString());
+    void sortByColumn(int col, Qt::SortOrder order);
+
 signals:
     // The user changed a cell's text (typed and committed, ticked, unticked).
     void cellChanged(int col, int row);
@@ -192,6 +197,10 @@ private:
     QTimer m_fillTimer;
     bool m_busyCursor = false;
     QPointer<QAbstractButton> m_appendButton;
+    bool m_sortable = false;
+    QString m_sortDateFormat;
+    int m_sortColumn = 0;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 
 } // namespace widgets

@@ -120,6 +120,8 @@ private slots:
     void cellChangedOnlyForUserEdits();
     void doubleClickAndEnterReportTheActiveCell();
     void entryKeysMoveOnAddPickEmptyAndCopy();
+    void headerClickSortsByTheColumnsKind_data();
+    void headerClickSortsByTheColumnsKind();
     void userMovesEmitLeaveCellFromTheCellLeft();
     void programMovesEmitNoLeaveCell();
     void gotFocusOnlyWhenFocusComesFromOutside();
@@ -600,6 +602,48 @@ void tst_Grid::entryKeysMoveOnAddPickEmptyAndCopy() {
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("s1\t\t1\n\t\t\n"));
+}
+
+void tst_Grid::headerClickSortsByTheColumnsKind_data() {
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QStringList>("ascending");
+    // Numbers by value (not "10" before "9"), dates by day, text without case; empties first.
+    QTest::newRow("numbers") << QStringList{"10", "9", "", "1,200.50", "-3"}
+                             << QStringList{"", "-3", "9", "10", "1,200.50"};
+    QTest::newRow("dates") << QStringList{"02/01/2026", "31/12/2025", "15/06/2024"}
+                           << QStringList{"15/06/2024", "31/12/2025", "02/01/2026"};
+    QTest::newRow("text") << QStringList{"beta", "Alpha", "gamma", "10 pens"}
+                          << QStringList{"10 pens", "Alpha", "beta", "gamma"};
+}
+
+void tst_Grid::headerClickSortsByTheColumnsKind() {
+    QFETCH(QStringList, cells);
+    QFETCH(QStringList, ascending);
+    Grid grid;
+    grid.setReadOnly(true);
+    grid.setRowSelect(true);
+    grid.setSortable(true, "dd/MM/yyyy");
+    QVector<QStringList> rows;
+    for (int i = 0; i < cells.size(); ++i)
+        rows << QStringList{QString("k%1").arg(i), cells.at(i)};
+    grid.setMaxCols(2);
+    grid.setRows(rows);
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setActiveRow(1);
+    const QString activeKey = grid.cellText(1, 1);
+    QHeaderView* header = grid.horizontalHeader();
+    const QPoint second(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
+
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, second);
+    QCOMPARE(columnTexts(grid, 2), ascending);
+    QCOMPARE(grid.cellText(1, grid.activeRow()), activeKey); // the cursor stays on its row
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, second);
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    QCOMPARE(columnTexts(grid, 2), descending);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 void tst_Grid::userMovesEmitLeaveCellFromTheCellLeft() {
