@@ -551,6 +551,7 @@ bool ReportLayout::layout(ReportDocument* out, QString* error) {
     m_error.clear();
     ReportDocument doc;
     doc.title = m_report.title;
+    doc.subject = m_report.subject;
     doc.icon = m_report.icon;
     doc.layout = QPageLayout(m_report.pageSize, m_report.orientation, m_report.margins, QPageLayout::Point);
 

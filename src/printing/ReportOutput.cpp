@@ -32,7 +32,7 @@ bool ReportOutput::writePdf(const ReportDocument& doc, const QString& path, QStr
     }
     {
         QPdfWriter writer(&file);
-        writer.setTitle(doc.title);
+        writer.setTitle(doc.subject.isEmpty() ? doc.title : doc.subject);
         writer.setCreator(QStringLiteral("Quelmara"));
         writer.setPageLayout(fullPage(doc));
         QPainter painter;
