@@ -187,6 +187,7 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     m_party.nameEnglish = widgets::displayLabel(this, QStringLiteral("lblComDescE"));
     m_party.nameChinese = widgets::displayLabel(this, QStringLiteral("lblComDescC"));
     m_partyButton = new QPushButton(QStringLiteral("..."), this);
+    m_partyButton->setToolTip(QStringLiteral("Choose the customer or vendor"));
     m_partyButton->setObjectName(QStringLiteral("cmdCom"));
     m_partyButton->setFixedWidth(28);
     m_fields[0] = makeDateField();
@@ -341,6 +342,7 @@ void frmQuotation::applyChineseCaptions() {
     for (QPushButton* b : m_payButtons)
         b->setFont(font);
     m_pay->applyChineseHeaders();
+    m_partyButton->setToolTip(QStringLiteral("選擇客戶或供應商"));
 }
 
 QLineEdit* frmQuotation::field(int index) const {

@@ -324,6 +324,12 @@ void Grid::setColumnButton(int col, const QString& caption, const QIcon& icon) {
     applyFormat(col, format);
 }
 
+void Grid::setColumnToolTip(int col, const QString& toolTip) {
+    ColumnFormat format = columnFormat(col);
+    format.toolTip = toolTip;
+    applyFormat(col, format);
+}
+
 void Grid::setColumnCheckBox(int col) {
     ColumnFormat format = columnFormat(col);
     format.kind = CellKind::CheckBox;

@@ -108,6 +108,7 @@ public:
     void setColumnStatic(int col);
     void setColumnButton(int col, const QString& caption, const QIcon& icon = QIcon());
     void setColumnCheckBox(int col);
+    void setColumnToolTip(int col, const QString& toolTip);
     void setColumnAlignment(int col, Qt::Alignment alignment);
 
     // No cell can be edited or ticked (finders); button cells still click.

@@ -121,6 +121,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return cellText(cell);
     case Qt::TextAlignmentRole:
         return int(format.effectiveAlignment());
+    case Qt::ToolTipRole:
+        return format.toolTip.isEmpty() ? QVariant() : QVariant(format.toolTip);
     case Qt::CheckStateRole:
         if (format.kind == CellKind::CheckBox)
             return cellBytes(cell) == "1" ? Qt::Checked : Qt::Unchecked;

@@ -30,6 +30,7 @@ struct ColumnFormat {
     bool padDecimals = true; // Decimal: "12.50" rather than "12.5"
     QString caption;         // Button
     QIcon icon;              // Button
+    QString toolTip;         // Button: what it does, as its caption does not say
     Qt::Alignment alignment; // empty: the kind's own (numbers right, buttons and boxes centred)
 
     Qt::Alignment effectiveAlignment() const;

@@ -3,6 +3,7 @@
 #include "masters/frmCompany.h"
 #include "masters/frmCompanyFind.h"
 #include "settlement/frmPayment.h"
+#include "shell/frmAbout.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSession.h"
 #include "trading/ItemGrid.h"
@@ -10,6 +11,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -68,7 +72,7 @@ std::unique_ptr<frmQuotation> salesEditor() {
 
 } // namespace
 
-class tst_KeyboardEntry : public QObject {
+class tst_DailyUse : public QObject {
     Q_OBJECT
 
 private:
@@ -185,6 +189,49 @@ private slots:
         QCOMPARE(opened, QStringLiteral("frmUnpaidFind"));
     }
 
+    // The "..." buttons say what they choose, in the window's language.
+    void iconButtonsHaveToolTips() {
+        for (const QString& language : {QString(), QStringLiteral("CHINESE")}) {
+            data::program().Language = language;
+            auto e = salesEditor();
+            const QString party = e->findChild<QPushButton*>(QStringLiteral("cmdCom"))->toolTip();
+            const QString product = e->itemGrid()
+                                        ->model()
+                                        ->index(0, trading::ItemGrid::Pick - 1)
+                                        .data(Qt::ToolTipRole)
+                                        .toString();
+            e->itemGrid()->setMaxRows(1);
+            const QString cell =
+                e->itemGrid()->model()->index(0, trading::ItemGrid::Pick - 1).data(Qt::ToolTipRole).toString();
+            QVERIFY(product.isEmpty() || product == cell);
+            if (language.isEmpty()) {
+                QCOMPARE(party, QStringLiteral("Choose the customer or vendor"));
+                QCOMPARE(cell, QStringLiteral("Choose the product (F4)"));
+            } else {
+                QCOMPARE(party, QStringLiteral("選擇客戶或供應商"));
+                QCOMPARE(cell, QStringLiteral("選擇產品 (F4)"));
+            }
+        }
+        data::program().Language.clear();
+    }
+
+    // About names the version, the libraries and the data file open now.
+    void aboutTellsWhatSupportAsks() {
+        const QString details = shell::frmAbout::detailsText();
+        QVERIFY2(details.contains(QStringLiteral("Version 3.")), qPrintable(details));
+        QVERIFY(details.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
+        QVERIFY2(QRegularExpression(QStringLiteral("SQLCipher \\d+\\.\\d+.* \\(SQLite 3\\.")).match(details).hasMatch(),
+                 qPrintable(details));
+        const QString file = QFileInfo(m_session->file().path()).fileName();
+        QVERIFY2(QRegularExpression(QStringLiteral("Data file: /\\S+/") + QRegularExpression::escape(file) + u'\n')
+                     .match(details)
+                     .hasMatch(),
+                 qPrintable(details));
+        QVERIFY(details.contains(QStringLiteral("Licence: ")));
+        shell::frmAbout about(nullptr);
+        QCOMPARE(about.findChild<QLabel*>(QStringLiteral("lbl_details"))->text(), details);
+    }
+
     // Finders: the first box has the focus; Enter there finds, Down goes to the list, Enter on
     // a row chooses it; Esc anywhere cancels.
     void finderKeys() {
@@ -216,5 +263,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_KeyboardEntry)
-#include "tst_KeyboardEntry.moc"
+QTEST_MAIN(tst_DailyUse)
+#include "tst_DailyUse.moc"
