@@ -46,6 +46,8 @@ Grid::Grid(QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
+    // Users arrange the columns; the window keeps their arrangement (see ChildWindow).
+    horizontalHeader()->setSectionsMovable(true);
 
     connect(m_model, &GridModel::cellEdited, this,
             [this](int row, int column) { emit cellChanged(column + 1, row + 1); });

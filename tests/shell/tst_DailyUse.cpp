@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QPlainTextEdit>
@@ -187,6 +188,35 @@ private slots:
         QTest::keyClick(lines, Qt::Key_Down, Qt::AltModifier);
         forms::setFinderHook({});
         QCOMPARE(opened, QStringLiteral("frmUnpaidFind"));
+    }
+
+    // A window opens where its user left it, with the grid's columns as they were; another user
+    // has their own.
+    void windowsAndColumnsRememberedPerUser() {
+        testing::ScriptedPrompt prompt;
+        {
+            auto e = salesEditor();
+            show(*e);
+            e->resize(820, 610);
+            e->itemGrid()->setColWidth(trading::ItemGrid::Description, 311);
+            e->itemGrid()->horizontalHeader()->moveSection(trading::ItemGrid::Quantity - 1, 0);
+            e->closeWindow();
+        }
+        auto again = salesEditor();
+        show(*again);
+        QCOMPARE(again->size(), QSize(820, 610));
+        QCOMPARE(again->itemGrid()->colWidth(trading::ItemGrid::Description), 311);
+        QCOMPARE(again->itemGrid()->horizontalHeader()->logicalIndex(0), trading::ItemGrid::Quantity - 1);
+        QCOMPARE(again->itemGrid()->entryColumns().first(), int(trading::ItemGrid::Quantity));
+        again->closeWindow();
+
+        data::program().CurrentUser = QStringLiteral("CLERK");
+        auto other = salesEditor();
+        show(*other);
+        QVERIFY(other->size() != QSize(820, 610));
+        QCOMPARE(other->itemGrid()->horizontalHeader()->logicalIndex(0), 0);
+        other->closeWindow();
+        data::program().CurrentUser = QStringLiteral("ADMIN");
     }
 
     // The "..." buttons say what they choose, in the window's language.
