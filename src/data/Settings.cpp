@@ -10,6 +10,8 @@ namespace data {
 namespace {
 
 std::unique_ptr<QSettings> iniFile() {
+    if (const QString file = qEnvironmentVariable("QUEL_SETTINGS_FILE").trimmed(); !file.isEmpty())
+        return std::make_unique<QSettings>(file, QSettings::IniFormat);
     return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quelmara"),
                                        QStringLiteral("quel"));
 }
@@ -43,6 +45,27 @@ void DataSettings::save() const {
     const auto ini = iniFile();
     ini->setValue(QStringLiteral("data/file"), dataFile);
     ini->setValue(QStringLiteral("data/password"), dataPassword);
+}
+
+namespace {
+
+QString screenKey(const QString& user, const QString& key) {
+    // A user name or window title may hold characters QSettings reads as a path.
+    QString safeUser = user.isEmpty() ? QStringLiteral("_") : user;
+    safeUser.replace(u'/', u'_').replace(u'\\', u'_');
+    QString safeKey = key;
+    safeKey.replace(u'\\', u'_');
+    return QStringLiteral("screen/%1/%2").arg(safeUser, safeKey);
+}
+
+} // namespace
+
+QByteArray ScreenSettings::value(const QString& user, const QString& key) {
+    return iniFile()->value(screenKey(user, key)).toByteArray();
+}
+
+void ScreenSettings::setValue(const QString& user, const QString& key, const QByteArray& value) {
+    iniFile()->setValue(screenKey(user, key), value);
 }
 
 } // namespace data

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace data {
@@ -15,6 +16,13 @@ struct DataSettings {
     static QString defaultDataFile();
     static DataSettings load();
     void save() const;
+};
+
+// What each user arranged on the screen (window places, grid columns), in the same settings
+// file under the user's name. QUEL_SETTINGS_FILE names another file (tests, portable use).
+struct ScreenSettings {
+    static QByteArray value(const QString& user, const QString& key);
+    static void setValue(const QString& user, const QString& key, const QByteArray& value);
 };
 
 } // namespace data

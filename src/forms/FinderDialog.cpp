@@ -1,10 +1,13 @@
 #include "forms/FinderDialog.h"
 
+#include "data/ProgramValues.h"
 #include "ui/Placement.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
+#include "widgets/KeyboardOrder.h"
 #include "widgets/TextInput.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -27,6 +30,7 @@ FinderDialog::FinderDialog(const QString& context, int designWidth, int designHe
     m_grid->setObjectName(QStringLiteral("grd_find"));
     m_grid->setReadOnly(true);
     m_grid->setRowSelect(true);
+    m_grid->setSortable(true, data::program().DateFormat);
     // A long list keeps coming in while the finder is open; Cancel, Esc and a new search act
     // at once instead of waiting for its end.
     m_grid->setBackgroundFill(true);
@@ -39,6 +43,11 @@ FinderDialog::FinderDialog(const QString& context, int designWidth, int designHe
     connect(m_find, &QPushButton::clicked, this, [this] { search(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &widgets::Grid::doubleClicked, this, [this] { choose(); });
+    // Enter on a row is its double click.
+    connect(m_grid, &widgets::Grid::enterPressed, this, [this](int, int row) {
+        if (row > 0)
+            choose();
+    });
 }
 
 QPushButton* FinderDialog::addClearButton() {
@@ -61,11 +70,32 @@ void FinderDialog::applyChineseButtonCaptions() {
 }
 
 void FinderDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && !m_escapeCloses) {
+    // Keys the search boxes leave unused: Enter finds, Down goes to the list.
+    QWidget* focus = focusWidget();
+    const bool inBox = focus && focus != m_grid && !m_grid->isAncestorOf(focus) &&
+                       !qobject_cast<QAbstractButton*>(focus);
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (inBox && plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         event->accept();
+        search();
+        return;
+    }
+    if (inBox && plain && event->key() == Qt::Key_Down && m_grid->maxRows() > 0) {
+        event->accept();
+        if (m_grid->activeRow() == 0)
+            m_grid->setActiveRow(1);
+        m_grid->setFocus(Qt::TabFocusReason);
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void FinderDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_keyboardReady) {
+        m_keyboardReady = true;
+        widgets::prepareKeyboard(this);
+    }
 }
 
 QString FinderDialog::activeCode() const {

@@ -47,9 +47,8 @@ protected:
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* addClearButton();
     void applyChineseButtonCaptions();
-    // Only finders that say so close on Esc; in the others the key does nothing.
-    void setEscapeCloses(bool closes) { m_escapeCloses = closes; }
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // The code in column 1 of the active row; empty when there is none.
     QString activeCode() const;
     // The usual arrangement: the search fields with the buttons beside them, the grid below.
@@ -64,7 +63,7 @@ private:
     QPushButton* m_find;
     QPushButton* m_cancel;
     QPushButton* m_clear = nullptr;
-    bool m_escapeCloses = false;
+    bool m_keyboardReady = false;
     int m_designWidth;
     int m_designHeight;
 };

@@ -234,6 +234,8 @@ bool InsertGridRows(widgets::Grid* grid, const QString& table, const QStringList
 void AddRemoveRow(int action, widgets::Grid* grid) {
     if (action == 0) {
         grid->appendRow();
+        // Typing goes into the new line, not into the Add button again.
+        grid->enterRow(grid->maxRows());
     } else if (action == 1 && grid->maxRows() > 0) {
         grid->setRow(grid->activeRow());
         grid->deleteRowAt(grid->activeRow());

@@ -53,7 +53,7 @@ bool InsertGridRows(widgets::Grid* grid, const QString& table, const QStringList
                     const QStringList& keyColumns, const QStringList& keyValues,
                     const QString& sequenceColumn, const QString& sequenceFormat = QStringLiteral("00#"),
                     data::Database* db = nullptr);
-// 0 appends an empty row; 1 deletes the active row (nothing when the grid is empty).
+// 0 appends an empty row and enters it (Grid::enterRow); 1 deletes the active row (nothing when the grid is empty).
 void AddRemoveRow(int action, widgets::Grid* grid);
 
 // Appends the column's values, as text or as numbers, to a combo box or list widget.

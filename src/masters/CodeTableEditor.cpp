@@ -99,6 +99,7 @@ void CodeTableEditor::buildForm(const QString& fileItemCaption) {
         m_grid->setColumnDecimal(RateCol, -RateLimit, RateLimit, 2);
         m_grid->setColWidthChars(RateCol, 14);
     }
+    m_grid->setAppendButton(m_buttons[0]);
     connect(m_grid, &widgets::Grid::leaveCell, this, [this] { SaveActiveRow(); });
 
     m_lastId = new QLabel(QStringLiteral("0"), this);

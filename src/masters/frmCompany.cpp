@@ -133,6 +133,7 @@ void frmCompany::buildForm(const forms::EditorDeclaration& d) {
     m_add->setObjectName(QStringLiteral("cmdItem_0"));
     m_remove = new QPushButton(QStringLiteral("Remove"), this);
     m_remove->setObjectName(QStringLiteral("cmdItem_1"));
+    m_contacts->setAppendButton(m_add);
     connect(m_add, &QPushButton::clicked, this, [this] {
         forms::AddRemoveRow(0, m_contacts);
         markChanged();

@@ -31,7 +31,6 @@ const QStringList DocumentTypes{QStringLiteral("QT"), QStringLiteral("SC"), QStr
 frmCompanyFind::frmCompanyFind(const QString& context)
     : forms::FinderDialog(context, DesignWidth, DesignHeight) {
     setObjectName(QStringLiteral("frmCompanyFind"));
-    setEscapeCloses(true);
     const bool vendor = isVendorSide();
     setWindowTitle(vendor ? QStringLiteral("Find Vendor") : QStringLiteral("Find Customer"));
 
@@ -54,7 +53,6 @@ frmCompanyFind::frmCompanyFind(const QString& context)
     g->setColWidthChars(1, 10);
     g->setColWidthChars(2, 30);
     g->setColWidthChars(3, 20);
-    connect(g, &widgets::Grid::enterPressed, this, [this] { choose(); });
     QPushButton* clearButton = addClearButton();
     connect(clearButton, &QPushButton::clicked, this, &frmCompanyFind::clear);
 

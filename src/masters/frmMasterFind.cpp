@@ -48,7 +48,6 @@ frmMasterFind::frmMasterFind(const QString& context)
     g->setColumnHeader(2, QStringLiteral("Description"));
     g->setColWidthChars(1, 8);
     g->setColWidthChars(2, 40);
-    connect(g, &widgets::Grid::enterPressed, this, [this] { choose(); });
 
     auto* boxes = new QGridLayout;
     for (int i = 0; i < 2; ++i) {

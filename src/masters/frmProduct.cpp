@@ -101,6 +101,7 @@ void frmProduct::buildForm(const forms::EditorDeclaration& d) {
     m_catCode->setMinimumWidth(50);
     m_catDesc = display(this, QStringLiteral("lblCatDesc"));
     m_categoryButton = new QPushButton(QStringLiteral("..."), this);
+    m_categoryButton->setToolTip(QStringLiteral("Choose the category"));
     m_categoryButton->setObjectName(QStringLiteral("cmdCat"));
     m_categoryButton->setFixedWidth(28);
     connect(m_categoryButton, &QPushButton::clicked, this, &frmProduct::chooseCategory);
@@ -173,6 +174,7 @@ void frmProduct::buildForm(const forms::EditorDeclaration& d) {
 }
 
 void frmProduct::applyChineseCaptions() {
+    m_categoryButton->setToolTip(QStringLiteral("選擇類別"));
     setWindowTitle(QStringLiteral("貨品"));
     applyChineseCommandCaptions();
     declaration().applyCaptions(this, true);

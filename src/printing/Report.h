@@ -22,6 +22,9 @@ public:
     Report();
 
     QString title;
+    // What the pages are (a document's code, a report's name): the PDF's title and the start of
+    // the file name Save as PDF proposes. Empty: the title.
+    QString subject;
     QIcon icon;
     QPageSize pageSize{QPageSize::A4};
     QPageLayout::Orientation orientation = QPageLayout::Portrait;

@@ -35,6 +35,9 @@ struct ReportPage {
 class ReportDocument {
 public:
     QString title;
+    // What the pages are (a document's code, a report's name): the PDF's title and the start of
+    // the file name Save as PDF proposes. Empty: the title.
+    QString subject;
     QIcon icon;
     QPageLayout layout; // paper, orientation and margins
     QList<ReportPage> pages;

@@ -625,6 +625,7 @@ bool ReportLayout::pass(const ReportDocument& header, int pageCount, PageSink* s
 bool ReportLayout::layout(PageSink& sink, QString* error) {
     ReportDocument header;
     header.title = m_report.title;
+    header.subject = m_report.subject;
     header.icon = m_report.icon;
     header.layout = QPageLayout(m_report.pageSize, m_report.orientation, m_report.margins, QPageLayout::Point);
     auto fail = [&] {

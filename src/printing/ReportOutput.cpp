@@ -43,7 +43,7 @@ public:
             return false;
         }
         m_writer = std::make_unique<QPdfWriter>(&m_file);
-        m_writer->setTitle(doc.title);
+        m_writer->setTitle(doc.subject.isEmpty() ? doc.title : doc.subject);
         m_writer->setCreator(QStringLiteral("Quelmara"));
         m_writer->setPageLayout(fullPage(doc));
         if (!m_painter.begin(m_writer.get())) {

@@ -4,7 +4,14 @@
 #include "printing/ReportOutput.h"
 
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStandardPaths>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
@@ -18,6 +25,15 @@ namespace printing {
 namespace {
 
 const qreal Zooms[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
+// The zoom box's entries after the steps.
+constexpr qreal FitWidthEntry = -1;
+constexpr qreal FitPageEntry = -2;
+
+// Where Save as PDF proposes to save, for the rest of the session.
+QString& lastPdfFolder() {
+    static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder;
+}
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -47,6 +63,8 @@ ReportPreview::ReportPreview(ReportDocument doc, MessageFn message, QWidget* par
     m_zoomBox->setObjectName(QStringLiteral("cmbZoom"));
     for (qreal z : Zooms)
         m_zoomBox->addItem(QStringLiteral("%1%").arg(int(z * 100)), z);
+    m_zoomBox->addItem(QStringLiteral("Fit Width"), FitWidthEntry);
+    m_zoomBox->addItem(QStringLiteral("Fit Page"), FitPageEntry);
     m_zoomBox->setCurrentIndex(2);
     QPushButton* print = button(QStringLiteral("cmdPrint"), QStringLiteral("&Print..."), this);
     QPushButton* pdf = button(QStringLiteral("cmdSavePdf"), QStringLiteral("Save as P&DF..."), this);
@@ -75,14 +93,33 @@ ReportPreview::ReportPreview(ReportDocument doc, MessageFn message, QWidget* par
     connect(m_previous, &QPushButton::clicked, this, [this] { setPage(m_page - 1); });
     connect(m_next, &QPushButton::clicked, this, [this] { setPage(m_page + 1); });
     connect(m_last, &QPushButton::clicked, this, [this] { setPage(pageCount() - 1); });
-    connect(m_zoomBox, &QComboBox::currentIndexChanged, this,
-            [this](int index) { setZoom(m_zoomBox->itemData(index).toReal()); });
+    connect(m_zoomBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const qreal entry = m_zoomBox->itemData(index).toReal();
+        if (entry == FitWidthEntry)
+            fitWidth();
+        else if (entry == FitPageEntry)
+            fitPage();
+        else if (entry > 0 && entry != m_zoom)
+            setZoom(entry);
+    });
+    // The keys of every viewer, whichever control has the focus.
+    const auto key = [this](const QKeySequence& sequence, auto slot) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    };
+    key(QKeySequence(Qt::Key_PageDown), [this] { setPage(m_page + 1); });
+    key(QKeySequence(Qt::Key_PageUp), [this] { setPage(m_page - 1); });
+    key(QKeySequence(Qt::Key_Home), [this] { setPage(0); });
+    key(QKeySequence(Qt::Key_End), [this] { setPage(pageCount() - 1); });
+    key(QKeySequence::ZoomIn, [this] { zoomIn(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoomIn(); });
+    key(QKeySequence::ZoomOut, [this] { zoomOut(); });
     connect(print, &QPushButton::clicked, this, [this] { printDocument(); });
     connect(pdf, &QPushButton::clicked, this, [this] { savePdf(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-    m_choosePdfPath = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"), QString(),
+    m_choosePdfPath = [this](const QString& proposed) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"), proposed,
                                             QStringLiteral("PDF files (*.pdf)"));
     };
     m_printerDialog = [this](QPrinter& printer) {
@@ -109,11 +146,86 @@ void ReportPreview::setPage(int page) {
 }
 
 void ReportPreview::setZoom(qreal zoom) {
+    m_fit = Fit::None;
     m_zoom = std::clamp<qreal>(zoom, 0.1, 8.0);
     refresh();
 }
 
+void ReportPreview::fitWidth() {
+    m_fit = Fit::Width;
+    applyFit();
+}
+
+void ReportPreview::fitPage() {
+    m_fit = Fit::Page;
+    applyFit();
+}
+
+void ReportPreview::applyFit() {
+    const QSizeF points = m_doc.pageSize();
+    if (m_fit == Fit::None || points.isEmpty())
+        return;
+    // The page at 100% against the room the scroll area leaves; the bar takes room when needed.
+    const qreal width = points.width() * m_view->logicalDpiX() / 72.0;
+    const qreal height = points.height() * m_view->logicalDpiY() / 72.0;
+    const QSize room = m_scroll->viewport()->size() - QSize(4, 4);
+    const int bar = m_scroll->verticalScrollBar()->sizeHint().width();
+    qreal zoom = (room.width() - (m_fit == Fit::Width ? bar : 0)) / width;
+    if (m_fit == Fit::Page)
+        zoom = std::min(zoom, room.height() / height);
+    m_zoom = std::clamp<qreal>(zoom, 0.1, 8.0);
+    refresh();
+}
+
+void ReportPreview::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    applyFit();
+}
+
+void ReportPreview::zoomIn() {
+    stepZoom(1);
+}
+
+void ReportPreview::zoomOut() {
+    stepZoom(-1);
+}
+
+void ReportPreview::stepZoom(int direction) {
+    qreal next = m_zoom;
+    if (direction > 0) {
+        for (qreal z : Zooms)
+            if (z > m_zoom + 0.001) {
+                next = z;
+                break;
+            }
+    } else {
+        for (auto z = std::rbegin(Zooms); z != std::rend(Zooms); ++z)
+            if (*z < m_zoom - 0.001) {
+                next = *z;
+                break;
+            }
+    }
+    setZoom(next);
+}
+
+QString ReportPreview::proposedPdfPath() const {
+    static const QRegularExpression unsafe(QStringLiteral(R"([\\/:*?"<>|\s]+)"));
+    QString name = (m_doc.subject.isEmpty() ? m_doc.title : m_doc.subject).trimmed();
+    name.replace(unsafe, QStringLiteral("_"));
+    if (name.isEmpty())
+        name = QStringLiteral("Report");
+    name += u'-' + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".pdf");
+    return QDir(lastPdfFolder()).filePath(name);
+}
+
 void ReportPreview::refresh() {
+    // The box shows the step, or the fit, in use without acting on it again.
+    const qreal entry = m_fit == Fit::Width ? FitWidthEntry : m_fit == Fit::Page ? FitPageEntry : m_zoom;
+    const int index = m_zoomBox->findData(entry);
+    if (index >= 0 && index != m_zoomBox->currentIndex()) {
+        const QSignalBlocker quiet(m_zoomBox);
+        m_zoomBox->setCurrentIndex(index);
+    }
     m_pageLabel->setText(QStringLiteral("Page %1 of %2").arg(m_page + 1).arg(pageCount()));
     m_first->setEnabled(m_page > 0);
     m_previous->setEnabled(m_page > 0);
@@ -123,7 +235,7 @@ void ReportPreview::refresh() {
 }
 
 bool ReportPreview::savePdf() {
-    QString path = m_choosePdfPath ? m_choosePdfPath() : QString();
+    QString path = m_choosePdfPath ? m_choosePdfPath(proposedPdfPath()) : QString();
     if (path.isEmpty())
         return false;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
@@ -134,6 +246,7 @@ bool ReportPreview::savePdf() {
             m_message(error);
         return false;
     }
+    lastPdfFolder() = QFileInfo(path).absolutePath();
     return true;
 }
 

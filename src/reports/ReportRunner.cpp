@@ -1,5 +1,6 @@
 #include "reports/ReportRunner.h"
 
+#include "data/ProgramValues.h"
 #include "printing/ReportOutput.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/rptList1.h"
@@ -17,6 +18,13 @@
 namespace reports {
 
 std::optional<printing::ReportDocument> ReportRunner::build(const ReportParameters& p, QString* error) {
+    std::optional<printing::ReportDocument> doc = buildReport(p, error);
+    if (doc && doc->subject.isEmpty())
+        doc->subject = ReportCatalogue::screenCaption(p.reportId, data::program().Language == "CHINESE");
+    return doc;
+}
+
+std::optional<printing::ReportDocument> ReportRunner::buildReport(const ReportParameters& p, QString* error) {
     const QString& id = p.reportId;
     if (!ReportCatalogue::find(id)) {
         if (error)

@@ -24,6 +24,10 @@ public:
                                const Progress& progress, QString* error, QStringList* written = nullptr);
     // The file a party's statement goes to: its code with only safe characters.
     static QString statementFileName(const ReportParameters& parameters, const QString& partyCode);
+
+private:
+    static std::optional<printing::ReportDocument> buildReport(const ReportParameters& parameters,
+                                                               QString* error);
 };
 
 } // namespace reports

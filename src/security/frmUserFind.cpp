@@ -38,7 +38,6 @@ frmUserFind::frmUserFind() : forms::FinderDialog(QString(), DesignWidth, DesignH
     g->setColumnHeader(2, QStringLiteral("User Name"));
     g->setColWidthChars(1, 14);
     g->setColWidthChars(2, 30);
-    connect(g, &widgets::Grid::enterPressed, this, [this] { choose(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_label);

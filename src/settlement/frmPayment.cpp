@@ -135,6 +135,7 @@ void frmPayment::buildForm(const forms::EditorDeclaration& d) {
     m_party.code = widgets::displayLabel(this, QStringLiteral("lblComCode"));
     m_party.code->setMinimumWidth(90);
     m_partyButton = new QPushButton(QStringLiteral("..."), this);
+    m_partyButton->setToolTip(QStringLiteral("Choose the customer or vendor"));
     m_partyButton->setObjectName(QStringLiteral("cmdCom"));
     m_partyButton->setFixedWidth(32);
     m_party.nameEnglish = widgets::displayLabel(this, QStringLiteral("lblComDescE"));
@@ -191,6 +192,7 @@ void frmPayment::buildForm(const forms::EditorDeclaration& d) {
     }
     m_grid->setColumnAlignment(ColAmount, Qt::AlignRight | Qt::AlignVCenter);
     m_grid->setColumnButton(ColButton, QStringLiteral("..."));
+    m_grid->setColumnToolTip(ColButton, QStringLiteral("Choose the invoice to pay (F4)"));
     m_grid->setColHidden(ColRate, true);
     // The grid keeps the plain window colour around its cells; only the form is tinted.
     QPalette plain = m_grid->palette();
@@ -211,6 +213,7 @@ void frmPayment::buildForm(const forms::EditorDeclaration& d) {
     m_add->setObjectName(QStringLiteral("cmdItem_0"));
     m_remove = new QPushButton(QStringLiteral("Remove"), this);
     m_remove->setObjectName(QStringLiteral("cmdItem_1"));
+    m_grid->setAppendButton(m_add);
     connect(m_add, &QPushButton::clicked, this, &frmPayment::addLine);
     connect(m_remove, &QPushButton::clicked, this, &frmPayment::removeLine);
     auto* linesRow = new QHBoxLayout;
@@ -262,6 +265,8 @@ void frmPayment::applyChineseCaptions() {
                                                      : QStringLiteral("銷售帳目"));
     applyChineseCommandCaptions();
     declaration().applyCaptions(this, true);
+    m_partyButton->setToolTip(QStringLiteral("選擇客戶或供應商"));
+    m_grid->setColumnToolTip(ColButton, QStringLiteral("選擇要付款的發票 (F4)"));
     const QFont font = widgets::chineseFont();
     m_add->setText(QStringLiteral("加進"));
     m_add->setFont(font);

@@ -71,7 +71,6 @@ frmPaymentFind::frmPaymentFind(const QString& context)
         g->setColWidthChars(c, widths[c - 1]);
     }
     g->setColumnAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
-    connect(g, &widgets::Grid::enterPressed, this, [this] { choose(); });
     QPushButton* clearButton = addClearButton();
     connect(clearButton, &QPushButton::clicked, this, &frmPaymentFind::clear);
     if (chinese)

@@ -41,7 +41,6 @@ frmUnpaidFind::frmUnpaidFind(const QString& context, QWidget* parentForm)
     g->setColumnAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
     g->setColHidden(6, true); // the payment grid's button column: nothing to press here
     g->setColHidden(7, true);
-    connect(g, &widgets::Grid::enterPressed, this, [this] { choose(); });
 
     // No search fields: the list is the party's, and Select takes the place of Find.
     findButton()->setVisible(false);

@@ -110,6 +110,7 @@ std::unique_ptr<printing::Report> rptReceipt::definition(const QString& code) {
     DocumentPrintout::addSignature(footer, QStringLiteral("Label25"), QStringLiteral("lblCorpName2"));
 
     report->onReportStart = [code](printing::Report& r) {
+        r.subject = code;
         r.title = QStringLiteral("Quel Wholesale 3.0 - Print Receipt");
         r.setText(QStringLiteral("lbl2Customer"), QStringLiteral("Customer"));
         r.setText(QStringLiteral("lblTmaNo"), QStringLiteral("Receipt No.:"));

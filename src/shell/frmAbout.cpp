@@ -1,5 +1,8 @@
 #include "shell/frmAbout.h"
 
+#include "data/Convert.h"
+#include "data/ProgramValues.h"
+#include "data/Sql.h"
 #include "ui/Placement.h"
 
 #include <QHBoxLayout>
@@ -29,6 +32,12 @@ frmAbout::frmAbout(QWidget* mainWindow) : QDialog(mainWindow) {
     f.setPointSize(f.pointSize() + 6);
     title->setFont(f);
 
+    // What a support call asks first.
+    auto* details = new QLabel(detailsText(), this);
+    details->setObjectName(QStringLiteral("lbl_details"));
+    details->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    details->setWordWrap(true);
+
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("cmd_ok"));
     ok->setDefault(true);
@@ -39,6 +48,7 @@ frmAbout::frmAbout(QWidget* mainWindow) : QDialog(mainWindow) {
     auto* right = new QVBoxLayout;
     right->addWidget(icon, 0, Qt::AlignLeft);
     right->addWidget(title);
+    right->addWidget(details);
     right->addStretch();
     top->addLayout(right, 1);
     auto* layout = new QVBoxLayout(this);
@@ -46,6 +56,32 @@ frmAbout::frmAbout(QWidget* mainWindow) : QDialog(mainWindow) {
     layout->addWidget(ok, 0, Qt::AlignRight);
 
     ui::PlaceForm(mainWindow, this, QStringLiteral("CENTER"), DesignWidth, DesignHeight);
+    // The details need more room than the design gave the title alone.
+    const QSize needed = sizeHint().expandedTo(size());
+    if (needed != size())
+        resize(needed);
+}
+
+QString frmAbout::detailsText() {
+    QString cipher;
+    QString sqlite;
+    QString file = data::program().DataFileName;
+    if (data::program().Db) {
+        data::Cursor files = data::RunQuery(QStringLiteral("pragma database_list"));
+        if (files.ok() && !files.eof() && !data::FieldValue(files.field(2), u's').isEmpty())
+            file = data::FieldValue(files.field(2), u's');
+        data::Cursor version = data::RunQuery(QStringLiteral("pragma cipher_version"));
+        if (version.ok() && !version.eof())
+            cipher = data::FieldValue(version.field(0), u's');
+        data::Cursor engine = data::RunQuery(QStringLiteral("select sqlite_version()"));
+        if (engine.ok() && !engine.eof())
+            sqlite = data::FieldValue(engine.field(0), u's');
+    }
+    const QString unknown = QStringLiteral("unknown");
+    return QStringLiteral("Version %1\nQt %2\nSQLCipher %3 (SQLite %4)\nData file: %5\n"
+                          "Licence: proprietary, all rights reserved")
+        .arg(QStringLiteral(QUEL_VERSION), QString::fromLatin1(qVersion()), cipher.isEmpty() ? unknown : cipher,
+             sqlite.isEmpty() ? unknown : sqlite, file);
 }
 
 } // namespace shell

@@ -4,13 +4,16 @@
 
 namespace shell {
 
-// The About box: logo, program title and OK. Always in English.
+// The About box: logo, program title, the versions, data file and licence, and OK. Always in
+// English.
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
     explicit frmAbout(QWidget* mainWindow);
     static constexpr int DesignWidth = 5400; // twips
     static constexpr int DesignHeight = 3300;
+    // The version, Qt and SQLCipher versions, the data file and the licence, a line each.
+    static QString detailsText();
 };
 
 } // namespace shell

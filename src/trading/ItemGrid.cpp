@@ -35,6 +35,7 @@ ItemGrid::ItemGrid(const QString& type, QWidget* parent)
     setColumnAlignment(Amount, Qt::AlignRight | Qt::AlignVCenter);
     setColumnAlignment(Current, Qt::AlignRight | Qt::AlignVCenter);
     setColumnButton(Pick, QStringLiteral("..."));
+    setColumnToolTip(Pick, QStringLiteral("Choose the product (F4)"));
     setColumnInteger(Quantity, m_adjustment ? -int(MaxQuantity) : 0, int(MaxQuantity));
     setColumnDecimal(UnitPrice, 0, 99999999.99, 2);
     // A percentage: "12.5" is twelve and a half, and more than all of the price cannot come off.
@@ -63,6 +64,7 @@ void ItemGrid::applyChineseHeaders() {
     setColumnHeader(Discount, QStringLiteral("折扣"));
     setColumnHeader(Amount, QStringLiteral("金額"));
     setColumnHeader(Current, QStringLiteral("存量"));
+    setColumnToolTip(Pick, QStringLiteral("選擇產品 (F4)"));
 }
 
 std::optional<DocumentLine> ItemGrid::lineAt(int row) const {

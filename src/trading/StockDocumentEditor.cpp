@@ -86,6 +86,7 @@ QHBoxLayout* StockDocumentEditor::makeLines(QWidget* parent) {
         if (col == ItemGrid::Pick)
             openProductFinder();
     });
+    m_items->setAppendButton(m_itemButtons[0]);
     connect(m_itemButtons[0], &QPushButton::clicked, this, &StockDocumentEditor::addItem);
     connect(m_itemButtons[1], &QPushButton::clicked, this, &StockDocumentEditor::removeItem);
     auto* lines = new QHBoxLayout;

@@ -187,6 +187,7 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     m_party.nameEnglish = widgets::displayLabel(this, QStringLiteral("lblComDescE"));
     m_party.nameChinese = widgets::displayLabel(this, QStringLiteral("lblComDescC"));
     m_partyButton = new QPushButton(QStringLiteral("..."), this);
+    m_partyButton->setToolTip(QStringLiteral("Choose the customer or vendor"));
     m_partyButton->setObjectName(QStringLiteral("cmdCom"));
     m_partyButton->setFixedWidth(28);
     m_fields[0] = makeDateField();
@@ -293,6 +294,7 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
         if (col == ScheduleGrid::Print)
             printPortion(row);
     });
+    m_pay->setAppendButton(m_payButtons[0]);
     connect(m_payButtons[0], &QPushButton::clicked, this, &frmQuotation::addPortion);
     connect(m_payButtons[1], &QPushButton::clicked, this, &frmQuotation::removePortion);
 
@@ -340,6 +342,7 @@ void frmQuotation::applyChineseCaptions() {
     for (QPushButton* b : m_payButtons)
         b->setFont(font);
     m_pay->applyChineseHeaders();
+    m_partyButton->setToolTip(QStringLiteral("選擇客戶或供應商"));
 }
 
 QLineEdit* frmQuotation::field(int index) const {

@@ -101,6 +101,7 @@ std::unique_ptr<printing::Report> rptInvoice::definition(const QString& type, co
 
     report->onReportStart = [type, code, portion](printing::Report& r) {
         const data::ProgramValues& p = data::program();
+        r.subject = code;
         r.title = p.DataFileName;
         const InvoiceTexts* texts = &Texts[0];
         for (const InvoiceTexts& t : Texts)

@@ -71,6 +71,7 @@ std::unique_ptr<printing::Report> rptQuotation::definition(const QString& type, 
 
     report->onReportStart = [type, code](printing::Report& r) {
         const data::ProgramValues& p = data::program();
+        r.subject = code;
         r.title = p.DataFileName;
         if (type == QLatin1String("QT")) {
             r.title = QStringLiteral("Quel Wholesale 3.0 - Print Quotation");

@@ -1,11 +1,15 @@
 #include "ui/ChildWindow.h"
 
 #include "data/ProgramValues.h"
+#include "data/Settings.h"
+#include "widgets/Grid.h"
 #include "ui/Placement.h"
+#include "widgets/KeyboardOrder.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QMenu>
 
@@ -56,12 +60,68 @@ void ChildWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+QString ChildWindow::screenKey() const {
+    return objectName() + u'/' + windowTitle();
+}
+
+void ChildWindow::restoreScreen() {
+    const QString user = data::program().CurrentUser;
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame)
+        frame = this;
+    const QByteArray place = data::ScreenSettings::value(user, screenKey() + QStringLiteral("/place"));
+    if (!place.isEmpty() && !frame->isMaximized())
+        frame->restoreGeometry(place);
+    for (widgets::Grid* grid : findChildren<widgets::Grid*>()) {
+        if (grid->isHidden())
+            continue;
+        const QByteArray columns = data::ScreenSettings::value(
+            user, screenKey() + QStringLiteral("/grid/%1/%2").arg(grid->objectName()).arg(grid->maxCols()));
+        if (columns.isEmpty())
+            continue;
+        // Which columns show stays the program's to say.
+        QList<bool> hidden;
+        for (int c = 1; c <= grid->maxCols(); ++c)
+            hidden << grid->isColHidden(c);
+        grid->horizontalHeader()->restoreState(columns);
+        for (int c = 1; c <= grid->maxCols(); ++c)
+            grid->setColHidden(c, hidden.at(c - 1));
+    }
+}
+
+void ChildWindow::saveScreen() const {
+    const QString user = data::program().CurrentUser;
+    const QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame)
+        frame = this;
+    // A maximised window keeps the place it had before, to come back to.
+    if (!frame->isMaximized() && !frame->isMinimized())
+        data::ScreenSettings::setValue(user, screenKey() + QStringLiteral("/place"), frame->saveGeometry());
+    for (const widgets::Grid* grid : findChildren<widgets::Grid*>()) {
+        if (grid->isHidden())
+            continue;
+        data::ScreenSettings::setValue(
+            user, screenKey() + QStringLiteral("/grid/%1/%2").arg(grid->objectName()).arg(grid->maxCols()),
+            grid->horizontalHeader()->saveState());
+    }
+}
+
+void ChildWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_keyboardReady) {
+        m_keyboardReady = true;
+        restoreScreen();
+        widgets::prepareKeyboard(this);
+    }
+}
+
 void ChildWindow::closeEvent(QCloseEvent* event) {
     if (!queryClose()) {
         event->ignore();
         return;
     }
     event->accept();
+    saveScreen();
     emit closed();
 }
 

@@ -34,6 +34,8 @@ protected:
     // Esc that no control inside took closes the window (through queryClose).
     void setClosesOnEscape(bool on) { m_closesOnEscape = on; }
     void keyPressEvent(QKeyEvent* event) override;
+    // The first showing orders Tab and puts the focus in the first input.
+    void showEvent(QShowEvent* event) override;
     // The File menu (mnu_file, "&File") with its one item itm_file_0, which closes the window.
     QAction* addFileMenu(const QString& itemCaption, const QKeySequence& shortcut);
     QMenu* fileMenu() const { return m_fileMenu; }
@@ -44,6 +46,11 @@ private:
     QString m_placement = QStringLiteral("LEFT_TOP");
     int m_widthTwips = 0;
     int m_heightTwips = 0;
+    bool m_keyboardReady = false;
+    // The window's place and its grids' columns, as its user last left them.
+    QString screenKey() const;
+    void restoreScreen();
+    void saveScreen() const;
 };
 
 } // namespace ui

@@ -2,8 +2,12 @@
 
 #include "widgets/GridDelegate.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
+#include <QDate>
+#include <numeric>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -36,10 +40,14 @@ Grid::Grid(QWidget* parent)
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectItems);
     setWordWrap(false);
+    // Tab goes on to the next control; Enter and the arrows move between cells.
+    setTabKeyNavigation(false);
     // Fixed row heights keep a grid of many rows cheap: nothing is measured per row.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
+    // Users arrange the columns; the window keeps their arrangement (see ChildWindow).
+    horizontalHeader()->setSectionsMovable(true);
 
     connect(m_model, &GridModel::cellEdited, this,
             [this](int row, int column) { emit cellChanged(column + 1, row + 1); });
@@ -73,6 +81,10 @@ void Grid::fill(const GridModel::FillStep& step) {
     // one shows its first screen at once.
     constexpr int FirstSliceMs = 50;
     ProgramMove move(this);
+    if (m_sortable) {
+        horizontalHeader()->setSortIndicatorShown(false);
+        m_sortColumn = 0;
+    }
     m_model->stopFill();
     m_model->setRowCount(0);
     m_model->startFill(step);
@@ -314,6 +326,12 @@ void Grid::setColumnButton(int col, const QString& caption, const QIcon& icon) {
     applyFormat(col, format);
 }
 
+void Grid::setColumnToolTip(int col, const QString& toolTip) {
+    ColumnFormat format = columnFormat(col);
+    format.toolTip = toolTip;
+    applyFormat(col, format);
+}
+
 void Grid::setColumnCheckBox(int col) {
     ColumnFormat format = columnFormat(col);
     format.kind = CellKind::CheckBox;
@@ -374,14 +392,40 @@ void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previou
 }
 
 void Grid::keyPressEvent(QKeyEvent* event) {
+    // These come here from an open cell editor too, which has no use for them.
+    const bool picker = event->key() == Qt::Key_F4 ||
+                        (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier);
+    if (picker && openPicker()) {
+        event->accept();
+        return;
+    }
     if (state() != EditingState) {
+        if (event->matches(QKeySequence::Copy)) {
+            event->accept();
+            QApplication::clipboard()->setText(selectedRowsText());
+            return;
+        }
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             // Taken here, so a dialog's default button does not also act on it.
             event->accept();
-            emit enterPressed(activeCol(), activeRow());
+            if (isReadOnly())
+                emit enterPressed(activeCol(), activeRow());
+            else
+                advance();
             return;
+        case Qt::Key_Delete: {
+            const QModelIndex current = currentIndex();
+            const CellKind kind = current.isValid() ? m_model->format(current.column()).kind : CellKind::Static;
+            if (kind == CellKind::Text || kind == CellKind::Integer || kind == CellKind::Decimal) {
+                event->accept();
+                if (!m_model->text(current.row(), current.column()).isEmpty())
+                    m_model->setData(current, QString(), Qt::EditRole);
+                return;
+            }
+            break;
+        }
         case Qt::Key_Space: {
             const QModelIndex current = currentIndex();
             if (isButton(current) && event->modifiers() == Qt::NoModifier) {
@@ -396,6 +440,182 @@ void Grid::keyPressEvent(QKeyEvent* event) {
         }
     }
     QTableView::keyPressEvent(event);
+}
+
+void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const bool tab = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
+    // The delegate closes with SubmitModelCache on Return or Enter only.
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        advance();
+    else if (tab)
+        QWidget::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+}
+
+QList<int> Grid::entryColumns() const {
+    QList<int> editable;
+    QList<int> buttons;
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = 0; visual < m_model->columnCount(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (column < 0 || QTableView::isColumnHidden(column))
+            continue;
+        switch (m_model->format(column).kind) {
+        case CellKind::Text:
+        case CellKind::Integer:
+        case CellKind::Decimal:
+        case CellKind::CheckBox:
+            editable << column + 1;
+            break;
+        case CellKind::Button:
+            buttons << column + 1;
+            break;
+        default:
+            break;
+        }
+    }
+    return editable.isEmpty() ? buttons : editable;
+}
+
+void Grid::enterRow(int row) {
+    const QList<int> columns = entryColumns();
+    if (row < 1 || row > maxRows())
+        return;
+    setActiveCell(columns.isEmpty() ? qMax(activeCol(), 1) : columns.first(), row);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void Grid::advance() {
+    const QModelIndex current = currentIndex();
+    const QList<int> columns = entryColumns();
+    if (!current.isValid() || columns.isEmpty())
+        return;
+    const QHeaderView* header = horizontalHeader();
+    const int here = header->visualIndex(current.column());
+    for (int column : columns) {
+        if (header->visualIndex(column - 1) > here) {
+            setCurrentIndex(m_model->index(current.row(), column - 1));
+            return;
+        }
+    }
+    if (current.row() + 1 < m_model->rowCount()) {
+        setCurrentIndex(m_model->index(current.row() + 1, columns.first() - 1));
+        return;
+    }
+    if (m_appendButton && m_appendButton->isEnabled() && !m_appendButton->isHidden())
+        m_appendButton->click();
+}
+
+bool Grid::openPicker() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return false;
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = 0; visual < m_model->columnCount(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (QTableView::isColumnHidden(column) || m_model->format(column).kind != CellKind::Button)
+            continue;
+        commitEdit();
+        // As a click would: the button's cell becomes the active one first.
+        setCurrentIndex(m_model->index(current.row(), column));
+        emit buttonClicked(column + 1, current.row() + 1);
+        return true;
+    }
+    return false;
+}
+
+QString Grid::selectedRowsText() const {
+    QList<int> rows;
+    if (selectionModel())
+        for (const QModelIndex& index : selectionModel()->selectedIndexes())
+            if (!rows.contains(index.row()))
+                rows << index.row();
+    if (rows.isEmpty() && currentIndex().isValid())
+        rows << currentIndex().row();
+    std::sort(rows.begin(), rows.end());
+    QList<int> columns;
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = 0; visual < m_model->columnCount(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!QTableView::isColumnHidden(column) && m_model->format(column).kind != CellKind::Button)
+            columns << column;
+    }
+    QString text;
+    for (int row : rows) {
+        completeFill(row + 1);
+        QStringList cells;
+        for (int column : columns)
+            cells << m_model->text(row, column);
+        text += cells.join(u'\t') + u'\n';
+    }
+    return text;
+}
+
+void Grid::setSortable(bool sortable, const QString& dateFormat) {
+    m_sortDateFormat = dateFormat;
+    if (sortable == m_sortable)
+        return;
+    m_sortable = sortable;
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsClickable(sortable || header->sectionsClickable());
+    if (!sortable) {
+        header->setSortIndicatorShown(false);
+        return;
+    }
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (!m_sortable)
+            return;
+        // The header has flipped its indicator by now; what was sorted last is kept here.
+        const bool again = m_sortColumn == section + 1;
+        sortByColumn(section + 1, again && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                               : Qt::AscendingOrder);
+    });
+}
+
+void Grid::sortByColumn(int col, Qt::SortOrder order) {
+    completeFill();
+    const int column = col - 1;
+    const int rows = m_model->rowCount();
+    if (column < 0 || column >= maxCols())
+        return;
+    // One kind of key for the whole column: numbers if every filled cell is one, else dates,
+    // else text without regard to case. Empty cells come first going up.
+    QVector<QString> texts(rows);
+    QVector<double> numbers(rows, 0);
+    QVector<double> days(rows, 0);
+    bool allNumbers = true;
+    bool allDates = !m_sortDateFormat.isEmpty();
+    for (int r = 0; r < rows; ++r) {
+        texts[r] = m_model->text(r, column).trimmed();
+        if (texts[r].isEmpty())
+            continue;
+        bool ok = false;
+        numbers[r] = QString(texts[r]).remove(u',').toDouble(&ok);
+        allNumbers = allNumbers && ok;
+        if (allDates) {
+            const QDate date = QDate::fromString(texts[r], m_sortDateFormat);
+            allDates = date.isValid();
+            days[r] = double(date.toJulianDay());
+        }
+    }
+    const QVector<double>* keys = allNumbers ? &numbers : allDates ? &days : nullptr;
+    const bool up = order == Qt::AscendingOrder;
+    QVector<int> rowOrder(rows);
+    std::iota(rowOrder.begin(), rowOrder.end(), 0);
+    std::stable_sort(rowOrder.begin(), rowOrder.end(), [&](int a, int b) {
+        if (texts[a].isEmpty() || texts[b].isEmpty())
+            return texts[a].isEmpty() != texts[b].isEmpty() && texts[a].isEmpty() == up;
+        if (keys)
+            return up ? keys->at(a) < keys->at(b) : keys->at(b) < keys->at(a);
+        const int c = QString::compare(texts[a], texts[b], Qt::CaseInsensitive);
+        return up ? c < 0 : c > 0;
+    });
+    commitEdit();
+    m_model->reorderRows(rowOrder);
+    m_sortColumn = col;
+    m_sortOrder = order;
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(column, order);
 }
 
 bool Grid::isButton(const QModelIndex& index) const {

@@ -2,8 +2,12 @@
 
 #include "widgets/GridModel.h"
 
+#include <QAbstractButton>
+#include <QPointer>
 #include <QTableView>
 #include <QTimer>
+
+
 
 namespace widgets {
 
@@ -104,6 +108,7 @@ public:
     void setColumnStatic(int col);
     void setColumnButton(int col, const QString& caption, const QIcon& icon = QIcon());
     void setColumnCheckBox(int col);
+    void setColumnToolTip(int col, const QString& toolTip);
     void setColumnAlignment(int col, Qt::Alignment alignment);
 
     // No cell can be edited or ticked (finders); button cells still click.
@@ -121,11 +126,28 @@ public:
 
     GridModel* gridModel() const { return m_model; }
 
+    // Where the keyboard enters a row: the visible cells a user types into, in the order the
+    // columns are shown; a grid with none (filled by pickers only) enters at its buttons.
+    QList<int> entryColumns() const;
+    // Makes the row's first entry cell the active one and gives the grid the focus (after Add).
+    void enterRow(int row);
+    // Enter on the last entry cell of the last row clicks this button when it is enabled, so a
+    // line is added only where the window's own Add would add one.
+    void setAppendButton(QAbstractButton* button) { m_appendButton = button; }
+    // The visible texts of the selected rows (the active row when none is selected), tab
+    // between cells and a line feed after each row, as spreadsheets take them.
+    QString selectedRowsText() const;
+
+    // A click on a column header sorts the rows by that column, a second click the other way.
+    // Numbers sort as numbers and dates in dateFormat (the program's short date) as dates.
+    void setSortable(bool sortable, const QString& dateFormat = QString());
+    void sortByColumn(int col, Qt::SortOrder order);
+
 signals:
     // The user changed a cell's text (typed and committed, ticked, unticked).
     void cellChanged(int col, int row);
     void doubleClicked(int col, int row);
-    // Enter or Return while no cell is being edited; 0, 0 when the grid is empty.
+    // Enter or Return in a read-only grid (an editable one moves on instead); 0, 0 when empty.
     void enterPressed(int col, int row);
     // A button cell was clicked or pressed with Space; it is the active cell by then.
     void buttonClicked(int col, int row);
@@ -138,6 +160,7 @@ signals:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -149,6 +172,10 @@ private:
     class ProgramMove;
 
     bool isButton(const QModelIndex& index) const;
+    // Enter: the next entry cell of the row, or the next row's first, or a new line at the end.
+    void advance();
+    // F4 or Alt+Down: the row's "..." as if clicked.
+    bool openPicker();
     void pressButton(const QModelIndex& index);
     void applyFormat(int col, const ColumnFormat& format);
     // Gives a grid with rows an active cell again after a reset or removal took it away.
@@ -170,6 +197,11 @@ private:
     bool m_backgroundFill = false;
     QTimer m_fillTimer;
     bool m_busyCursor = false;
+    QPointer<QAbstractButton> m_appendButton;
+    bool m_sortable = false;
+    QString m_sortDateFormat;
+    int m_sortColumn = 0;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 
 } // namespace widgets

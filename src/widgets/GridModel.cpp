@@ -121,6 +121,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return cellText(cell);
     case Qt::TextAlignmentRole:
         return int(format.effectiveAlignment());
+    case Qt::ToolTipRole:
+        return format.toolTip.isEmpty() ? QVariant() : QVariant(format.toolTip);
     case Qt::CheckStateRole:
         if (format.kind == CellKind::CheckBox)
             return cellBytes(cell) == "1" ? Qt::Checked : Qt::Unchecked;
@@ -321,6 +323,27 @@ void GridModel::setRows(const QVector<QStringList>& rows) {
             m_cells[offset(r, c)] = storeBytes(source.at(c).toUtf8());
     }
     endBulkLoad();
+}
+
+void GridModel::reorderRows(const QVector<int>& order) {
+    finishFill();
+    if (order.size() != m_rows)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QVector<int> newRow(m_rows);
+    QVector<Cell> cells(m_cells.size());
+    for (int r = 0; r < m_rows; ++r) {
+        newRow[order.at(r)] = r;
+        for (int c = 0; c < m_columns; ++c)
+            cells[offset(r, c)] = m_cells.at(offset(order.at(r), c));
+    }
+    m_cells = std::move(cells);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    for (const QModelIndex& index : before)
+        after << (index.isValid() ? this->index(newRow.at(index.row()), index.column()) : index);
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void GridModel::appendLoadedRow() {

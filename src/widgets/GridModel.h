@@ -30,6 +30,7 @@ struct ColumnFormat {
     bool padDecimals = true; // Decimal: "12.50" rather than "12.5"
     QString caption;         // Button
     QIcon icon;              // Button
+    QString toolTip;         // Button: what it does, as its caption does not say
     Qt::Alignment alignment; // empty: the kind's own (numbers right, buttons and boxes centred)
 
     Qt::Alignment effectiveAlignment() const;
@@ -67,6 +68,9 @@ public:
     void setText(int row, int column, const QString& text);
     // Replaces every row at once; extra texts in a row are dropped, missing ones are empty.
     void setRows(const QVector<QStringList>& rows);
+    // Puts the rows in a new order: row i becomes what row order[i] was. The view's current
+    // cell and selection follow their rows.
+    void reorderRows(const QVector<int>& order);
 
     // Loading rows from a source: appendLoadedRow adds an empty row at the end, setLoadedText
     // fills a cell of it from UTF-8 bytes, and flushLoadedRows tells the view about the rows

@@ -47,8 +47,8 @@ void goTo(Grid* g, int col, int row) {
     g->setCurrentIndex(g->model()->index(row - 1, col - 1));
 }
 
-// The user clicks a cell, types over it through the cell editor (its limits apply) and presses
-// Return, which commits without moving.
+// The user clicks a cell, types over it through the cell editor (its limits apply) and ends the
+// edit as a toolbar command does, without moving (Return would move on and write the row).
 void typeIn(Grid* g, int col, int row, const QString& keys) {
     goTo(g, col, row);
     const QModelIndex index = g->model()->index(row - 1, col - 1);
@@ -57,8 +57,7 @@ void typeIn(Grid* g, int col, int row, const QString& keys) {
     QVERIFY2(editor, "no cell editor opened");
     editor->clear();
     QTest::keyClicks(editor, keys);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    g->commitEdit();
 }
 
 template <class Editor> std::unique_ptr<Editor> open(const QString& type) {

@@ -211,16 +211,15 @@ private slots:
         QCOMPARE(f.grid()->cellText(5, 1), QStringLiteral("2"));
     }
 
-    void onlyTheCompanyFinderClosesOnEsc() {
+    void escCancelsTheProductFinder() {
         addStock();
         data::program().CurrentType = QStringLiteral("PRODUCT");
         frmProductFind f(data::program().CurrentType);
         f.show();
         f.grid()->setFocus();
         QTest::keyClick(f.grid(), Qt::Key_Escape);
-        QVERIFY(f.isVisible());
-        f.findChild<QPushButton*>(QStringLiteral("cmd_cancel"))->click();
         QVERIFY(!f.isVisible());
+        QCOMPARE(f.result(), int(QDialog::Rejected));
     }
 
     void productFinderSearch_data() {

@@ -5,7 +5,13 @@
 #include "printing/ReportPreview.h"
 #include "support/PdfText.h"
 
+#include <QApplication>
+#include <QDate>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -491,18 +497,68 @@ void tst_ReportEngine::previewNavigatesAndSaves() {
     QVERIFY(qAbs(preview.findChild<QWidget*>(QStringLiteral("pageView"))->size().width() -
                  small.width() * 2) <= 1);
 
+    // Keys, whatever has the focus: PgUp/PgDn, Home/End, Ctrl+plus/minus; the fits follow the window.
+    preview.resize(700, 600);
+    preview.show();
+    QApplication::setActiveWindow(&preview);
+    QVERIFY(QTest::qWaitForWindowActive(&preview));
+    QTest::keyClick(&preview, Qt::Key_Home);
+    QCOMPARE(preview.currentPage(), 0);
+    QTest::keyClick(&preview, Qt::Key_PageDown);
+    QTest::keyClick(&preview, Qt::Key_PageDown);
+    QTest::keyClick(&preview, Qt::Key_PageUp);
+    QCOMPARE(preview.currentPage(), 1);
+    QTest::keyClick(&preview, Qt::Key_End);
+    QCOMPARE(preview.currentPage(), pages - 1);
+    preview.setZoom(1.0);
+    QTest::keyClick(&preview, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(preview.zoom(), 1.25);
+    QTest::keyClick(&preview, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(&preview, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(preview.zoom(), 0.75);
+    auto* scroll = preview.findChild<QScrollArea*>(QStringLiteral("scrPage"));
+    QWidget* page = preview.findChild<QWidget*>(QStringLiteral("pageView"));
+    preview.fitWidth();
+    QVERIFY(page->width() <= scroll->viewport()->width() && page->width() > scroll->viewport()->width() - 40);
+    preview.fitPage();
+    QVERIFY(page->height() <= scroll->viewport()->height() && page->width() <= scroll->viewport()->width());
+    const int fitted = page->height();
+    preview.resize(700, 900);
+    QVERIFY(page->height() > fitted);
+    preview.hide();
+
+    // The proposal: the subject (else the title) and the date, in the folder last saved to.
     QTemporaryDir dir;
-    preview.setPdfPathChooser([&] { return dir.filePath(QStringLiteral("saved")); });
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QCOMPARE(QFileInfo(preview.proposedPdfPath()).fileName(),
+             QStringLiteral("Quel_Wholesale_3.0_-_Print_Quotation-%1.pdf").arg(today));
+    QString offered;
+    preview.setPdfPathChooser([&](const QString& proposed) {
+        offered = proposed;
+        return dir.filePath(QStringLiteral("saved"));
+    });
     QVERIFY(preview.savePdf());
+    QCOMPARE(QFileInfo(preview.proposedPdfPath()).absolutePath(), QFileInfo(dir.filePath("x")).absolutePath());
+    auto subject = listing(itemRows({QStringLiteral("P")}));
+    subject->title = QStringLiteral("QuelData.mdb");
+    subject->subject = QStringLiteral("QT000012");
+    ReportPreview second(run(*subject), {});
+    QCOMPARE(second.proposedPdfPath(), dir.filePath(QStringLiteral("QT000012-%1.pdf").arg(today)));
+    second.setPdfPathChooser([](const QString& proposed) { return proposed; });
+    QVERIFY(second.savePdf());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {second.proposedPdfPath()});
+    QVERIFY(info.waitForFinished());
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Title:\\s+QT000012\n")));
     QVERIFY(testing::pdfText(dir.filePath(QStringLiteral("saved.pdf")))
                 .contains(QStringLiteral("Page %1 of %1").arg(pages)));
     QVERIFY(messages.isEmpty());
-    preview.setPdfPathChooser([&] { return dir.filePath(QStringLiteral("missing/x.pdf")); });
+    preview.setPdfPathChooser([&](const QString&) { return dir.filePath(QStringLiteral("missing/x.pdf")); });
     QVERIFY(!preview.savePdf());
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages.first().contains(QStringLiteral("cannot be written")));
     // Cancelling the chooser or the print dialog does nothing and says nothing.
-    preview.setPdfPathChooser([] { return QString(); });
+    preview.setPdfPathChooser([](const QString&) { return QString(); });
     QVERIFY(!preview.savePdf());
     preview.setPrinterDialog([](QPrinter&) { return false; });
     QVERIFY(!preview.printDocument());

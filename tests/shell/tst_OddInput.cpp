@@ -247,6 +247,11 @@ private slots:
         QVERIFY(!typeIntoCell(g, 9, 1, QStringLiteral("12.5")));
         QCOMPARE(g->cellText(9, 1), QStringLiteral("12.5"));
         QCOMPARE(g->cellText(10, 1), QStringLiteral("21.88")); // 25.00 less 12.5 %
+        // Return on the last line's last entry cell added a line, which goes again.
+        QCOMPARE(g->maxRows(), 2);
+        QCOMPARE(g->activeRow(), 2);
+        driver::click(*e, "cmdItem_1");
+        QCOMPARE(g->maxRows(), 1);
 
         QLineEdit* open = typeIntoCell(g, 9, 1, QStringLiteral("150"));
         QVERIFY2(open, "Return kept a discount above 100");

@@ -1,5 +1,6 @@
 #include "widgets/Grid.h"
 
+#include <QClipboard>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -118,6 +119,9 @@ private slots:
     void checkBoxToggleIsAUserEdit();
     void cellChangedOnlyForUserEdits();
     void doubleClickAndEnterReportTheActiveCell();
+    void entryKeysMoveOnAddPickEmptyAndCopy();
+    void headerClickSortsByTheColumnsKind_data();
+    void headerClickSortsByTheColumnsKind();
     void userMovesEmitLeaveCellFromTheCellLeft();
     void programMovesEmitNoLeaveCell();
     void gotFocusOnlyWhenFocusComesFromOutside();
@@ -512,6 +516,136 @@ void tst_Grid::doubleClickAndEnterReportTheActiveCell() {
     QCOMPARE(entered.count(), 2);
 }
 
+// A line grid as the editors have it: a static code, a text, the "..." picker, a quantity and a
+// hidden column, with an Add button beside it that appends and enters a row.
+void tst_Grid::entryKeysMoveOnAddPickEmptyAndCopy() {
+    QDialog dialog;
+    auto* grid = new Grid(&dialog);
+    auto* add = new QPushButton("Add", &dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(grid);
+    layout->addWidget(add);
+    grid->setMaxCols(5);
+    grid->setColumnStatic(1);
+    grid->setColumnButton(3, "...");
+    grid->setColumnInteger(4, 0, 999);
+    grid->setColHidden(5, true);
+    grid->setRows({{"s1", "a", "", "1", "h1"}, {"s2", "b", "", "2", "h2"}});
+    grid->setAppendButton(add);
+    connect(add, &QPushButton::clicked, grid, [grid] {
+        grid->appendRow();
+        grid->enterRow(grid->maxRows());
+    });
+    dialog.resize(500, 300);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QSignalSpy picked(grid, &Grid::buttonClicked);
+    QSignalSpy changed(grid, &Grid::cellChanged);
+    const auto at = [grid] { return QString("%1,%2").arg(grid->activeCol()).arg(grid->activeRow()); };
+
+    QCOMPARE(grid->entryColumns(), QList<int>({2, 4}));
+    // Return in an open cell commits it and moves past the static and button cells.
+    QCOMPARE(typeInto(*grid, 2, 1, "typed"), QString("typed"));
+    QCOMPARE(grid->cellText(2, 1), QString("typed"));
+    QCOMPARE(at(), QString("4,1"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(at(), QString("2,2"));
+    grid->setActiveCell(4, 2);
+    QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(grid->maxRows(), 3);
+    QCOMPARE(at(), QString("2,3"));
+    QVERIFY(grid->hasFocus());
+    // Where Add is off, Enter at the end stays put.
+    add->setEnabled(false);
+    grid->setActiveCell(4, 3);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(grid->maxRows(), 3);
+    QCOMPARE(at(), QString("4,3"));
+
+    // F4 and Alt+Down press the row's picker, also from an open cell editor.
+    grid->setActiveCell(2, 1);
+    QTest::keyClick(grid, Qt::Key_F4);
+    QCOMPARE(picked.count(), 1);
+    QCOMPARE(picked.at(0), QVariantList({3, 1}));
+    QCOMPARE(at(), QString("3,1"));
+    grid->setActiveCell(4, 2);
+    grid->edit(cell(*grid, 4, 2));
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell(*grid, 4, 2)));
+    QVERIFY(editor);
+    editor->clear();
+    QTest::keyClicks(editor, "7");
+    QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(picked.count(), 2);
+    QCOMPARE(picked.at(1), QVariantList({3, 2}));
+    QCOMPARE(grid->cellText(4, 2), QString("7"));
+
+    // Delete empties a typed cell as an edit; a static cell keeps its text.
+    changed.clear();
+    grid->setActiveCell(2, 1);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(grid->cellText(2, 1), QString());
+    QCOMPARE(changed.count(), 1);
+    grid->setActiveCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(grid->cellText(1, 1), QString("s1"));
+
+    // Ctrl+C: the shown cells of the row, without the button and hidden columns.
+    grid->setActiveCell(4, 2);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("s2\tb\t7\n"));
+    grid->setReadOnly(true);
+    grid->setRowSelect(true);
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->clearSelection();
+    grid->selectRow(0);
+    grid->selectionModel()->select(cell(*grid, 1, 3),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("s1\t\t1\n\t\t\n"));
+}
+
+void tst_Grid::headerClickSortsByTheColumnsKind_data() {
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QStringList>("ascending");
+    // Numbers by value (not "10" before "9"), dates by day, text without case; empties first.
+    QTest::newRow("numbers") << QStringList{"10", "9", "", "1,200.50", "-3"}
+                             << QStringList{"", "-3", "9", "10", "1,200.50"};
+    QTest::newRow("dates") << QStringList{"02/01/2026", "31/12/2025", "15/06/2024"}
+                           << QStringList{"15/06/2024", "31/12/2025", "02/01/2026"};
+    QTest::newRow("text") << QStringList{"beta", "Alpha", "gamma", "10 pens"}
+                          << QStringList{"10 pens", "Alpha", "beta", "gamma"};
+}
+
+void tst_Grid::headerClickSortsByTheColumnsKind() {
+    QFETCH(QStringList, cells);
+    QFETCH(QStringList, ascending);
+    Grid grid;
+    grid.setReadOnly(true);
+    grid.setRowSelect(true);
+    grid.setSortable(true, "dd/MM/yyyy");
+    QVector<QStringList> rows;
+    for (int i = 0; i < cells.size(); ++i)
+        rows << QStringList{QString("k%1").arg(i), cells.at(i)};
+    grid.setMaxCols(2);
+    grid.setRows(rows);
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setActiveRow(1);
+    const QString activeKey = grid.cellText(1, 1);
+    QHeaderView* header = grid.horizontalHeader();
+    const QPoint second(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
+
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, second);
+    QCOMPARE(columnTexts(grid, 2), ascending);
+    QCOMPARE(grid.cellText(1, grid.activeRow()), activeKey); // the cursor stays on its row
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, second);
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    QCOMPARE(columnTexts(grid, 2), descending);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
 void tst_Grid::userMovesEmitLeaveCellFromTheCellLeft() {
     Grid grid;
     setUp(grid, 3, {"a", "b", "c"});
@@ -537,14 +671,28 @@ void tst_Grid::userMovesEmitLeaveCellFromTheCellLeft() {
                                   "leave 2,2 to 1,3 active 2,2"}));
     QCOMPARE(grid.activeRow(), 3);
 
-    // Tab out of an edited cell: the new text is in the cell before the cell is left.
+    // Return out of an edited cell: the new text is in the cell before the cell is left.
     events.clear();
     grid.edit(cell(grid, 1, 3));
     auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(cell(grid, 1, 3)));
     QVERIFY(editor);
     editor->setText("new");
-    QTest::keyClick(editor, Qt::Key_Tab);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the commit on Return is queued
     QCOMPARE(events, QStringList({"changed 1,3 reads new", "leave 1,3 to 2,3 active 1,3"}));
+
+    // Tab out of an edited cell keeps the text and goes on to the next control, not the next cell.
+    events.clear();
+    QLineEdit after(grid.window());
+    after.show();
+    grid.edit(cell(grid, 2, 3));
+    editor = qobject_cast<QLineEdit*>(grid.indexWidget(cell(grid, 2, 3)));
+    QVERIFY(editor);
+    editor->setText("tabbed");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCOMPARE(events, QStringList({"changed 2,3 reads tabbed"}));
+    QCOMPARE(grid.activeCol(), 2);
+    QVERIFY(!grid.isEditing());
 }
 
 void tst_Grid::programMovesEmitNoLeaveCell() {
