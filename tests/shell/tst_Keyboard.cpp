@@ -73,7 +73,7 @@ std::unique_ptr<frmQuotation> salesEditor() {
 
 } // namespace
 
-class tst_DailyUse : public QObject {
+class tst_Keyboard : public QObject {
     Q_OBJECT
 
 private:
@@ -293,5 +293,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_DailyUse)
-#include "tst_DailyUse.moc"
+QTEST_MAIN(tst_Keyboard)
+#include "tst_Keyboard.moc"
