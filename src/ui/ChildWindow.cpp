@@ -66,12 +66,6 @@ QString ChildWindow::screenKey() const {
 
 void ChildWindow::restoreScreen() {
     const QString user = data::program().CurrentUser;
-    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!frame)
-        frame = this;
-    const QByteArray place = data::ScreenSettings::value(user, screenKey() + QStringLiteral("/place"));
-    if (!place.isEmpty() && !frame->isMaximized())
-        frame->restoreGeometry(place);
     for (widgets::Grid* grid : findChildren<widgets::Grid*>()) {
         if (grid->isHidden())
             continue;
@@ -91,12 +85,6 @@ void ChildWindow::restoreScreen() {
 
 void ChildWindow::saveScreen() const {
     const QString user = data::program().CurrentUser;
-    const QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!frame)
-        frame = this;
-    // A maximised window keeps the place it had before, to come back to.
-    if (!frame->isMaximized() && !frame->isMinimized())
-        data::ScreenSettings::setValue(user, screenKey() + QStringLiteral("/place"), frame->saveGeometry());
     for (const widgets::Grid* grid : findChildren<widgets::Grid*>()) {
         if (grid->isHidden())
             continue;

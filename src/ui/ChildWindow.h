@@ -47,7 +47,7 @@ private:
     int m_widthTwips = 0;
     int m_heightTwips = 0;
     bool m_keyboardReady = false;
-    // The window's place and its grids' columns, as its user last left them.
+    // The grids' columns, as the window's user last left them.
     QString screenKey() const;
     void restoreScreen();
     void saveScreen() const;

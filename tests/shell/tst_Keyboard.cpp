@@ -190,21 +190,18 @@ private slots:
         QCOMPARE(opened, QStringLiteral("frmUnpaidFind"));
     }
 
-    // A window opens where its user left it, with the grid's columns as they were; another user
-    // has their own.
+    // A window opens with the grid's columns as its user left them; another user has their own.
     void windowsAndColumnsRememberedPerUser() {
         testing::ScriptedPrompt prompt;
         {
             auto e = salesEditor();
             show(*e);
-            e->resize(820, 610);
             e->itemGrid()->setColWidth(trading::ItemGrid::Description, 311);
             e->itemGrid()->horizontalHeader()->moveSection(trading::ItemGrid::Quantity - 1, 0);
             e->closeWindow();
         }
         auto again = salesEditor();
         show(*again);
-        QCOMPARE(again->size(), QSize(820, 610));
         QCOMPARE(again->itemGrid()->colWidth(trading::ItemGrid::Description), 311);
         QCOMPARE(again->itemGrid()->horizontalHeader()->logicalIndex(0), trading::ItemGrid::Quantity - 1);
         QCOMPARE(again->itemGrid()->entryColumns().first(), int(trading::ItemGrid::Quantity));
@@ -213,7 +210,6 @@ private slots:
         data::program().CurrentUser = QStringLiteral("CLERK");
         auto other = salesEditor();
         show(*other);
-        QVERIFY(other->size() != QSize(820, 610));
         QCOMPARE(other->itemGrid()->horizontalHeader()->logicalIndex(0), 0);
         other->closeWindow();
         data::program().CurrentUser = QStringLiteral("ADMIN");
