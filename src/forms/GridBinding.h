@@ -43,7 +43,7 @@ bool LoadGridJoinWhere(widgets::Grid* grid, const QString& tableA, const QString
                        const QString& joinRight, const QString& orderBy,
                        const QString& joinOperator = QStringLiteral("="), data::Database* db = nullptr);
 // Fills the grid from a select of the caller's own: selected column i goes to the grid column
-// and kind of specification i (whose expression is not used).
+// and kind that column spec i names (its expression is not used).
 bool LoadGridQuery(widgets::Grid* grid, const QString& sql, const QStringList& specs,
                    data::Database* db = nullptr);
 // One insert per grid row, numbered by sequenceFormat ("00#": 001, 002 ...; "#": 1, 2 ...).
