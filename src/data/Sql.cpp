@@ -74,6 +74,20 @@ int ExecuteSql(const QString& sql, bool showError, Database* db) {
     return rows;
 }
 
+Executed Execute(const QString& sql, Database* db) {
+    Database* target = connection(db);
+    if (!target) {
+        Executed none;
+        none.fault.kind = EngineFault::Kind::Refused;
+        none.fault.text = QStringLiteral("no connection");
+        return none;
+    }
+    const int rows = target->execute(sql);
+    if (rows < 0)
+        return Executed{0, target->lastFault()};
+    return Executed{rows, {}};
+}
+
 Cursor RunQuery(const QString& sql, Database* db) {
     Database* target = connection(db);
     if (!target)

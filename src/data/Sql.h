@@ -20,6 +20,19 @@ void DisconnectDatabase();
 // and with showError the engine's text goes to the error reporter. db defaults to the
 // program's connection.
 int ExecuteSql(const QString& sql, bool showError = false, Database* db = nullptr);
+
+// What a statement did: the rows it changed, or the engine's refusal. Unlike ExecuteSql, a
+// refused statement is never the same value as one that matched no row.
+struct [[nodiscard]] Executed {
+    int rows = 0;
+    EngineFault fault; // none when the statement ran
+    bool ok() const { return fault.isNone(); }
+    // Ran and changed at least one row.
+    bool changed() const { return ok() && rows > 0; }
+};
+// Runs one statement that returns no rows; nothing is shown. db defaults to the program's
+// connection; without one the result is a refusal.
+Executed Execute(const QString& sql, Database* db = nullptr);
 Cursor RunQuery(const QString& sql, Database* db = nullptr);
 
 bool BeginTrans(Database* db = nullptr);

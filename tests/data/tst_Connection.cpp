@@ -61,6 +61,23 @@ private slots:
         QCOMPARE(reported.size(), 1); // without showError nobody is told but the log
     }
 
+    // Execute tells a refusal from a statement that matched nothing, which ExecuteSql cannot.
+    void executeTellsRefusedFromNothing() {
+        testing::TestDataFile file;
+        file.connectProgram();
+        const data::Executed nothing =
+            data::Execute(QStringLiteral("update SYS_PARAM set SYS_VALUE = 'x' where SYS_ID = 'NONE'"));
+        QVERIFY(nothing.ok());
+        QCOMPARE(nothing.rows, 0);
+        QVERIFY(!nothing.changed());
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused: .*NO_TABLE")));
+        const data::Executed refused = data::Execute(QStringLiteral("delete from NO_TABLE"));
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.fault.kind, data::EngineFault::Kind::Refused);
+        QVERIFY(refused.fault.text.contains(QStringLiteral("NO_TABLE")));
+    }
+
     void literalsAreBlankedInTheLog_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("logged");
