@@ -132,6 +132,11 @@ protected:
     // when the number is not taken.
     bool takeNextFreeCode();
 
+    // An editor whose record a service stores replaces the whole save or delete with its call:
+    // one transaction, the step that failed or nothing. The defaults run the steps below.
+    virtual std::optional<SaveFailure> storeRecord() { return runSave(); }
+    virtual std::optional<DeleteFailure> removeRecord() { return runDelete(); }
+
     // The delete asks first, then checks, then runs in one transaction: deleteChildRows, the
     // header row.
     // Checks after the user said Yes, before anything is written; shows its own message.

@@ -3,9 +3,10 @@
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
+#include "documents/PaymentService.h"
 #include "forms/GridBinding.h"
 #include "forms/RecordBinding.h"
-#include "settlement/PaymentSettlement.h"
+#include "settlement/PaymentMessages.h"
 #include "settlement/frmPaymentFind.h"
 #include "settlement/frmUnpaidFind.h"
 #include "settlement/rptReceipt.h"
@@ -32,10 +33,13 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace settlement {
 
 using data::Money;
+using documents::DocType;
+using documents::PaymentFailure;
 
 namespace {
 
@@ -47,6 +51,12 @@ bool chinese() {
 
 QString inLanguage(const QString& english, const QString& chineseText) {
     return chinese() ? chineseText : english;
+}
+
+PaymentFailure failureFor(PaymentFailure::Reason reason) {
+    PaymentFailure f;
+    f.reason = reason;
+    return f;
 }
 
 // The header's controls in the order they are loaded and written, then the party's names that
@@ -77,11 +87,11 @@ forms::EditorDeclaration paymentDeclaration(bool purchase) {
 } // namespace
 
 frmPayment::frmPayment(const QString& type, QWidget* parent)
-    : forms::RecordEditor(parent), m_typeCode(type == QLatin1String("PP") ? type : QStringLiteral("SP")) {
+    : forms::RecordEditor(parent), m_type(documents::parseDocType(type) == DocType::PP ? DocType::PP : DocType::SP) {
     setObjectName(QStringLiteral("frmPayment"));
     setDesign(QStringLiteral("LEFT_TOP"), DesignWidth, DesignHeight);
-    const bool purchase = m_typeCode == QLatin1String("PP");
-    setWindowTitle(purchase ? QStringLiteral("Purchase Payment") : QStringLiteral("Sales Payment"));
+    const bool purchase = documents::isPurchase(m_type);
+    setWindowTitle(documents::name(m_type, false));
     // Light blue for money received, light orange for money paid.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, purchase ? QColor(255, 192, 128) : QColor(128, 128, 255));
@@ -101,7 +111,7 @@ frmPayment::frmPayment(const QString& type, QWidget* parent)
         commandButton(6)->setVisible(false);
     }
     m_user->setText(data::program().CurrentUser);
-    m_type->setText(m_typeCode);
+    m_typeLabel->setText(documents::code(m_type));
     fillCurrencies();
     if (chinese())
         applyChineseCaptions();
@@ -126,9 +136,9 @@ void frmPayment::buildForm(const forms::EditorDeclaration& d) {
 
     m_code = widgets::displayLabel(this, QStringLiteral("lblPmaCode"));
     m_code->setMinimumWidth(100);
-    m_type = new QLabel(this);
-    m_type->setObjectName(QStringLiteral("lblPmaType"));
-    m_type->setVisible(false);
+    m_typeLabel = new QLabel(this);
+    m_typeLabel->setObjectName(QStringLiteral("lblPmaType"));
+    m_typeLabel->setVisible(false);
     m_date = widgets::namedLineEdit(this, QStringLiteral("txt_fd_0"));
     m_cheque = widgets::namedLineEdit(this, QStringLiteral("txt_fd_1"));
     m_cheque->setMaxLength(20);
@@ -261,8 +271,7 @@ void frmPayment::fillCurrencies() {
 }
 
 void frmPayment::applyChineseCaptions() {
-    setWindowTitle(m_typeCode == QLatin1String("PP") ? QStringLiteral("採購帳目")
-                                                     : QStringLiteral("銷售帳目"));
+    setWindowTitle(documents::name(m_type, true));
     applyChineseCommandCaptions();
     declaration().applyCaptions(this, true);
     m_partyButton->setToolTip(QStringLiteral("選擇客戶或供應商"));
@@ -282,7 +291,7 @@ void frmPayment::applyChineseCaptions() {
 }
 
 std::optional<data::CodeSeries> frmPayment::series() const {
-    return data::seriesForType(m_typeCode);
+    return data::seriesForType(documents::code(m_type));
 }
 
 QString frmPayment::partyCode() const {
@@ -308,28 +317,66 @@ void frmPayment::clearRecord() {
     m_party.attention->clear();
     m_party.attention->setEditText(QString());
     m_grid->setMaxRows(0);
+    m_lines.clear();
     // The user box keeps its value: the user of the last payment loaded here is stored with the
     // next new one.
 }
 
 QStringList frmPayment::references() const {
     QStringList refs;
-    for (int r = 1; r <= m_grid->maxRows(); ++r)
-        refs.append(m_grid->cellText(ColReference, r));
+    for (const documents::PaymentLine& l : m_lines)
+        refs.append(l.reference);
     return refs;
 }
 
-void frmPayment::recalcTotal() {
-    QList<PaymentLine> lines;
-    for (int r = 1; r <= m_grid->maxRows(); ++r)
-        lines.append(PaymentLine{m_grid->cellText(ColReference, r),
-                                 Money::fromText(m_grid->cellText(ColAmount, r)),
-                                 Money::fromText(m_grid->cellText(ColRate, r))});
-    std::optional<Money> rate;
+void frmPayment::matchLinesToRows() {
+    const int rows = std::max(0, m_grid->maxRows());
+    while (m_lines.size() > rows)
+        m_lines.removeLast();
+    while (m_lines.size() < rows)
+        m_lines.append(documents::PaymentLine{});
+}
+
+void frmPayment::showLine(int row) {
+    const documents::PaymentLine& l = m_lines[row - 1];
+    m_grid->setCellText(ColReference, row, l.reference);
+    m_grid->setCellText(ColDate, row, data::ShowDate(l.documentDate));
+    m_grid->setCellText(ColRemark, row, l.remark);
+    m_grid->setCellText(ColAmount, row, l.reference.isEmpty() ? QString() : l.amount.toString());
+    m_grid->setCellText(ColCurrency, row, l.currency);
+    m_grid->setCellText(ColRate, row, l.reference.isEmpty() ? QString() : l.documentRate.toSql());
+}
+
+std::optional<Money> frmPayment::chosenRate() const {
     const int index = m_currency->currentIndex();
-    if (index >= 0 && index < m_rates->count())
-        rate = Money::fromText(m_rates->item(index)->text());
-    m_total->setText(CalcPaymentTotal(lines, rate).text());
+    if (index < 0 || index >= m_rates->count())
+        return std::nullopt;
+    return Money::fromText(m_rates->item(index)->text());
+}
+
+documents::Payment frmPayment::payment() const {
+    documents::Payment p;
+    p.type = m_type;
+    p.code = code();
+    p.date = data::ParseDate(m_date->text());
+    p.party = partyCode();
+    p.chequeNo = m_cheque->text();
+    p.attentionTo = m_party.attention->currentText();
+    p.currency = m_currency->currentText();
+    const int index = m_currency->currentIndex();
+    // A stored currency no longer listed keeps the rate it was stored with: nothing to check.
+    if (index >= 0 && index < m_currencyCodes.size() && !forms::isUnlistedItem(m_currency, index))
+        p.currencyCode = m_currencyCodes[index];
+    p.rate = chosenRate();
+    p.remark = m_memo->toPlainText();
+    p.user = m_user->text();
+    p.lines = m_lines;
+    return p;
+}
+
+void frmPayment::recalcTotal() {
+    matchLinesToRows();
+    m_total->setText(documents::CalcPaymentTotal(m_lines, chosenRate()).text());
 }
 
 void frmPayment::chooseCurrency(int index) {
@@ -340,7 +387,7 @@ void frmPayment::chooseCurrency(int index) {
 }
 
 void frmPayment::chooseParty() {
-    trading::PartyControls::openFinder(m_typeCode, this);
+    trading::PartyControls::openFinder(documents::code(m_type), this);
 }
 
 void frmPayment::putParty(const masters::PartyChoice& party) {
@@ -357,6 +404,7 @@ void frmPayment::addLine() {
         m_partyButton->setFocus();
         return;
     }
+    matchLinesToRows();
     forms::AddRemoveRow(0, m_grid);
     recalcTotal();
     markChanged();
@@ -368,7 +416,12 @@ void frmPayment::removeLine() {
         m_partyButton->setFocus();
         return;
     }
+    matchLinesToRows();
+    const int row = m_grid->activeRow();
+    const int before = m_grid->maxRows();
     forms::AddRemoveRow(1, m_grid);
+    if (m_grid->maxRows() < before && row >= 1 && row <= m_lines.size())
+        m_lines.removeAt(row - 1);
     recalcTotal();
     markChanged();
 }
@@ -378,9 +431,9 @@ void frmPayment::chooseLine(int row) {
         return;
     m_grid->setActiveRow(row);
     m_lineRow = row;
-    data::program().CurrentType = m_typeCode;
+    data::program().CurrentType = documents::code(m_type);
     {
-        frmUnpaidFind finder(m_typeCode, this);
+        frmUnpaidFind finder(documents::code(m_type), this);
         forms::ShowFinder(finder);
     }
     m_lineRow = 0;
@@ -391,12 +444,17 @@ bool frmPayment::putPortion(const PortionChoice& portion) {
     const int row = m_lineRow;
     if (row < 1 || row > m_grid->maxRows())
         return false;
+    matchLinesToRows();
     // One portion is settled once: a second line for it is refused while the user chooses.
     const QString duplicate = DuplicateLineMessage(references(), row, portion.reference);
     if (!duplicate.isEmpty()) {
         ui::prompt().ok(duplicate);
         return false;
     }
+    m_lines[row - 1] = documents::PaymentLine{portion.reference, Money::fromText(portion.amount),
+                                              Money::fromText(portion.rate), data::ParseDate(portion.date),
+                                              portion.remark, portion.currency};
+    // The finder's texts are shown as it lists them.
     m_grid->setCellText(ColReference, row, portion.reference);
     m_grid->setCellText(ColDate, row, portion.date);
     m_grid->setCellText(ColRemark, row, portion.remark);
@@ -420,8 +478,8 @@ std::optional<Money> frmPayment::storedRate(int index) const {
     return Money::fromField(c.field(0));
 }
 
-void frmPayment::refuse(const QString& detail) {
-    ui::prompt().ok(ui::messages().MsgSaveFailed + u'\n' + detail);
+void frmPayment::refuse(const PaymentFailure& failure) {
+    ui::prompt().ok(describe(failure, m_currency->currentText()));
 }
 
 bool frmPayment::validateSave() {
@@ -434,7 +492,8 @@ bool frmPayment::validateSave() {
         m_date->setFocus();
         return false;
     }
-    if (m_grid->maxRows() == 0) {
+    matchLinesToRows();
+    if (m_lines.isEmpty()) {
         ui::prompt().ok(ui::messages().MsgAddPaymentItems);
         m_add->setFocus();
         return false;
@@ -442,52 +501,64 @@ bool frmPayment::validateSave() {
     const int index = m_currency->currentIndex();
     if (index < 0 || index >= m_rates->count()) {
         recalcTotal();
-        refuse(inLanguage(QStringLiteral("Please choose the payment's currency."),
-                          QStringLiteral("請選擇貨幣")));
+        refuse(failureFor(PaymentFailure::Reason::NoCurrency));
         return false;
     }
     // The rate stored with the payment is the currency's rate now, not when the window opened.
     const std::optional<Money> rate = storedRate(index);
     if (!rate) {
-        refuse(inLanguage(QStringLiteral("Currency %1 no longer exists.").arg(m_currency->currentText()),
-                          QStringLiteral("貨幣 %1 已不存在").arg(m_currency->currentText())));
+        refuse(failureFor(PaymentFailure::Reason::CurrencyGone));
         return false;
     }
     m_rates->item(index)->setText(rate->toSql());
     m_rates->setCurrentRow(index);
     recalcTotal();
-    if (m_total->text().isEmpty()) {
-        refuse(
-            rate->isZero()
-                ? inLanguage(QStringLiteral("The rate of currency %1 is 0.").arg(m_currency->currentText()),
-                             QStringLiteral("貨幣 %1 的匯率為 0").arg(m_currency->currentText()))
-                : inLanguage(QStringLiteral("The total is too large."), QStringLiteral("總額過大")));
+    const documents::PaymentTotal total = payment().total();
+    if (!total.ok()) {
+        refuse(failureFor(total.failure == documents::PaymentTotal::Failure::ZeroRate
+                              ? PaymentFailure::Reason::ZeroRate
+                              : PaymentFailure::Reason::OutOfRange));
         return false;
     }
     return true;
 }
 
-bool frmPayment::writeChildRows() {
+std::optional<forms::SaveFailure> frmPayment::storeRecord() {
     m_failureDetail.clear();
-    // The currency written with the header must still be there, at that rate, when the
-    // payment commits.
-    const int index = m_currency->currentIndex();
-    const std::optional<Money> rate = storedRate(index);
-    if (!rate || index >= m_rates->count() || *rate != Money::fromText(m_rates->item(index)->text())) {
-        m_failureDetail =
-            inLanguage(QStringLiteral("Currency %1 was changed or removed by another user.")
-                           .arg(m_currency->currentText()),
-                       QStringLiteral("貨幣 %1 已被其他使用者更改或刪除").arg(m_currency->currentText()));
-        return false;
+    std::optional<qint64> stampRead;
+    if (saveMode() == forms::SaveMode::Edit)
+        stampRead = stamp().trimmed().toLongLong();
+    const documents::PaymentOutcome saved = documents::PaymentService().save(payment(), stampRead);
+    if (saved.ok()) {
+        FillGuard guard(this);
+        stampLabel()->setText(QString::number(saved.stamp));
+        return std::nullopt;
     }
-    const SettleResult settled = SavePaymentLines(code(), references(), saveMode() == forms::SaveMode::Edit);
-    if (!settled.ok) {
-        m_failureDetail = settled.detail;
-        if (settled.row > 0)
-            m_grid->setActiveRow(settled.row);
-        return false;
+    const PaymentFailure& f = *saved.failure;
+    // What the payment's lines or currency are to blame for is told with its reason; the header's
+    // own refusals go the way of every editor's.
+    m_failureDetail = describeDetail(f, m_currency->currentText());
+    if (f.line > 0)
+        m_grid->setActiveRow(f.line);
+    forms::SaveStep step = forms::SaveStep::WriteChildren;
+    if (m_failureDetail.isEmpty()) {
+        switch (f.stage) {
+        case PaymentFailure::Stage::Begin:
+            step = forms::SaveStep::Begin;
+            break;
+        case PaymentFailure::Stage::Check:
+        case PaymentFailure::Stage::Header:
+            step = forms::SaveStep::Header;
+            break;
+        case PaymentFailure::Stage::Lines:
+            step = forms::SaveStep::WriteChildren;
+            break;
+        case PaymentFailure::Stage::Commit:
+            step = forms::SaveStep::Commit;
+            break;
+        }
     }
-    return true;
+    return forms::SaveFailure{step, f.fault};
 }
 
 void frmPayment::reportFailedSave(const forms::SaveFailure& failure) {
@@ -496,14 +567,25 @@ void frmPayment::reportFailedSave(const forms::SaveFailure& failure) {
         if (!takeNextFreeCode() && !resolveConflict())
             ui::prompt().ok(ui::messages().MsgRecordChanged);
     } else if (failure.step == forms::SaveStep::WriteChildren && !m_failureDetail.isEmpty())
-        refuse(m_failureDetail);
+        ui::prompt().ok(ui::withLine(ui::messages().MsgSaveFailed, m_failureDetail));
     else
         forms::RecordEditor::reportFailedSave(failure);
 }
 
-bool frmPayment::deleteChildRows() {
+std::optional<forms::DeleteFailure> frmPayment::removeRecord() {
     // A payment that holds no portion any more is not deleted.
-    return ReleasePortions(code()) > 0;
+    const documents::PaymentOutcome removed = documents::PaymentService().remove(code());
+    if (removed.ok())
+        return std::nullopt;
+    const PaymentFailure& f = *removed.failure;
+    forms::DeleteStep step = forms::DeleteStep::Children;
+    if (f.stage == PaymentFailure::Stage::Begin)
+        step = forms::DeleteStep::Begin;
+    else if (f.stage == PaymentFailure::Stage::Header)
+        step = forms::DeleteStep::Header;
+    else if (f.stage == PaymentFailure::Stage::Commit)
+        step = forms::DeleteStep::Commit;
+    return forms::DeleteFailure{step, f.fault};
 }
 
 bool frmPayment::loadRecord(const QString& code) {
@@ -517,20 +599,14 @@ bool frmPayment::loadRecord(const QString& code) {
 }
 
 bool frmPayment::loadChildRows(const QString& code) {
+    const documents::PaymentLoaded loaded = documents::PaymentService().load(code);
+    if (!loaded.ok())
+        return false;
     // In the payment's own order, so that saving again keeps each line at its position.
-    QVector<QStringList> lines;
-    for (data::Cursor c = data::RunQuery(
-             QStringLiteral("select distinct a.TMA_CODE, a.TPA_SEQ_NO, b.TMA_DATE, a.TPA_REMARK, "
-                            "a.TPA_PORTION_AMOUNT, b.TMA_CUR_DESC, b.TMA_CUR_RATE, a.PIT_SEQ_NO from "
-                            "TRANS_PAYMENT_ITEM a, TRANS_MASTER b where a.TMA_CODE = b.TMA_CODE and "
-                            "a.PMA_CODE = %1 order by a.PIT_SEQ_NO, a.TMA_CODE, a.TPA_SEQ_NO")
-                 .arg(data::SqlText(code)));
-         !c.eof(); c.next())
-        lines.append({data::FieldValue(c.field(0), u's') + u'-' + data::FieldValue(c.field(1), u's'),
-                      data::FieldValue(c.field(2), u'd'), data::FieldValue(c.field(3), u's'),
-                      data::FieldValue(c.field(4), u'm'), data::FieldValue(c.field(5), u's'), QString(),
-                      data::FieldValue(c.field(6), u'n')});
-    m_grid->setRows(lines);
+    m_lines = loaded.payment->lines;
+    m_grid->setMaxRows(int(m_lines.size()));
+    for (int row = 1; row <= m_lines.size(); ++row)
+        showLine(row);
     // The stored total stays until the lines or the currency are touched.
     return true;
 }
@@ -546,13 +622,10 @@ QList<forms::ChildRows> frmPayment::shownChildRows() const {
 QList<forms::ChildRows> frmPayment::storedChildRows(const QString& code) const {
     forms::ChildRows rows;
     rows.caption = inLanguage(QStringLiteral("Line"), QStringLiteral("項目"));
-    for (data::Cursor c = data::RunQuery(
-             QStringLiteral("select TMA_CODE, TPA_SEQ_NO, TPA_PORTION_AMOUNT from TRANS_PAYMENT_ITEM where "
-                            "PMA_CODE = %1 order by PIT_SEQ_NO, TMA_CODE, TPA_SEQ_NO")
-                 .arg(data::SqlText(code)));
-         !c.eof(); c.next())
-        rows.rows.append({data::FieldValue(c.field(0), u's') + u'-' + data::FieldValue(c.field(1), u's'),
-                          data::FieldValue(c.field(2), u'm')});
+    const documents::PaymentLoaded loaded = documents::PaymentService().load(code);
+    if (loaded.ok())
+        for (const documents::PaymentLine& l : loaded.payment->lines)
+            rows.rows.append({l.reference, l.amount.toString()});
     return {rows};
 }
 
@@ -561,8 +634,8 @@ QString frmPayment::fieldCaption(const QWidget* control) const {
 }
 
 void frmPayment::openFinder() {
-    data::program().CurrentType = m_typeCode;
-    frmPaymentFind finder(m_typeCode);
+    data::program().CurrentType = documents::code(m_type);
+    frmPaymentFind finder(documents::code(m_type));
     finder.fsbSetParentForm(this);
     forms::ShowFinder(finder);
 }
@@ -573,7 +646,7 @@ void frmPayment::setReceiptViewer(ReceiptViewer viewer) {
 
 void frmPayment::printRecord() {
     // The receipt shows the stored payment: only a sales payment, saved and unchanged.
-    if (m_typeCode != QLatin1String("SP") || saveMode() != forms::SaveMode::Edit || isChanged())
+    if (m_type != DocType::SP || saveMode() != forms::SaveMode::Edit || isChanged())
         return;
     QString error;
     std::optional<printing::ReportDocument> doc;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
+#include "documents/PaymentService.h"
 #include "forms/RecordEditor.h"
 #include "masters/PartyTarget.h"
 #include "settlement/PortionTarget.h"
@@ -29,6 +30,8 @@ namespace settlement {
 // the header, and the schedule portions of the party's transactions that it settles, one per
 // line of grdItem. Saving marks the listed portions paid by the payment at their line's position;
 // saving again or deleting releases them first. The type is given when the window is made.
+// The window maps its controls to a documents::Payment, whose service stores it; the lines and
+// the total are the window's values, the grid and the total box show them.
 class frmPayment : public forms::RecordEditor, public masters::PartyTarget, public PortionTarget {
     Q_OBJECT
 public:
@@ -40,7 +43,8 @@ public:
     // Grid columns.
     enum Column { ColReference = 1, ColDate, ColRemark, ColAmount, ColCurrency, ColButton, ColRate };
 
-    QString paymentType() const { return m_typeCode; }
+    documents::DocType type() const { return m_type; }
+    QString paymentType() const { return documents::code(m_type); }
     widgets::Grid* itemGrid() const { return m_grid; }
     QLineEdit* field(int index) const { return index == 0 ? m_date : index == 1 ? m_cheque : nullptr; }
     QPlainTextEdit* memo() const { return m_memo; }
@@ -49,6 +53,8 @@ public:
     QComboBox* attentionTo() const { return m_party.attention; }
     QString partyCode() const;
     QString totalText() const;
+    // The payment as the window holds it now.
+    documents::Payment payment() const;
 
     // What the window's buttons do, callable without a display.
     // cmdCom: the company finder for the payment's side.
@@ -79,9 +85,9 @@ protected:
     std::optional<data::CodeSeries> series() const override;
     void clearRecord() override;
     bool validateSave() override;
-    bool writeChildRows() override;
+    std::optional<forms::SaveFailure> storeRecord() override;
     void reportFailedSave(const forms::SaveFailure& failure) override;
-    bool deleteChildRows() override;
+    std::optional<forms::DeleteFailure> removeRecord() override;
     bool loadRecord(const QString& code) override;
     bool loadChildRows(const QString& code) override;
     QList<forms::ChildRows> shownChildRows() const override;
@@ -94,13 +100,19 @@ private:
     void fillCurrencies();
     void applyChineseCaptions();
     QStringList references() const;
+    // The lines follow the grid's rows: a row the grid gained is an empty line, one it lost goes.
+    void matchLinesToRows();
+    void showLine(int row);
+    // The rate listed with the chosen currency; nothing while none is chosen.
+    std::optional<data::Money> chosenRate() const;
     // The rate the data file holds now for currency k of the lists; nothing when it is gone. A
     // stored currency no longer listed has the rate it was stored with.
     std::optional<data::Money> storedRate(int index) const;
     // Refuses a save with MsgSaveFailed and a line saying why.
-    void refuse(const QString& detail);
+    void refuse(const documents::PaymentFailure& failure);
 
-    QString m_typeCode;
+    documents::DocType m_type;
+    QList<documents::PaymentLine> m_lines; // one per grid row
     QLabel* m_code;
     QLineEdit* m_date;           // txt_fd_0
     QLineEdit* m_cheque;         // txt_fd_1
@@ -110,7 +122,7 @@ private:
     QStringList m_currencyCodes; // parallel to both lists
     trading::PartyControls m_party;
     QLabel* m_user;
-    QLabel* m_type;
+    QLabel* m_typeLabel;
     QLabel* m_total;
     QPushButton* m_partyButton;
     QPushButton* m_add;

@@ -4,6 +4,7 @@
 #include "data/OpenPortion.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
+#include "documents/DocType.h"
 #include "forms/GridBinding.h"
 #include "settlement/PortionTarget.h"
 #include "ui/BusyCursor.h"
@@ -67,7 +68,9 @@ frmUnpaidFind::frmUnpaidFind(const QString& context, QWidget* parentForm)
 }
 
 QString frmUnpaidFind::documentType(const QString& paymentType) {
-    return paymentType == QLatin1String("PP") ? QStringLiteral("PT") : QStringLiteral("ST");
+    const std::optional<documents::DocType> type = documents::parseDocType(paymentType);
+    return documents::code(type && documents::isPayment(*type) ? documents::settledType(*type)
+                                                               : documents::DocType::ST);
 }
 
 QString frmUnpaidFind::searchSql(const QString& paymentType, const QString& party) {

@@ -1,61 +1,61 @@
 #pragma once
 
-// The payment editor's save and delete sequences without the window: the header is written with
-// plain SQL, the portions are settled and released through the rules under test, in one
-// transaction, committed or rolled back as the editor does.
+// A payment saved and deleted the way its editor does it, without the window: through the payment
+// service, a new one or one stored again under the stamp it carries now.
 
 #include "data/Convert.h"
 #include "data/Database.h"
 #include "data/ProgramValues.h"
-#include "settlement/PaymentSettlement.h"
+#include "documents/PaymentService.h"
+#include "settlement/PaymentMessages.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace paysteps {
 
-inline data::Database* conn(data::Database* db) {
-    return db ? db : data::program().Db.get();
+struct Saved {
+    bool ok = false;
+    documents::PaymentFailure failure;
+    int row = 0;       // the failing line (from 1)
+    QString reference; // its reference
+    QString detail;    // the line under "Failed to Save Record."
+};
+
+inline documents::Payment payment(const QString& code, const QStringList& references) {
+    documents::Payment p;
+    p.type = documents::DocType::SP;
+    p.code = code;
+    p.rate = data::Money::fromInteger(1);
+    for (const QString& r : references)
+        p.lines.append(documents::PaymentLine{r, {}, data::Money::fromInteger(1)});
+    return p;
 }
 
-// Save: "" when committed, otherwise the failure's detail line (MsgSaveFailed is shown above it).
-inline settlement::SettleResult savePayment(const QString& code, const QStringList& references, bool existing,
-                                            data::Database* db = nullptr) {
-    data::Database* c = conn(db);
-    settlement::SettleResult failed;
-    failed.ok = false;
-    failed.messageName = QStringLiteral("MsgSaveFailed");
-    if (!c->begin())
-        return failed;
-    const QString header =
-        existing ? QStringLiteral("update PAYMENT_MASTER set PMA_STAMP = PMA_STAMP + 1 where PMA_CODE = %1")
-                 : QStringLiteral(
-                       "insert into PAYMENT_MASTER (PMA_CODE, PMA_TYPE, PMA_STAMP) values (%1, 'SP', 0)");
-    if (c->execute(header.arg(data::SqlText(code))) <= 0) {
-        c->rollback();
-        return failed;
+inline Saved savePayment(const QString& code, const QStringList& references, bool existing,
+                         data::Database* db = nullptr) {
+    data::Database* c = db ? db : data::program().Db.get();
+    std::optional<qint64> stamp;
+    if (existing) {
+        data::Cursor row =
+            c->query(QStringLiteral("select PMA_STAMP from PAYMENT_MASTER where PMA_CODE = %1").arg(data::SqlText(code)));
+        stamp = row.eof() ? -1 : row.field(0).toInteger();
     }
-    const settlement::SettleResult r = settlement::SavePaymentLines(code, references, existing, db);
-    if (r.ok)
-        c->commit();
-    else
-        c->rollback();
-    return r;
+    const documents::PaymentOutcome r = documents::PaymentService(db).save(payment(code, references), stamp);
+    Saved s;
+    s.ok = r.ok();
+    if (r.failure) {
+        s.failure = *r.failure;
+        s.row = r.failure->line;
+        s.reference = r.failure->reference;
+        s.detail = settlement::describeDetail(*r.failure);
+    }
+    return s;
 }
 
 // Delete: false (MsgDeleteFailed) when nothing was released or the header could not go.
 inline bool deletePayment(const QString& code, data::Database* db = nullptr) {
-    data::Database* c = conn(db);
-    if (!c->begin())
-        return false;
-    if (settlement::ReleasePortions(code, db) <= 0 ||
-        c->execute(
-            QStringLiteral("delete from PAYMENT_MASTER where PMA_CODE = %1").arg(data::SqlText(code))) <= 0) {
-        c->rollback();
-        return false;
-    }
-    c->commit();
-    return true;
+    return documents::PaymentService(db).remove(code).ok();
 }
 
 } // namespace paysteps

@@ -409,7 +409,7 @@ void tst_PaymentEditor::refusedSaveChangesNothing() {
         QVERIFY(paysteps::deletePayment(QStringLiteral("SP000001"), other.get()));
         break;
     case PortionsReleasedElsewhere:
-        QVERIFY(settlement::ReleasePortions(QStringLiteral("SP000001"), other.get()) == 2);
+        QCOMPARE(documents::PaymentService(other.get()).release(QStringLiteral("SP000001")).count, 2);
         break;
     case RateZero:
         e.chooseCurrency(2);
@@ -919,7 +919,7 @@ void tst_PaymentEditor::randomSavesAndDeletesKeepOnePaymentPerPortion() {
                               .arg(code)),
                      gridColumn(e.itemGrid(), 1));
             // Its stored total is what its lines make in its currency.
-            QList<settlement::PaymentLine> lines;
+            QList<documents::PaymentLine> lines;
             for (const QString& line :
                  rows(QStringLiteral(
                           "select i.TPA_PORTION_AMOUNT || '|' || m.TMA_CUR_RATE from TRANS_PAYMENT_ITEM "
@@ -933,7 +933,7 @@ void tst_PaymentEditor::randomSavesAndDeletesKeepOnePaymentPerPortion() {
                          scalar(QStringLiteral("select PMA_TOTAL from PAYMENT_MASTER where PMA_CODE = '%1'")
                                     .arg(code)))
                          .units(),
-                     settlement::CalcPaymentTotal(lines, rate).total.units());
+                     documents::CalcPaymentTotal(lines, rate).total.units());
         }
     }
     // The run went through saves, refusals and deletes alike.

@@ -1,5 +1,5 @@
 #include "data/Sql.h"
-#include "settlement/PaymentSettlement.h"
+#include "documents/PaymentService.h"
 #include "settlement/PaymentSteps.h"
 #include "support/SqlProbe.h"
 #include "support/TestSession.h"
@@ -191,7 +191,7 @@ void tst_SettlementProperty::everyPaidPortionHasOneOwner() {
         QStringList remarks;
         const bool expected = expectSave(payment, refs, existing, &remarks);
         const QStringList before = snapshot();
-        const settlement::SettleResult r = paysteps::savePayment(payment, refs, existing, db);
+        const paysteps::Saved r = paysteps::savePayment(payment, refs, existing, db);
         *what = QStringLiteral("save %1 [%2] -> %3")
                     .arg(payment, refs.join(u','), r.ok ? QString("saved") : r.detail);
         if (r.ok) {
