@@ -3,6 +3,7 @@
 #include "data/Convert.h"
 #include "data/Money.h"
 #include "data/Schema.h"
+#include "documents/PaymentService.h"
 
 #include <QDate>
 #include <QMap>
@@ -106,6 +107,7 @@ struct DemoDocument {
 };
 
 struct DemoPayment {
+    documents::DocType type;
     const char* code;
     const char* date;
     const char* party;
@@ -361,31 +363,36 @@ QMap<QString, Money> insertDemoDocuments(data::DataFileWriter& w) {
 }
 
 void insertDemoPayments(data::DataFileWriter& w, const QMap<QString, Money>& portionAmounts) {
+    using documents::DocType;
     // clang-format off
     const std::vector<DemoPayment> payments = {
-        {"PP000001", "2026-10-05", "V00001", "Mr. Zhang Wei", "", "By telegraphic transfer", {{"PT000001", 1}}},
-        {"PP000002", "2026-10-20", "V00002", "Mr. Kenji Tanaka", "", "Deposit", {{"PT000002", 1}}},
-        {"SP000001", "2026-11-10", "C00001", "Ms. Wong Mei Ling", "HSBC 204518", "", {{"ST000001", 1}}},
+        {DocType::PP, "PP000001", "2026-10-05", "V00001", "Mr. Zhang Wei", "", "By telegraphic transfer", {{"PT000001", 1}}},
+        {DocType::PP, "PP000002", "2026-10-20", "V00002", "Mr. Kenji Tanaka", "", "Deposit", {{"PT000002", 1}}},
+        {DocType::SP, "SP000001", "2026-11-10", "C00001", "Ms. Wong Mei Ling", "HSBC 204518", "", {{"ST000001", 1}}},
     };
     // clang-format on
-    for (const DemoPayment& p : payments) {
-        const QString code = QString::fromLatin1(p.code);
-        Money total;
-        int position = 0;
-        for (const auto& [document, seq] : p.portions) {
-            total +=
-                portionAmounts.value(QString::fromLatin1(document) + QLatin1Char('-') + QString::number(seq));
-            w.run(
-                QStringLiteral("update TRANS_PAYMENT_ITEM set TPA_PAID = 'Y', PMA_CODE = %1, PIT_SEQ_NO = %2 "
-                               "where TMA_CODE = %3 and TPA_SEQ_NO = %4")
-                    .arg(text(code), text(seqNo(++position)), text(document), text(QString::number(seq))));
+    // Saved as the payment window saves them, inside the file's making transaction.
+    documents::PaymentService service(&w.database());
+    for (const DemoPayment& d : payments) {
+        if (!w.ok())
+            return;
+        documents::Payment p;
+        p.type = d.type;
+        p.code = QString::fromLatin1(d.code);
+        p.date = QDate::fromString(QString::fromLatin1(d.date), Qt::ISODate);
+        p.party = QString::fromLatin1(d.party);
+        p.attentionTo = QString::fromUtf8(d.attention);
+        p.chequeNo = QString::fromUtf8(d.chequeNo);
+        p.remark = QString::fromUtf8(d.remark);
+        p.currency = QStringLiteral("Hong Kong Dollar");
+        p.rate = Money::fromInteger(1);
+        p.user = QStringLiteral("ADMIN");
+        for (const auto& [document, seq] : d.portions) {
+            const QString reference = QString::fromLatin1(document) + QLatin1Char('-') + QString::number(seq);
+            p.lines.append(documents::PaymentLine{reference, portionAmounts.value(reference), Money::fromInteger(1)});
         }
-        w.insert("PAYMENT_MASTER",
-                 "PMA_CODE, PMA_TYPE, PMA_DATE, COM_CODE, PMA_CHEQUE_NO, PMA_ATTENTION_TO, PMA_CUR_DESC, "
-                 "PMA_CUR_RATE, PMA_TOTAL, PMA_REMARK, PMA_USER, PMA_STAMP",
-                 {text(code), text(code.left(2)), date(p.date), text(p.party), text(p.chequeNo),
-                  text(p.attention), text("Hong Kong Dollar"), number(1), total.toSql(), text(p.remark),
-                  text("ADMIN"), number(0)});
+        if (const documents::PaymentOutcome saved = service.write(p, std::nullopt); !saved.ok())
+            w.fail(QStringLiteral("Demo payment %1 was refused: %2").arg(p.code, saved.failure->fault.text));
     }
 }
 

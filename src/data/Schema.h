@@ -18,6 +18,13 @@ public:
     void insert(const char* table, const char* columns, const QStringList& values);
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
+    // The connection, for services that write inside the making transaction; they report a
+    // refusal through fail().
+    Database& database() { return m_db; }
+    void fail(const QString& why) {
+        if (m_error.isEmpty())
+            m_error = why;
+    }
 
     // Literals for the rows a data file is made with.
     static QString text(const char* value);
