@@ -378,7 +378,6 @@ void frmPayment::chooseLine(int row) {
         return;
     m_grid->setActiveRow(row);
     m_lineRow = row;
-    data::program().CurrentType = m_typeCode;
     {
         frmUnpaidFind finder(m_typeCode, this);
         forms::ShowFinder(finder);
@@ -561,7 +560,6 @@ QString frmPayment::fieldCaption(const QWidget* control) const {
 }
 
 void frmPayment::openFinder() {
-    data::program().CurrentType = m_typeCode;
     frmPaymentFind finder(m_typeCode);
     finder.fsbSetParentForm(this);
     forms::ShowFinder(finder);
