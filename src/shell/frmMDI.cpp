@@ -185,8 +185,10 @@ bool frmMDI::startUp() {
     if (p.isChinese())
         fsb_Chinese();
 
-    // The panel's own start-up.
-    item(QStringLiteral("mnu_master"), 6)->setVisible(false);
+    // The panel's own start-up, which hides the item that does nothing (V.I.P.).
+    for (const Command& c : commands())
+        if (c.opens == Opens::Nothing)
+            action(c)->setVisible(false);
     m_panel->startUp();
     showPanel();
     return true;
