@@ -122,7 +122,6 @@ int runPrintPdf(const QStringList& arguments, QTextStream& out, QTextStream& err
         doc = settlement::rptReceipt::build(words[0], &failure);
     } else {
         const QString id = QString::fromLatin1(reports::ReportCatalogue::find(report)->id);
-        p.CurrentType = id;
         reports::ReportParameters parameters = reports::ReportParameters::forReport(id);
         for (const QString& word : words) {
             const qsizetype eq = word.indexOf(u'=');

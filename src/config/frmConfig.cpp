@@ -3,6 +3,7 @@
 #include "data/CodeNumbering.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
+#include "documents/DocType.h"
 #include "ui/Messages.h"
 #include "ui/Prompt.h"
 #include "widgets/Controls.h"
@@ -25,31 +26,49 @@ namespace config {
 
 namespace {
 
-// One row of the Code Settings tab. The V.I.P. box lets six characters be typed although
-// five are required: Save catches it.
+using documents::DocType;
+
+// One row of the Code Settings tab: a document type's series, named and stored as the type is,
+// or another series with its own names and SYS_PARAM row. The V.I.P. box lets six characters
+// be typed although five are required: Save catches it.
 struct SeriesRow {
     const char* box;
-    const char* english;
-    const char* chinese;
-    const char* prefix;
+    std::optional<DocType> type;
+    const char* prefix; // shown beside the box; nullptr: the type's code
     int maxLength;
     int requiredLength;
-    const char* sysId;
+    const char* english = nullptr;
+    const char* chinese = nullptr;
+    const char* sysId = nullptr;
 };
 
 const SeriesRow SeriesRows[frmConfig::SeriesCount] = {
-    {"txtCustomer", "Customer", "客戶", "C", 5, 5, "CU_CODE"},
-    {"txtQuotation", "Quotation", "報價單", "QT", 6, 6, "QT_CODE"},
-    {"txtSalesContract", "Sales Contract", "銷售合約", "SC", 6, 6, "SC_CODE"},
-    {"txtSalesTransaction", "Sales Transaction", "銷售交易", "ST", 6, 6, "ST_CODE"},
-    {"txtSalesPayment", "Sales Payment", "銷售帳目", "SP", 6, 6, "SP_CODE"},
-    {"txtVendor", "Vendor", "商戶", "V", 5, 5, "VE_CODE"},
-    {"txtPurchaseList", "Purchase List", "採購單", "PL", 6, 6, "PO_CODE"},
-    {"txtPurchaseTransaction", "Purchase Transaction", "採購交易", "PT", 6, 6, "PT_CODE"},
-    {"txtPurchasePayment", "Purchase Payment", "採購帳目", "PP", 6, 6, "PP_CODE"},
-    {"txtProduct", "Product ", "貨品", "", 6, 6, "PRODUCT_CODE"},
-    {"txtVip", "V.I.P.", "貴賓會員", "", 6, 5, "VIP_CODE"},
+    {"txtCustomer", std::nullopt, "C", 5, 5, "Customer", "客戶", "CU_CODE"},
+    {"txtQuotation", DocType::QT, nullptr, 6, 6},
+    {"txtSalesContract", DocType::SC, nullptr, 6, 6},
+    {"txtSalesTransaction", DocType::ST, nullptr, 6, 6},
+    {"txtSalesPayment", DocType::SP, nullptr, 6, 6},
+    {"txtVendor", std::nullopt, "V", 5, 5, "Vendor", "商戶", "VE_CODE"},
+    {"txtPurchaseList", DocType::PO, "PL", 6, 6},
+    {"txtPurchaseTransaction", DocType::PT, nullptr, 6, 6},
+    {"txtPurchasePayment", DocType::PP, nullptr, 6, 6},
+    {"txtProduct", std::nullopt, "", 6, 6, "Product ", "貨品", "PRODUCT_CODE"},
+    {"txtVip", std::nullopt, "", 6, 5, "V.I.P.", "貴賓會員", "VIP_CODE"},
 };
+
+QString captionOf(const SeriesRow& row, bool chinese) {
+    if (row.type)
+        return documents::name(*row.type, chinese);
+    return QString::fromUtf8(chinese ? row.chinese : row.english);
+}
+
+QString prefixOf(const SeriesRow& row) {
+    return row.prefix ? QString::fromLatin1(row.prefix) : documents::code(*row.type);
+}
+
+QString sysIdOf(const SeriesRow& row) {
+    return row.type ? documents::sysId(*row.type) : QString::fromLatin1(row.sysId);
+}
 
 const char* const CompanyParams[] = {"CORP_NAME",  "CORP_ADDR1", "CORP_ADDR2",
                                      "CORP_ADDR3", "CORP_TEL",   "CORP_FAX"};
@@ -119,9 +138,9 @@ void frmConfig::buildForm() {
     for (int i = 0; i < SeriesCount; ++i) {
         const SeriesRow& row = SeriesRows[i];
         m_seriesLabels[i] = widgets::namedLabel(m_lastCodes, QStringLiteral("lbl2_code_%1").arg(i),
-                                                QString::fromUtf8(row.english));
+                                                captionOf(row, false));
         QLabel* prefix = widgets::namedLabel(m_lastCodes, QStringLiteral("lbl2_prefix_%1").arg(i),
-                                             QString::fromLatin1(row.prefix));
+                                             prefixOf(row));
         m_series[i] = widgets::namedLineEdit(m_lastCodes, QString::fromLatin1(row.box));
         m_series[i]->setMaxLength(row.maxLength);
         m_series[i]->setMaximumWidth(90);
@@ -185,7 +204,7 @@ void frmConfig::applyChineseCaptions() {
     }
     m_lastCodes->setTitle(QStringLiteral("最後編號"));
     for (int i = 0; i < SeriesCount; ++i) {
-        m_seriesLabels[i]->setText(QString::fromUtf8(SeriesRows[i].chinese));
+        m_seriesLabels[i]->setText(captionOf(SeriesRows[i], true));
         m_repair[i]->setText(QStringLiteral("修正"));
     }
     m_language->setTitle(QStringLiteral("語言"));
@@ -202,7 +221,7 @@ void frmConfig::loadValues() {
     for (int i = 0; i < 6; ++i)
         company[i]->setText(data::GetParam(QString::fromLatin1(CompanyParams[i])));
     for (int i = 0; i < SeriesCount; ++i) {
-        const QString stored = data::GetParam(QString::fromLatin1(SeriesRows[i].sysId));
+        const QString stored = data::GetParam(sysIdOf(SeriesRows[i]));
         // A value longer than the box allows is shown whole rather than cut: Save then refuses
         // its length instead of storing a shortened number.
         if (widgets::characterCount(stored) > widgets::textLimit(m_series[i]))
@@ -227,7 +246,7 @@ void frmConfig::repair(int index) {
     if (index < 0 || index >= SeriesCount)
         return;
     const std::optional<data::CodeSeries> series =
-        data::seriesFor(QString::fromLatin1(SeriesRows[index].sysId));
+        data::seriesFor(sysIdOf(SeriesRows[index]));
     if (!series)
         return;
     m_series[index]->setText(data::RecomputeSeries(*series));
@@ -250,7 +269,7 @@ bool frmConfig::save() {
     for (int i = 0; i < 6; ++i)
         values.append({QString::fromLatin1(CompanyParams[i]), company[i]->text().trimmed()});
     for (int i = 0; i < SeriesCount; ++i)
-        values.append({QString::fromLatin1(SeriesRows[i].sysId), m_series[i]->text().trimmed()});
+        values.append({sysIdOf(SeriesRows[i]), m_series[i]->text().trimmed()});
     const QString language =
         m_optLang[0]->isChecked() ? QStringLiteral("ENGLISH") : QStringLiteral("CHINESE");
     values.append({QStringLiteral("LANGUAGE"), language});

@@ -18,7 +18,7 @@ namespace forms {
 // chosen one back to the window that opened it, either to be loaded there (load mode, through
 // RecordLoader) or to be used inside the opener's record (fill mode, through the hand-over
 // interface beside each finder that the opener implements). It keeps its parent and its
-// context: the type the opener serves (the opener also sets CurrentType to it).
+// context: the type the opener serves, given to the constructor.
 class FinderDialog : public QDialog {
     Q_OBJECT
 public:

@@ -16,8 +16,8 @@ class Grid;
 
 namespace masters {
 
-// One code table: what CurrentType names, the window caption, the table and its columns, and
-// the most characters the code and description cells take.
+// One code table: the key its command hands over, the window caption, the table and its
+// columns, and the most characters the code and description cells take.
 struct CodeTableDefinition {
     QString type;
     QString caption;

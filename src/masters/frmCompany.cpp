@@ -214,8 +214,6 @@ bool frmCompany::loadChildRows(const QString& code) {
 }
 
 void frmCompany::openFinder() {
-    // CurrentType still holds this editor's type: the finder lists this side only.
-    data::program().CurrentType = companyType();
     frmCompanyFind finder(companyType());
     finder.fsbSetParentForm(this);
     forms::ShowFinder(finder);

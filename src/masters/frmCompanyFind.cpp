@@ -3,6 +3,7 @@
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
+#include "documents/DocType.h"
 #include "forms/GridBinding.h"
 #include "forms/RecordLoader.h"
 #include "masters/PartyTarget.h"
@@ -20,11 +21,18 @@ namespace masters {
 
 namespace {
 
-const QStringList VendorSide{QStringLiteral("VE"), QStringLiteral("PO"), QStringLiteral("PT"),
-                             QStringLiteral("PP"), QStringLiteral("PR")};
-const QStringList DocumentTypes{QStringLiteral("QT"), QStringLiteral("SC"), QStringLiteral("ST"),
-                                QStringLiteral("SP"), QStringLiteral("SR"), QStringLiteral("PO"),
-                                QStringLiteral("PT"), QStringLiteral("PP"), QStringLiteral("PR")};
+// A customer or vendor editor ("CU", "VE") loads the choice; a document or payment, on either
+// side of the trade, takes it as its party.
+bool isPartyEditor(const QString& context) {
+    return context == QLatin1String("CU") || context == QLatin1String("VE");
+}
+
+std::optional<documents::DocType> partyDocument(const QString& context) {
+    const std::optional<documents::DocType> type = documents::parseDocType(context);
+    if (type && documents::side(*type) != documents::Side::Stock)
+        return type;
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -84,7 +92,8 @@ frmCompanyFind::frmCompanyFind(const QString& context)
 }
 
 bool frmCompanyFind::isVendorSide() const {
-    return VendorSide.contains(context());
+    const std::optional<documents::DocType> document = partyDocument(context());
+    return document ? documents::isPurchase(*document) : context() == QLatin1String("VE");
 }
 
 QString frmCompanyFind::searchSql(bool vendorSide, const QString& code, const QString& name,
@@ -119,10 +128,10 @@ void frmCompanyFind::choose() {
     const QString code = activeCode();
     const QString type = context();
     if (!code.isEmpty()) {
-        if (type == QLatin1String("CU") || type == QLatin1String("VE")) {
+        if (isPartyEditor(type)) {
             if (auto* editor = parentAs<forms::RecordLoader>())
                 editor->fsb_Find(code);
-        } else if (DocumentTypes.contains(type)) {
+        } else if (partyDocument(type)) {
             handOverParty(code);
         }
     }

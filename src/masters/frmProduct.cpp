@@ -220,7 +220,6 @@ QList<stock::StockRow> frmProduct::stockRowsShown() const {
 }
 
 void frmProduct::chooseCategory() {
-    data::program().CurrentType = QStringLiteral("CATEGORY");
     frmMasterFind finder(QStringLiteral("CATEGORY"));
     finder.fsbSetParentForm(this);
     forms::ShowFinder(finder);
@@ -281,7 +280,6 @@ bool frmProduct::loadChildRows(const QString& code) {
 }
 
 void frmProduct::openFinder() {
-    data::program().CurrentType = QStringLiteral("PRODUCT");
     frmProductFind finder(QStringLiteral("PRODUCT"));
     finder.fsbSetParentForm(this);
     forms::ShowFinder(finder);

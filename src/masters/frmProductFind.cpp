@@ -2,6 +2,7 @@
 
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
+#include "documents/DocType.h"
 #include "forms/GridBinding.h"
 #include "forms/RecordLoader.h"
 #include "masters/ProductLineTarget.h"
@@ -22,11 +23,18 @@ namespace masters {
 
 namespace {
 
-const QStringList SalesTypes{QStringLiteral("QT"), QStringLiteral("SC"), QStringLiteral("ST"),
-                             QStringLiteral("SR")};
-const QStringList ItemTypes{QStringLiteral("QT"), QStringLiteral("SC"), QStringLiteral("ST"),
-                            QStringLiteral("SR"), QStringLiteral("PO"), QStringLiteral("PT"),
-                            QStringLiteral("PR"), QStringLiteral("AD")};
+// Documents and adjustments take the product into a line; payments have no lines.
+bool takesLines(const QString& context) {
+    const std::optional<documents::DocType> type = documents::parseDocType(context);
+    return type && documents::kind(*type) != documents::Kind::Payment;
+}
+
+// Sales documents take the selling price; purchases and adjustments keep their own.
+bool takesSellingPrice(const QString& context) {
+    const std::optional<documents::DocType> type = documents::parseDocType(context);
+    return type && documents::kind(*type) == documents::Kind::Trading &&
+           documents::side(*type) == documents::Side::Sales;
+}
 
 const QStringList Specs{QStringLiteral("01sa.PRO_CODE"),  QStringLiteral("02sa.PRO_DESC"),
                         QStringLiteral("03sa.PRO_BRAND"), QStringLiteral("04sa.PRO_MODEL"),
@@ -143,7 +151,7 @@ void frmProductFind::choose() {
             if (auto* editor = parentAs<forms::RecordLoader>())
                 editor->fsb_Find(code);
         accept();
-    } else if (ItemTypes.contains(type)) {
+    } else if (takesLines(type)) {
         fsb_Put_Item();
     }
     // Any other context hands nothing back and the finder stays open.
@@ -166,8 +174,7 @@ void frmProductFind::fsb_Put_Item() {
     product.model = forms::GetCell(g, 4, row);
     product.stockQty = forms::GetCell(g, 5, row);
     product.warehouse = warehouseCode();
-    // Sales documents take the selling price; purchases and adjustments keep their own.
-    if (SalesTypes.contains(context()))
+    if (takesSellingPrice(context()))
         product.unitPrice = data::NumericText(forms::GetCell(g, 6, row));
     if (target->putProduct(product))
         accept();

@@ -5,7 +5,7 @@
 
 namespace reports {
 
-// The reports the program offers: their ids (what CurrentType carries), groups, captions, the
+// The reports the program offers: their ids (what a screen is opened with), groups, captions, the
 // parameter screen and panel that serve them.
 struct ReportEntry {
     const char* id;

@@ -95,7 +95,6 @@ ReportScreen* frmRptMenu::screenFor(const QString& reportId) {
 }
 
 void frmRptMenu::chooseReport(const QString& reportId) {
-    data::program().CurrentType = reportId;
     ReportScreen* screen = screenFor(reportId);
     if (!screen)
         return;

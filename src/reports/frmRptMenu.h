@@ -19,7 +19,7 @@ public:
 
     QList<QMenu*> ownMenus() const override;
 
-    // A report button: CurrentType := the report id, the panel gives way to the screen.
+    // A report button: the screen for the report id takes the panel's place.
     void chooseReport(const QString& reportId);
     // cmd_back and mnu_main(0).
     void backToMainMenu();

@@ -431,7 +431,6 @@ void frmPayment::chooseLine(int row) {
         return;
     m_grid->setActiveRow(row);
     m_lineRow = row;
-    data::program().CurrentType = documents::code(m_type);
     {
         frmUnpaidFind finder(documents::code(m_type), this);
         forms::ShowFinder(finder);
@@ -634,7 +633,6 @@ QString frmPayment::fieldCaption(const QWidget* control) const {
 }
 
 void frmPayment::openFinder() {
-    data::program().CurrentType = documents::code(m_type);
     frmPaymentFind finder(documents::code(m_type));
     finder.fsbSetParentForm(this);
     forms::ShowFinder(finder);

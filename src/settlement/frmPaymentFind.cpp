@@ -3,6 +3,7 @@
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
+#include "documents/DocType.h"
 #include "forms/RecordLoader.h"
 #include "ui/BusyCursor.h"
 #include "widgets/Controls.h"
@@ -29,7 +30,8 @@ QString dateBound(const QString& typed, const QDate& open) {
 frmPaymentFind::frmPaymentFind(const QString& context)
     : forms::FinderDialog(context, DesignWidth, DesignHeight) {
     setObjectName(QStringLiteral("frmPaymentFind"));
-    const bool purchase = context == QLatin1String("PP");
+    const std::optional<documents::DocType> type = documents::parseDocType(context);
+    const bool purchase = type && documents::isPurchase(*type);
     const bool chinese = data::program().isChinese();
 
     struct Caption {
@@ -56,8 +58,8 @@ frmPaymentFind::frmPaymentFind(const QString& context)
     if (chinese)
         setWindowTitle(purchase ? QStringLiteral("尋找商戶帳目") : QStringLiteral("尋找客戶帳目"));
     else
-        setWindowTitle(purchase ? QStringLiteral("Find Purchase Payment")
-                                : QStringLiteral("Find Sales Payment"));
+        setWindowTitle(QStringLiteral("Find ") +
+                       documents::name(purchase ? documents::DocType::PP : documents::DocType::SP, false));
 
     widgets::Grid* g = grid();
     g->setMaxCols(6);

@@ -17,10 +17,21 @@
 
 namespace settlement {
 
+namespace {
+
+// The payment type the opener serves: purchase for a purchase payment, sales for anything else.
+documents::DocType paymentTypeOf(const QString& context) {
+    const std::optional<documents::DocType> type = documents::parseDocType(context);
+    return documents::paymentType(type && documents::isPurchase(*type) ? documents::Side::Purchase
+                                                                      : documents::Side::Sales);
+}
+
+} // namespace
+
 frmUnpaidFind::frmUnpaidFind(const QString& context, QWidget* parentForm)
     : forms::FinderDialog(context, DesignWidth, DesignHeight) {
     setObjectName(QStringLiteral("frmUnpaidFind"));
-    const bool purchase = context == QLatin1String("PP");
+    const bool purchase = documents::isPurchase(paymentTypeOf(context));
     const bool chinese = data::program().isChinese();
     if (chinese)
         setWindowTitle(purchase ? QStringLiteral("尋找應付帳") : QStringLiteral("尋找應收帳"));
@@ -67,12 +78,6 @@ frmUnpaidFind::frmUnpaidFind(const QString& context, QWidget* parentForm)
     search();
 }
 
-QString frmUnpaidFind::documentType(const QString& paymentType) {
-    const std::optional<documents::DocType> type = documents::parseDocType(paymentType);
-    return documents::code(type && documents::isPayment(*type) ? documents::settledType(*type)
-                                                               : documents::DocType::ST);
-}
-
 QString frmUnpaidFind::searchSql(const QString& paymentType, const QString& party) {
     // The view holds the open portions with their document's columns; the condition is asked
     // again so that a data file made with an older view lists no other.
@@ -82,7 +87,7 @@ QString frmUnpaidFind::searchSql(const QString& paymentType, const QString& part
                           "TPA_PORTION_AMOUNT, TMA_CUR_DESC, TMA_CUR_RATE, TMA_CODE, TPA_SEQ_NO "
                           "from TRANS_PAYMENT_ITEM_QRY where COM_CODE = %1 and "
                           "%3 and TMA_TYPE = %2 order by TMA_CODE, TPA_SEQ_NO")
-        .arg(data::SqlText(party), data::SqlText(documentType(paymentType)), data::OpenPortion());
+        .arg(data::SqlText(party), data::SqlText(documents::code(documents::settledType(paymentTypeOf(paymentType)))), data::OpenPortion());
 }
 
 void frmUnpaidFind::search() {

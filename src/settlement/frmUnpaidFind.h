@@ -25,9 +25,8 @@ public:
     // Hands the active row to the opener; closes unless the opener refused it.
     void choose() override;
 
-    // "ST" for a sales payment, "PT" for a purchase payment.
-    static QString documentType(const QString& paymentType);
-    // The statement that lists the party's open portions of that document type.
+    // The statement that lists the party's open portions of the transactions the payment type
+    // settles.
     static QString searchSql(const QString& paymentType, const QString& party);
 
 private:

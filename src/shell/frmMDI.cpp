@@ -14,7 +14,6 @@
 #include "ui/BusyCursor.h"
 #include "ui/ChildWindow.h"
 #include "ui/Placement.h"
-#include "shell/MenuCaptions.h"
 #include "ui/Prompt.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMenu.h"
@@ -41,51 +40,49 @@ namespace shell {
 
 namespace {
 
-// The right that governs each main menu.
-enum Right { SalesRight = 1, PurchaseRight, InventoryRight, ReportsRight, MasterRight, SystemRight };
-
-const char* const MenuRights[][2] = {{"mnu_sales", "1"}, {"mnu_purchase", "2"}, {"mnu_inv", "3"},
-                                     {"mnu_rpt", "4"},   {"mnu_master", "5"},   {"mnu_system", "6"}};
-
 QString appTitleFor(bool chinese) {
     return chinese ? QStringLiteral("Quel批發系統 3.0") : QStringLiteral("Quel Sales 3.0");
 }
 
-// The child windows the commands open.
-enum class Window { Company, Product, CodeTable, Currency, Config, User, Password, Document, Payment,
-                    Adjustment, ReportMenu };
-
-// The windows get the type (or report group) the command set in CurrentType (ReportGroup).
-// nullptr (a user editor without the System right) leaves the panel up.
-ui::ChildWindow* createWindow(Window window, frmMDI* main) {
-    switch (window) {
-    case Window::Company:
-        return new masters::frmCompany(data::program().CurrentType);
-    case Window::Product:
+// The window a command opens, given what it hands over. nullptr opens nothing (the user editor
+// without the System right leaves the panel up).
+ui::ChildWindow* createWindow(const Command& command, frmMDI* main) {
+    const QString context = contextOf(command);
+    switch (command.opens) {
+    case Opens::Company:
+        return new masters::frmCompany(context);
+    case Opens::Product:
         return new masters::frmProduct;
-    case Window::CodeTable:
-        return new masters::frmMAST01(data::program().CurrentType);
-    case Window::Currency:
+    case Opens::CodeTable:
+        return new masters::frmMAST01(context);
+    case Opens::Currency:
         return new masters::frmMAST02;
-    case Window::Config: {
+    case Opens::Config: {
         auto* config = new config::frmConfig;
         QObject::connect(config, &config::frmConfig::languageChanged, main, &frmMDI::applyLanguage);
         return config;
     }
-    case Window::User:
-        return security::frmUser::open(); // nullptr without the System right
-    case Window::Password:
+    case Opens::Users:
+        return security::frmUser::open();
+    case Opens::Password:
         return new security::frmPassword;
-    case Window::ReportMenu:
-        return new reports::frmRptMenu(data::program().ReportGroup);
-    case Window::Payment:
-        return new settlement::frmPayment(data::program().CurrentType);
-    case Window::Document:
-        return new trading::frmQuotation(data::program().CurrentType);
-    case Window::Adjustment:
+    case Opens::ReportMenu:
+        return new reports::frmRptMenu(context);
+    case Opens::Payment:
+        return new settlement::frmPayment(context);
+    case Opens::Document:
+        return new trading::frmQuotation(context);
+    case Opens::Adjustment:
         return new trading::frmAdjustment;
+    default:
+        return nullptr;
     }
-    return nullptr;
+}
+
+// Sales, Purchase, Inventory, Master Data and System show the hourglass while their window
+// opens; Reports, About and Change Password do not.
+bool showsBusyCursor(const Command& command) {
+    return command.right >= SalesRight && command.right != ReportsRight;
 }
 
 } // namespace
@@ -117,50 +114,28 @@ frmMDI::~frmMDI() {
 }
 
 void frmMDI::buildMenus() {
-    for (const MenuDefinition& def : mainMenuDefinitions()) {
-        QMenu* menu = menuBar()->addMenu(captionOf(def.menu, StartUpCaptions));
-        menu->setObjectName(QString::fromUtf8(def.menu.name));
+    for (const MenuRow& row : mainMenus()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(row.startUp));
+        menu->setObjectName(QString::fromLatin1(row.name));
         m_mainMenus.append(menu);
-        const QString menuName = menu->objectName();
-        for (int i = 0; i < int(def.items.size()); ++i) {
-            QAction* action = menu->addAction(captionOf(def.items[size_t(i)], StartUpCaptions));
-            action->setObjectName(QString::fromUtf8(def.items[size_t(i)].name));
-            if (action->text() == QLatin1String("-")) {
+        for (const Command& command : commands()) {
+            if (command.menu != row.menu)
+                continue;
+            if (command.opens == Opens::Separator) {
                 // A plain line: some styles would print a separator's text beside it.
-                action->setText(QString());
-                action->setSeparator(true);
+                QAction* line = menu->addSeparator();
+                if (command.item)
+                    line->setObjectName(QString::fromLatin1(command.item));
                 continue;
             }
-            connect(action, &QAction::triggered, this, [this, menuName, i] {
-                if (menuName == QLatin1String("mnu_file"))
-                    fsb_file(i);
-                else if (menuName == QLatin1String("mnu_sales"))
-                    fsb_sales(i);
-                else if (menuName == QLatin1String("mnu_purchase"))
-                    fsb_purchase(i);
-                else if (menuName == QLatin1String("mnu_inv"))
-                    fsb_inv(i);
-                else if (menuName == QLatin1String("mnu_rpt"))
-                    fsb_report(i);
-                else if (menuName == QLatin1String("mnu_master"))
-                    fsb_master(i);
-                else if (menuName == QLatin1String("mnu_system"))
-                    fsb_system(i);
-                else if (menuName == QLatin1String("mnu_help"))
-                    fsb_help(i);
-            });
+            QAction* action = menu->addAction(QString());
+            action->setObjectName(QString::fromLatin1(command.item));
+            // The panel's pictures belong to its buttons, not to the menu.
+            action->setIconVisibleInMenu(false);
+            connect(action, &QAction::triggered, this, [this, &command] { run(command); });
+            m_actions.insert(&command, action);
         }
     }
-    QMenu* file = menu(QStringLiteral("mnu_file"));
-    file->addSeparator();
-    static const char* const names[] = {"itm_file_transfer", "itm_file_backup", "itm_file_restore"};
-    for (int i = 0; i < 3; ++i) {
-        m_transferItems[i] = file->addAction(QString());
-        m_transferItems[i]->setObjectName(QString::fromLatin1(names[i]));
-    }
-    connect(m_transferItems[0], &QAction::triggered, this, &frmMDI::openTransfer);
-    connect(m_transferItems[1], &QAction::triggered, this, &frmMDI::backupDataFile);
-    connect(m_transferItems[2], &QAction::triggered, this, &frmMDI::restoreDataFile);
     applyCaptions(StartUpCaptions);
 }
 
@@ -168,6 +143,16 @@ QMenu* frmMDI::menu(const QString& name) const {
     for (QMenu* m : m_mainMenus)
         if (m->objectName() == name)
             return m;
+    return nullptr;
+}
+
+QAction* frmMDI::transferItem(int n) const {
+    static const Opens transfer[] = {Opens::Transfer, Opens::Backup, Opens::Restore};
+    if (n < 0 || n > 2)
+        return nullptr;
+    for (const Command& c : commands())
+        if (c.opens == transfer[n])
+            return action(c);
     return nullptr;
 }
 
@@ -186,11 +171,13 @@ bool frmMDI::startUp() {
     }
     p.DateFormat = *format;
     p.AppPath = QApplication::applicationDirPath();
-    for (const auto& mr : MenuRights)
-        menu(QString::fromLatin1(mr[0]))->setEnabled(false);
-    item(QStringLiteral("mnu_file"), 0)->setEnabled(false);
-    for (QAction* a : m_transferItems)
-        a->setEnabled(false);
+    for (const MenuRow& row : mainMenus())
+        if (row.right != Unrestricted)
+            menu(QString::fromLatin1(row.name))->setEnabled(false);
+    // The File menu stays on; its items that need a user wait for the log-in.
+    for (const Command& c : commands())
+        if (QAction* a = action(c); a && c.menu == MainMenu::File && c.right != Unrestricted)
+            a->setEnabled(false);
     refreshTitle();
     // The whole screen, also where no window manager maximises it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -198,22 +185,22 @@ bool frmMDI::startUp() {
     if (p.isChinese())
         fsb_Chinese();
 
-    // The panel's own start-up.
-    item(QStringLiteral("mnu_master"), 6)->setVisible(false);
+    // The panel's own start-up, which hides the item that does nothing (V.I.P.).
+    for (const Command& c : commands())
+        if (c.opens == Opens::Nothing)
+            action(c)->setVisible(false);
     m_panel->startUp();
     showPanel();
     return true;
 }
 
 void frmMDI::applyRights() {
-    const data::ProgramValues& p = data::program();
-    item(QStringLiteral("mnu_file"), 0)->setEnabled(true);
-    m_transferItems[0]->setEnabled(p.hasRight(InventoryRight) || p.hasRight(MasterRight));
-    m_transferItems[1]->setEnabled(p.hasRight(SystemRight));
-    m_transferItems[2]->setEnabled(p.hasRight(SystemRight));
-    for (const auto& mr : MenuRights)
-        menu(QString::fromLatin1(mr[0]))->setEnabled(p.hasRight(QString::fromLatin1(mr[1]).toInt()));
-    m_panel->applyRights();
+    for (const MenuRow& row : mainMenus())
+        menu(QString::fromLatin1(row.name))->setEnabled(allowed(row.right));
+    // The menu item and the panel's button follow the one action.
+    for (const Command& c : commands())
+        if (QAction* a = action(c))
+            a->setEnabled(allowed(c.right));
 }
 
 void frmMDI::refreshTitle() {
@@ -222,36 +209,33 @@ void frmMDI::refreshTitle() {
 }
 
 void frmMDI::applyCaptions(int column) {
-    for (const MenuDefinition& def : mainMenuDefinitions()) {
-        QMenu* m = menu(QString::fromUtf8(def.menu.name));
-        m->setTitle(captionOf(def.menu, column));
-        const QList<QAction*> actions = m->actions();
-        for (int i = 0; i < int(def.items.size()) && i < actions.size(); ++i)
-            if (!actions[i]->isSeparator())
-                actions[i]->setText(captionOf(def.items[size_t(i)], column));
+    for (const MenuRow& row : mainMenus())
+        menu(QString::fromLatin1(row.name))->setTitle(captionOf(row.startUp, row.english, row.chinese, column));
+    for (const Command& c : commands()) {
+        QAction* a = action(c);
+        if (!a)
+            continue;
+        a->setText(captionOf(c.startUp, c.english, c.chinese, column));
+        // Until the first language switch a few buttons keep their own designed caption; from
+        // then on every button shows its item's.
+        a->setIconText(column == StartUpCaptions && c.buttonStartUp ? QString::fromUtf8(c.buttonStartUp)
+                                                                     : QString());
     }
-    const bool chinese = column == ChineseCaptions;
-    static const char* const captions[][2] = {
-        {"Import / Export...", "匯入 / 匯出..."}, {"Backup...", "備份..."}, {"Restore...", "還原..."}};
-    for (int i = 0; i < 3; ++i)
-        if (m_transferItems[i])
-            m_transferItems[i]->setText(QString::fromUtf8(captions[i][chinese ? 1 : 0]));
 }
 
 void frmMDI::openTransfer() {
-    const data::ProgramValues& p = data::program();
-    if (!p.hasRight(InventoryRight) && !p.hasRight(MasterRight))
+    if (!allowed(InventoryOrMaster))
         return;
     frmTransfer dialog(this);
     dialog.exec();
 }
 
 void frmMDI::backupDataFile() {
-    if (!commandAllowed(SystemRight))
+    if (!allowed(SystemRight))
         return;
     // The backup refuses an existing file itself, so the dialog does not offer to overwrite it.
     const QString target = QFileDialog::getSaveFileName(
-        this, m_transferItems[1]->text(), QFileInfo(data::program().DataFilePath).completeBaseName() +
+        this, transferItem(1)->text(), QFileInfo(data::program().DataFilePath).completeBaseName() +
                                               QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmm")) +
                                               QStringLiteral(".mdb"),
         QString(), nullptr, QFileDialog::DontConfirmOverwrite);
@@ -260,9 +244,9 @@ void frmMDI::backupDataFile() {
 }
 
 void frmMDI::restoreDataFile() {
-    if (!commandAllowed(SystemRight))
+    if (!allowed(SystemRight))
         return;
-    const QString backup = QFileDialog::getOpenFileName(this, m_transferItems[2]->text());
+    const QString backup = QFileDialog::getOpenFileName(this, transferItem(2)->text());
     if (!backup.isEmpty())
         RestoreWithProgress(this, backup);
 }
@@ -280,7 +264,7 @@ void frmMDI::fsb_Chinese() {
 }
 
 void frmMDI::applyLanguage() {
-    // The panel copies the menu captions, so the main window goes first.
+    // The panel's buttons show the actions' captions, so the main window goes first.
     if (data::program().isChinese()) {
         fsb_Chinese();
         m_panel->fsb_Chinese();
@@ -288,12 +272,6 @@ void frmMDI::applyLanguage() {
         fsb_English();
         m_panel->fsb_English();
     }
-}
-
-bool frmMDI::commandAllowed(int right) const {
-    // Menus and buttons are disabled without the right; a shortcut or a stray call must not
-    // get further than they would.
-    return data::program().hasRight(right);
 }
 
 QMdiSubWindow* frmMDI::openChild(ui::ChildWindow* window, Qt::WindowFlags flags) {
@@ -325,92 +303,82 @@ bool frmMDI::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmMDI::fsb_file(int index) {
-    if (index == 0) {
-        if (ui::ChildWindow* w = createWindow(Window::Password, this))
-            openChild(w);
-    } else if (index == 2) {
+void frmMDI::run(const Command& command) {
+    if (!allowed(command.right))
+        return;
+    switch (command.opens) {
+    case Opens::Separator:
+    case Opens::Nothing:
+        return;
+    case Opens::Exit:
         close();
+        return;
+    case Opens::About: {
+        frmAbout about(this);
+        about.exec();
+        return;
     }
+    case Opens::Transfer:
+        openTransfer();
+        return;
+    case Opens::Backup:
+        backupDataFile();
+        return;
+    case Opens::Restore:
+        restoreDataFile();
+        return;
+    case Opens::ReportMenu:
+        data::program().ReportGroup = contextOf(command);
+        // A panel like the main one: no caption bar to minimise it away with.
+        openChild(createWindow(command, this), Qt::FramelessWindowHint);
+        return;
+    default:
+        break;
+    }
+    std::optional<ui::BusyCursor> busy;
+    if (showsBusyCursor(command))
+        busy.emplace();
+    // The one place the program-wide type is set; the window gets it in its constructor.
+    if (const QString context = contextOf(command); !context.isEmpty())
+        data::program().CurrentType = context;
+    openChild(createWindow(command, this));
+}
+
+void frmMDI::runAt(MainMenu menu, int index) {
+    if (const Command* command = commandAt(menu, index))
+        run(*command);
+}
+
+void frmMDI::fsb_file(int index) {
+    runAt(MainMenu::File, index);
 }
 
 void frmMDI::fsb_sales(int index) {
-    static const char* const types[] = {"QT", "ST", "SR", "SP"};
-    if (index < 0 || index > 3 || !commandAllowed(SalesRight))
-        return;
-    ui::BusyCursor busy;
-    data::program().CurrentType = QString::fromLatin1(types[index]);
-    openChild(createWindow(index == 3 ? Window::Payment : Window::Document, this));
+    runAt(MainMenu::Sales, index);
 }
 
 void frmMDI::fsb_purchase(int index) {
-    static const char* const types[] = {"PO", "PT", "PR", "PP"};
-    if (index < 0 || index > 3 || !commandAllowed(PurchaseRight))
-        return;
-    ui::BusyCursor busy;
-    data::program().CurrentType = QString::fromLatin1(types[index]);
-    openChild(createWindow(index == 3 ? Window::Payment : Window::Document, this));
+    runAt(MainMenu::Purchase, index);
 }
 
 void frmMDI::fsb_inv(int index) {
-    if (index < 0 || index > 3 || !commandAllowed(InventoryRight))
-        return;
-    ui::BusyCursor busy;
-    data::ProgramValues& p = data::program();
-    switch (index) {
-    case 0:
-        p.CurrentType = QStringLiteral("WAREHOUSE");
-        openChild(createWindow(Window::CodeTable, this));
-        break;
-    case 1:
-        p.CurrentType = QStringLiteral("CATEGORY");
-        openChild(createWindow(Window::CodeTable, this));
-        break;
-    case 2:
-        openChild(createWindow(Window::Product, this));
-        break;
-    case 3:
-        p.CurrentType = QStringLiteral("AD");
-        openChild(createWindow(Window::Adjustment, this));
-        break;
-    }
+    runAt(MainMenu::Inventory, index);
 }
 
 void frmMDI::fsb_report(int index) {
-    static const char* const groups[] = {"SALES_REPORTS", "PURCHASE_REPORTS", "INVENTORY_REPORTS"};
-    if (index < 0 || index > 2 || !commandAllowed(ReportsRight))
-        return;
-    data::program().ReportGroup = QString::fromLatin1(groups[index]);
-    // A panel like the main one: no caption bar to minimise it away with.
-    openChild(createWindow(Window::ReportMenu, this), Qt::FramelessWindowHint);
+    runAt(MainMenu::Reports, index);
 }
 
 void frmMDI::fsb_master(int index) {
-    static const char* const types[] = {"CU", "VE", "COUNTRY", "CURRENCY_RATE", "PAY_METHOD", "PAY_TERM"};
-    if (index < 0 || index > 5 || !commandAllowed(MasterRight))
-        return; // the V.I.P. item (6) is hidden and does nothing
-    ui::BusyCursor busy;
-    data::program().CurrentType = QString::fromLatin1(types[index]);
-    if (index <= 1)
-        openChild(createWindow(Window::Company, this));
-    else if (index == 3)
-        openChild(createWindow(Window::Currency, this));
-    else
-        openChild(createWindow(Window::CodeTable, this));
+    runAt(MainMenu::Master, index);
 }
 
 void frmMDI::fsb_system(int index) {
-    if (index < 0 || index > 1 || !commandAllowed(SystemRight))
-        return;
-    ui::BusyCursor busy;
-    openChild(createWindow(index == 0 ? Window::User : Window::Config, this));
+    runAt(MainMenu::System, index);
 }
 
 void frmMDI::fsb_help(int index) {
-    if (index != 0)
-        return;
-    frmAbout about(this);
-    about.exec();
+    runAt(MainMenu::Help, index);
 }
 
 void frmMDI::onSubWindowActivated(QMdiSubWindow* window) {

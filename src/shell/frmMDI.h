@@ -1,5 +1,8 @@
 #pragma once
 
+#include "shell/Commands.h"
+
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -26,10 +29,17 @@ public:
     // Runs once before the window is first shown: the date-format check (false: the program
     // ends), all menus off, the title, Chinese captions when the language is Chinese.
     bool startUp();
-    // The user's rights: Change Password on, each menu by its right, the panel's groups too.
+    // The user's rights: each menu by its right, each command's action (menu item and panel
+    // button) by its own.
     void applyRights();
 
-    // One command per menu, taking the item index. Each checks the menu's right again.
+    // Runs a command of the table: checks its right again (a shortcut or a stray call must get
+    // no further than the disabled item would), then opens its window.
+    void run(const Command& command);
+    // The one action of a command, shared by its menu item and its panel button.
+    QAction* action(const Command& command) const { return m_actions.value(&command); }
+
+    // One command per menu, taking the item index.
     void fsb_sales(int index);
     void fsb_purchase(int index);
     void fsb_inv(int index);
@@ -43,7 +53,7 @@ public:
     void openTransfer();
     void backupDataFile();
     void restoreDataFile();
-    QAction* transferItem(int n) const { return n >= 0 && n < 3 ? m_transferItems[n] : nullptr; }
+    QAction* transferItem(int n) const;
 
     void fsb_English();
     void fsb_Chinese();
@@ -71,13 +81,13 @@ private:
     void onSubWindowActivated(QMdiSubWindow* window);
     void restoreMainMenus();
     void applyCaptions(int column);
-    bool commandAllowed(int right) const;
+    void runAt(MainMenu menu, int index);
 
     QMdiArea* m_mdi = nullptr;
     frmMenu* m_panel = nullptr;
     QMdiSubWindow* m_panelWindow = nullptr;
     QList<QMenu*> m_mainMenus;
-    QAction* m_transferItems[3] = {}; // Import / Export, Backup, Restore
+    QHash<const Command*, QAction*> m_actions;
 };
 
 } // namespace shell

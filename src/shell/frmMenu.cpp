@@ -39,48 +39,17 @@ frmMenu::frmMenu(frmMDI* mainWindow) : QWidget(nullptr), m_main(mainWindow) {
     setAutoFillBackground(true);
 
     m_groups = {
-        {QStringLiteral("fra_sales"),
-         QStringLiteral("cmd_sales"),
-         QStringLiteral("mnu_sales"),
-         1,
-         nullptr,
-         {}},
-        {QStringLiteral("fra_purchase"),
-         QStringLiteral("cmd_purchase"),
-         QStringLiteral("mnu_purchase"),
-         2,
-         nullptr,
-         {}},
-        {QStringLiteral("Fra_inv"), QStringLiteral("cmd_inv"), QStringLiteral("mnu_inv"), 3, nullptr, {}},
-        {QStringLiteral("fra_rpt"), QStringLiteral("cmd_report"), QStringLiteral("mnu_rpt"), 4, nullptr, {}},
-        {QStringLiteral("fra_master"),
-         QStringLiteral("cmd_master"),
-         QStringLiteral("mnu_master"),
-         5,
-         nullptr,
-         {}},
+        {PanelGroup::Sales, QStringLiteral("fra_sales"), QStringLiteral("cmd_sales"), nullptr, {}},
+        {PanelGroup::Purchase, QStringLiteral("fra_purchase"), QStringLiteral("cmd_purchase"), nullptr, {}},
+        {PanelGroup::Inventory, QStringLiteral("Fra_inv"), QStringLiteral("cmd_inv"), nullptr, {}},
+        {PanelGroup::Reports, QStringLiteral("fra_rpt"), QStringLiteral("cmd_report"), nullptr, {}},
+        {PanelGroup::Master, QStringLiteral("fra_master"), QStringLiteral("cmd_master"), nullptr, {}},
     };
-    buildGroup(m_groups[0],
-               {QStringLiteral("Quotation"), QStringLiteral("Sales Transaction"),
-                QStringLiteral("Sales Return"), QStringLiteral("Sales Payment")},
-               true, QStyle::SP_FileDialogDetailedView);
-    buildGroup(m_groups[1],
-               {QStringLiteral("Purchase Order"), QStringLiteral("Purchase Transaction"),
-                QStringLiteral("Purchase Return"), QStringLiteral("Purchase Payment")},
-               true, QStyle::SP_FileDialogContentsView);
-    buildGroup(m_groups[2],
-               {QStringLiteral("Warehouse"), QStringLiteral("Category"), QStringLiteral("Product"),
-                QStringLiteral("Adjustment")},
-               true, QStyle::SP_DriveHDIcon);
-    buildGroup(m_groups[3],
-               {QStringLiteral("Sales Reports"), QStringLiteral("Purchase Reports"),
-                QStringLiteral("Inventory Reports")},
-               false, 0);
-    buildGroup(m_groups[4],
-               {QStringLiteral("Customer"), QStringLiteral("Vendor"), QStringLiteral("Origin"),
-                QStringLiteral("Currency Rate"), QStringLiteral("Payment Method"),
-                QStringLiteral("Payment Term")},
-               true, QStyle::SP_DirHomeIcon);
+    buildGroup(m_groups[0], true, QStyle::SP_FileDialogDetailedView);
+    buildGroup(m_groups[1], true, QStyle::SP_FileDialogContentsView);
+    buildGroup(m_groups[2], true, QStyle::SP_DriveHDIcon);
+    buildGroup(m_groups[3], false, 0);
+    buildGroup(m_groups[4], true, QStyle::SP_DirHomeIcon);
 
     auto* panel = new QFrame(this); // the 3-D panel that holds everything
     panel->setObjectName(QStringLiteral("pnl_menu"));
@@ -115,42 +84,43 @@ frmMenu::frmMenu(frmMDI* mainWindow) : QWidget(nullptr), m_main(mainWindow) {
     outer->addWidget(panel);
 }
 
-void frmMenu::buildGroup(Group& group, const QStringList& captions, bool pictures, int iconBase) {
+void frmMenu::buildGroup(Group& group, bool pictures, int iconBase) {
     group.frame = new QGroupBox(frameCaption(group.frameName, false), this);
     group.frame->setObjectName(group.frameName);
     auto* layout = new QGridLayout(group.frame);
-    const int columns = pictures ? (captions.size() > 4 ? 3 : 2) : 1;
-    for (int i = 0; i < captions.size(); ++i) {
+    QList<const Command*> members;
+    for (const Command& c : commands())
+        if (c.group == group.group)
+            members.append(&c);
+    const int columns = pictures ? (members.size() > 4 ? 3 : 2) : 1;
+    for (int i = 0; i < members.size(); ++i) {
+        QAction* action = m_main->action(*members[i]);
         QAbstractButton* b;
         if (pictures) {
             auto* tb = new QToolButton(group.frame);
             tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-            tb->setIcon(style()->standardIcon(QStyle::StandardPixmap(iconBase)));
+            action->setIcon(style()->standardIcon(QStyle::StandardPixmap(iconBase)));
             tb->setIconSize(QSize(32, 32));
             tb->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            tb->setDefaultAction(action);
             b = tb;
         } else {
-            b = new QPushButton(group.frame);
+            // A plain button has no default action: it shows and triggers the same one.
+            auto* pb = new QPushButton(group.frame);
+            const auto follow = [pb, action] {
+                pb->setText(action->iconText());
+                pb->setEnabled(action->isEnabled());
+            };
+            follow();
+            connect(action, &QAction::changed, pb, follow);
+            connect(pb, &QPushButton::clicked, action, &QAction::trigger);
+            b = pb;
         }
-        b->setText(captions[i]);
-        b->setObjectName(group.buttonName + QLatin1Char('_') + QString::number(i));
+        b->setObjectName(QString::fromLatin1(members[i]->button));
         QFont f = b->font();
         f.setBold(true);
         b->setFont(f);
         layout->addWidget(b, i / columns, i % columns);
-        const QString menuName = group.menuName;
-        connect(b, &QAbstractButton::clicked, this, [this, menuName, i] {
-            if (menuName == QLatin1String("mnu_sales"))
-                m_main->fsb_sales(i);
-            else if (menuName == QLatin1String("mnu_purchase"))
-                m_main->fsb_purchase(i);
-            else if (menuName == QLatin1String("mnu_inv"))
-                m_main->fsb_inv(i);
-            else if (menuName == QLatin1String("mnu_rpt"))
-                m_main->fsb_report(i);
-            else if (menuName == QLatin1String("mnu_master"))
-                m_main->fsb_master(i);
-        });
         group.buttons.append(b);
     }
 }
@@ -173,14 +143,6 @@ void frmMenu::place() {
     ui::PlaceForm(m_main, this, QStringLiteral("CENTER"), DesignWidth, DesignHeight);
 }
 
-void frmMenu::applyRights() {
-    for (const Group& g : m_groups) {
-        const bool granted = data::program().hasRight(g.right);
-        for (QAbstractButton* b : g.buttons)
-            b->setEnabled(granted);
-    }
-}
-
 void frmMenu::fsb_English() {
     relabel(false);
 }
@@ -193,8 +155,6 @@ void frmMenu::relabel(bool chinese) {
     for (Group& g : m_groups) {
         g.frame->setTitle(frameCaption(g.frameName, chinese));
         for (int i = 0; i < g.buttons.size(); ++i) {
-            if (QAction* a = m_main->item(g.menuName, i))
-                g.buttons[i]->setText(a->text());
             QFont f = chinese ? widgets::chineseFont() : g.buttons[i]->font();
             if (!chinese) {
                 f = QWidget::font();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Commands.h"
+
 #include <QWidget>
 
 class QAbstractButton;
@@ -20,9 +22,9 @@ public:
     static constexpr int DesignHeight = 8100;
 
     void startUp();
-    void applyRights();
     void place();
-    // The buttons copy the captions of the main menu's items, so relabel the main window first.
+    // The buttons show the captions of the main window's actions; these relabel the frames,
+    // the user label and the buttons' fonts.
     void fsb_English();
     void fsb_Chinese();
 
@@ -30,14 +32,13 @@ public:
 
 private:
     struct Group {
+        PanelGroup group;
         QString frameName;  // fra_sales ...
         QString buttonName; // cmd_sales ...
-        QString menuName;   // mnu_sales ...
-        int right;
         QGroupBox* frame = nullptr;
         QList<QAbstractButton*> buttons;
     };
-    void buildGroup(Group& group, const QStringList& captions, bool pictures, int iconBase);
+    void buildGroup(Group& group, bool pictures, int iconBase);
     void relabel(bool chinese);
 
     frmMDI* m_main;

@@ -21,7 +21,6 @@ void PartyControls::put(const masters::PartyChoice& party) const {
 }
 
 void PartyControls::openFinder(const QString& type, QWidget* editor) {
-    data::program().CurrentType = type; // the finder lists the type's side
     masters::frmCompanyFind finder(type);
     finder.fsbSetParentForm(editor);
     forms::ShowFinder(finder);

@@ -134,7 +134,6 @@ void StockDocumentEditor::removeItem() {
 }
 
 void StockDocumentEditor::openProductFinder() {
-    data::program().CurrentType = m_type;
     masters::frmProductFind finder(m_type);
     finder.fsbSetParentForm(this);
     forms::ShowFinder(finder);

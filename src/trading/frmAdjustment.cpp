@@ -80,7 +80,6 @@ bool frmAdjustment::reportRefusedHeader() {
 }
 
 void frmAdjustment::openFinder() {
-    data::program().CurrentType = typeCode();
     frmAdjustmentFind finder(typeCode());
     finder.fsbSetParentForm(this);
     forms::ShowFinder(finder);

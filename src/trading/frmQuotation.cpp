@@ -495,7 +495,6 @@ void frmQuotation::putParty(const masters::PartyChoice& party) {
 }
 
 void frmQuotation::openFinder() {
-    data::program().CurrentType = typeCode();
     frmQuotationFind finder(typeCode());
     finder.fsbSetParentForm(this);
     forms::ShowFinder(finder);
@@ -708,7 +707,6 @@ void frmQuotation::showPrintout(std::optional<printing::ReportDocument> doc, con
 void frmQuotation::printRecord() {
     if (textsFor(typeCode()).print[0] == '\0')
         return; // the other types print per schedule portion
-    data::program().CurrentType = typeCode();
     QString error;
     std::optional<printing::ReportDocument> doc;
     {
@@ -721,7 +719,6 @@ void frmQuotation::printRecord() {
 void frmQuotation::printPortion(int row) {
     if (row < 1 || row > m_pay->maxRows())
         return;
-    data::program().CurrentType = typeCode();
     m_printSeqNo->setText(m_pay->portionToPrint(row));
     QString error;
     std::optional<printing::ReportDocument> doc;

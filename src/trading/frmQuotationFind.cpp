@@ -4,7 +4,6 @@
 #include "data/ProgramValues.h"
 #include "forms/RecordEditor.h"
 #include "forms/RecordLoader.h"
-#include "trading/DocumentStore.h"
 #include "trading/DocumentTarget.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
@@ -20,54 +19,65 @@ namespace trading {
 
 namespace {
 
-struct FinderTexts {
-    const char* type;
-    const char* caption;
-    const char* chineseCaption;
-    const char* codeLabel;
-    const char* chineseCodeLabel;
+using documents::DocType;
+
+// The finder's caption is "Find " and the type's name; the code box's label is its own.
+struct CodeLabel {
+    DocType type;
+    const char* english;
+    const char* chinese;
 };
 
-const FinderTexts Texts[] = {
-    {"QT", "Find Quotation", "尋找報價單", "Quotation No. From", "報價單編號由"},
-    {"SC", "Find Sales Contract", "尋找銷售合約", "Contract No. From", "銷售合約編號由"},
-    {"ST", "Find Sales Transaction", "尋找銷售交易", "Sales Trans. No. From", "銷售交易編號由"},
-    {"SR", "Find Sales Return", "尋找銷售退貨", "Sales Return No. From", "銷售退貨編號由"},
-    {"PO", "Find Purchase List", "尋找採購單", "Purchase List No. From", "尋找交易編號由"},
-    {"PT", "Find Purchase Transaction", "尋找採購交易", "Purchase Trans. No. From", "採購交易編號由"},
-    {"PR", "Find Purchase Return", "尋找採購退貨", "Purchase Return No. From", "採購退貨編號由"},
+const CodeLabel CodeLabels[] = {
+    {DocType::QT, "Quotation No. From", "報價單編號由"},
+    {DocType::SC, "Contract No. From", "銷售合約編號由"},
+    {DocType::ST, "Sales Trans. No. From", "銷售交易編號由"},
+    {DocType::SR, "Sales Return No. From", "銷售退貨編號由"},
+    {DocType::PO, "Purchase List No. From", "尋找交易編號由"},
+    {DocType::PT, "Purchase Trans. No. From", "採購交易編號由"},
+    {DocType::PR, "Purchase Return No. From", "採購退貨編號由"},
 };
 
-const FinderTexts& textsFor(const QString& type) {
-    for (const FinderTexts& t : Texts)
-        if (type == QLatin1String(t.type))
-            return t;
-    return Texts[0];
+const CodeLabel& codeLabelFor(DocType type) {
+    for (const CodeLabel& l : CodeLabels)
+        if (l.type == type)
+            return l;
+    return CodeLabels[0];
 }
 
-// The types the option buttons search, by editor; the first is the editor's own.
-QList<QString> optionTypes(const QString& editorType) {
-    if (editorType == QLatin1String("ST"))
-        return {QStringLiteral("ST"), QStringLiteral("SC"), QStringLiteral("QT")};
-    if (editorType == QLatin1String("SC"))
-        return {QStringLiteral("SC"), QStringLiteral("QT")};
+QString captionFor(DocType type, bool chinese) {
+    return (chinese ? QStringLiteral("尋找") : QStringLiteral("Find ")) + documents::name(type, chinese);
+}
+
+// Only trading documents are searched here; anything else searches quotations.
+DocType editorTypeOf(const QString& context) {
+    const std::optional<DocType> type = documents::parseDocType(context);
+    return type && documents::kind(*type) == documents::Kind::Trading ? *type : DocType::QT;
+}
+
+// The types the option buttons search, by editor; the first is the editor's own. A sales
+// transaction can start from a contract or a quotation, a contract from a quotation.
+QList<DocType> optionTypes(DocType editorType) {
+    if (editorType == DocType::ST)
+        return {DocType::ST, DocType::SC, DocType::QT};
+    if (editorType == DocType::SC)
+        return {DocType::SC, DocType::QT};
     return {};
 }
 
 } // namespace
 
 frmQuotationFind::frmQuotationFind(const QString& editorType)
-    : forms::FinderDialog(editorType, DesignWidth, DesignHeight), m_searchType(editorType),
-      m_range(this, QString::fromUtf8(textsFor(editorType).codeLabel)),
-      m_optionTypes(optionTypes(editorType)) {
+    : forms::FinderDialog(editorType, DesignWidth, DesignHeight), m_editorType(editorTypeOf(editorType)),
+      m_searchType(m_editorType), m_range(this, QString::fromUtf8(codeLabelFor(m_editorType).english)),
+      m_optionTypes(optionTypes(m_editorType)) {
     setObjectName(QStringLiteral("frmQuotationFind"));
-    const FinderTexts& t = textsFor(editorType);
-    setWindowTitle(QString::fromUtf8(t.caption));
+    setWindowTitle(captionFor(m_editorType, false));
     const bool chinese = data::program().isChinese();
+    const bool purchase = documents::isPurchase(m_editorType);
 
     m_partyLabel = CodeDateRange::label(this, QStringLiteral("lbl2ComCode"),
-                                        IsPurchase(editorType) ? QStringLiteral("Vendor Code")
-                                                               : QStringLiteral("Customer Code"));
+                                        purchase ? QStringLiteral("Vendor Code") : QStringLiteral("Customer Code"));
     m_party = new QLineEdit(this);
     m_party->setObjectName(QStringLiteral("txt_find_4"));
     auto* options = new QHBoxLayout;
@@ -77,8 +87,7 @@ frmQuotationFind::frmQuotationFind(const QString& editorType)
         const bool used = i < m_optionTypes.size();
         m_options[i]->setVisible(used);
         if (used) {
-            const FinderTexts& o = textsFor(m_optionTypes[i]);
-            m_options[i]->setText(QString::fromUtf8(chinese ? o.chineseCaption : o.caption));
+            m_options[i]->setText(captionFor(m_optionTypes[i], chinese));
             connect(m_options[i], &QRadioButton::clicked, this, [this, i] { chooseSearchType(i); });
             options->addWidget(m_options[i]);
         }
@@ -107,10 +116,9 @@ frmQuotationFind::frmQuotationFind(const QString& editorType)
     arrange(boxes);
 
     if (chinese) {
-        setWindowTitle(QString::fromUtf8(t.chineseCaption));
-        m_range.applyChineseCaptions(QString::fromUtf8(t.chineseCodeLabel));
-        m_partyLabel->setText(IsPurchase(editorType) ? QStringLiteral("商戶編號")
-                                                     : QStringLiteral("客戶編號"));
+        setWindowTitle(captionFor(m_editorType, true));
+        m_range.applyChineseCaptions(QString::fromUtf8(codeLabelFor(m_editorType).chinese));
+        m_partyLabel->setText(purchase ? QStringLiteral("商戶編號") : QStringLiteral("客戶編號"));
         widgets::setBold(m_partyLabel, false);
         for (QRadioButton* o : m_options)
             o->setFont(widgets::chineseFont());
@@ -126,7 +134,7 @@ void frmQuotationFind::chooseSearchType(int option) {
     m_options[option]->setChecked(true);
     m_searchType = m_optionTypes[option];
     // The English label of the type chosen, in either language.
-    m_range.codeLabel()->setText(QString::fromUtf8(textsFor(m_searchType).codeLabel));
+    m_range.codeLabel()->setText(QString::fromUtf8(codeLabelFor(m_searchType).english));
 }
 
 QString frmQuotationFind::searchSql(const QString& editorType, const QString& searchType,
@@ -142,7 +150,7 @@ QString frmQuotationFind::searchSql(const QString& editorType, const QString& se
 
 void frmQuotationFind::search() {
     CodeDateRange::showFound(grid(),
-                             searchSql(editorType(), m_searchType, findBox(0)->text(), findBox(1)->text(),
+                             searchSql(editorType(), searchType(), findBox(0)->text(), findBox(1)->text(),
                                        findBox(2)->text(), findBox(3)->text(), findBox(4)->text()));
 }
 
@@ -158,8 +166,8 @@ void frmQuotationFind::choose() {
     if (!code.isEmpty()) {
         if (auto* loader = parentAs<forms::RecordLoader>())
             loader->fsb_Find(code);
-        const bool converts = (editorType() == QLatin1String("SC") && m_searchType != QLatin1String("SC")) ||
-                              (editorType() == QLatin1String("ST") && m_searchType != QLatin1String("ST"));
+        // A contract or quotation chosen from a later document's finder starts a new one.
+        const bool converts = m_searchType != m_editorType;
         // Only a document that was found becomes a new one; a vanished one leaves a new record.
         auto* editor = parentAs<forms::RecordEditor>();
         if (converts && (!editor || editor->saveMode() == forms::SaveMode::Edit))

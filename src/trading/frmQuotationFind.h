@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DocType.h"
 #include "forms/FinderDialog.h"
 #include "trading/CodeDateRange.h"
 
@@ -22,7 +23,7 @@ public:
     static constexpr int DesignHeight = 5400;
 
     QString editorType() const { return context(); }
-    QString searchType() const { return m_searchType; }
+    QString searchType() const { return documents::code(m_searchType); }
     // 0 code from, 1 code to, 2 date from, 3 date to, 4 party code.
     QLineEdit* findBox(int index) const { return index == 4 ? m_party : m_range.box(index); }
     QRadioButton* option(int index) const { return index >= 0 && index < 3 ? m_options[index] : nullptr; }
@@ -42,12 +43,13 @@ public:
                              const QString& party);
 
 private:
-    QString m_searchType;
+    documents::DocType m_editorType;
+    documents::DocType m_searchType;
     CodeDateRange m_range;
     QLineEdit* m_party;
     QLabel* m_partyLabel;
     QRadioButton* m_options[3];
-    QList<QString> m_optionTypes;
+    QList<documents::DocType> m_optionTypes;
 };
 
 } // namespace trading

@@ -338,10 +338,12 @@ private slots:
             {QStringLiteral("SP"), {QStringLiteral("C00001"), QStringLiteral("C10003")}},
             {QStringLiteral("PT"), {QStringLiteral("V00001")}},
             {QStringLiteral("PP"), {QStringLiteral("V00001")}},
+            {QStringLiteral("SR"), {QStringLiteral("C00001"), QStringLiteral("C10003")}},
+            {QStringLiteral("PR"), {QStringLiteral("V00001")}},
         };
+        data::program().CurrentType = QStringLiteral("VE"); // the finder goes by its own context
         for (const auto& [type, expected] : cases) {
-            data::program().CurrentType = type;
-            frmCompanyFind finder(data::program().CurrentType);
+            frmCompanyFind finder(type);
             QStringList listed;
             for (int r = 1; r <= finder.grid()->maxRows(); ++r)
                 listed << finder.grid()->cellText(1, r);

@@ -181,7 +181,7 @@ private slots:
 
         // Enter in the grid chooses, and a new category is a change of the product.
         forms::setFinderHook([](forms::FinderDialog& finder) {
-            QCOMPARE(data::program().CurrentType, QStringLiteral("CATEGORY"));
+            QCOMPARE(finder.context(), QStringLiteral("CATEGORY"));
             static_cast<frmMasterFind&>(finder).findBox(1)->setText(QStringLiteral("Pap"));
             finder.search();
             QTest::keyClick(finder.grid(), Qt::Key_Return);

@@ -114,7 +114,7 @@ void tst_ReportScreens::menuOpensScreenAndComesBack() {
     QVERIFY(frame->windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(frame->size(), menu->size());
     child<QPushButton>(menu, "cmd_sales_2")->click();
-    QCOMPARE(data::program().CurrentType, QStringLiteral("CUSTOMER_BALANCE_REPORT"));
+    QCOMPARE(menu->openScreen()->reportId(), QStringLiteral("CUSTOMER_BALANCE_REPORT"));
     QVERIFY(!menu->isVisible());
     auto* screen = qobject_cast<frmRpt01*>(menu->openScreen());
     QVERIFY(screen);
