@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/Money.h"
+#include "documents/DocType.h"
+#include "documents/Failure.h"
 #include "forms/RecordEditor.h"
 #include "masters/ProductLineTarget.h"
 #include "trading/DocumentLine.h"
@@ -49,10 +51,12 @@ public:
     bool putProduct(const masters::ProductChoice& product) override;
 
 protected:
-    // type: "QT" ... "PR" or "AD"; it decides the series, the stock moves and the grid's columns.
-    StockDocumentEditor(const QString& type, QWidget* parent);
+    // The type decides the series, the stock moves and the grid's columns.
+    StockDocumentEditor(documents::DocType type, QWidget* parent);
 
-    const QString& typeCode() const { return m_type; }
+    documents::DocType docType() const { return m_type; }
+    // "QT" ..., as stored in TMA_TYPE.
+    QString typeCode() const { return documents::code(m_type); }
     QLabel* codeLabel() const { return m_code; }
     QLabel* typeLabel() const { return m_typeLabel; }
     QLabel* userLabel() const { return m_user; }
@@ -114,15 +118,16 @@ protected:
 
     // Tells the user and puts the focus where the fault is.
     void refuse(const QString& message, QWidget* focus = nullptr);
-    // Keeps what the failing step has to tell the user; returns false for the step to return.
-    bool fail(const QString& message);
-    // The same for a refused stock movement, whose message names the stock on hand.
-    bool fail(const stock::PostingResult& posting);
-    // The failing step's message, with the stock on hand read after the rollback.
+    // Keeps why the failing step failed, for the report after the rollback; returns false for
+    // the step to return. A refusal of the data file is left to the general report.
+    bool fail(const documents::Failure& failure);
+    bool fail(const documents::Done& done) { return done.ok() || fail(*done.failure); }
+    // The failing step's message, with the stock on hand read after the rollback; empty when
+    // the general report applies.
     QString failureText() const;
 
 private:
-    QString m_type;
+    documents::DocType m_type;
     QLabel* m_code;
     QLabel* m_typeLabel;
     QLabel* m_user;
@@ -135,8 +140,7 @@ private:
     DocumentLines m_lines;        // the lines validateSave read, for the save's steps
     QList<data::Money> m_amounts; // their amounts, for priced lines
     DocumentLines m_stored;       // the stored lines a save took back
-    QString m_failure;            // what the failing step had to say
-    stock::PostingResult m_posting; // the stock movement it refused, if one
+    std::optional<documents::Failure> m_failure; // why the failing step failed
 };
 
 } // namespace trading

@@ -8,7 +8,7 @@
 #include "forms/RecordBinding.h"
 #include "trading/DocumentMessages.h"
 #include "trading/DocumentPrintout.h"
-#include "trading/DocumentStore.h"
+#include "documents/Schedule.h"
 #include "trading/DocumentTotals.h"
 #include "trading/ItemGrid.h"
 #include "trading/ScheduleGrid.h"
@@ -42,10 +42,13 @@ namespace trading {
 namespace {
 
 using data::Money;
+using documents::CanRemovePortion;
+using documents::NewSchedule;
+using documents::RemoveVerdict;
 
 // What the type changes on the screen.
 struct TypeTexts {
-    const char* type;
+    documents::DocType type;
     const char* caption;
     const char* codeLabel;
     const char* partyLabel;
@@ -58,25 +61,25 @@ struct TypeTexts {
 };
 
 const TypeTexts Texts[] = {
-    {"QT", "Quotation", "Quotation No.", "Customer Code", "&Print Quote", "報價單", "報價單編號", "客戶",
+    {documents::DocType::QT, "Quotation", "Quotation No.", "Customer Code", "&Print Quote", "報價單", "報價單編號", "客戶",
      "列印報價單", "No Payment Schedule Required for Quotation"},
-    {"SC", "Quotation", "Quotation No.", "Customer Code", "&Print Quote", "銷售合約", "銷售合約編號", "客戶",
+    {documents::DocType::SC, "Quotation", "Quotation No.", "Customer Code", "&Print Quote", "銷售合約", "銷售合約編號", "客戶",
      "列印合約", ""},
-    {"ST", "Sales Transaction", "Sales Trans. No.", "Customer Code", "", "銷售交易", "銷售交易編號", "客戶",
+    {documents::DocType::ST, "Sales Transaction", "Sales Trans. No.", "Customer Code", "", "銷售交易", "銷售交易編號", "客戶",
      "", ""},
-    {"SR", "Sales Return", "Sales Return No.", "Customer Code", "", "銷售退貨", "銷售退貨編號", "客戶", "",
+    {documents::DocType::SR, "Sales Return", "Sales Return No.", "Customer Code", "", "銷售退貨", "銷售退貨編號", "客戶", "",
      ""},
-    {"PO", "Purchase List", "Purchase List No.", "Vendor Code", "Print Purchase List", "採購單", "採購單編號",
+    {documents::DocType::PO, "Purchase List", "Purchase List No.", "Vendor Code", "Print Purchase List", "採購單", "採購單編號",
      "商戶", "列印採購單", "No Payment Schedule Required for Purchase List"},
-    {"PT", "Purchase Transaction", "Purchase Trans. No.", "Vendor Code", "", "採購交易", "採購交易編號",
+    {documents::DocType::PT, "Purchase Transaction", "Purchase Trans. No.", "Vendor Code", "", "採購交易", "採購交易編號",
      "商戶", "", ""},
-    {"PR", "Purchase Return", "Purchase Return No.", "Vendor Code", "", "採購退貨", "採購退貨編號", "商戶",
+    {documents::DocType::PR, "Purchase Return", "Purchase Return No.", "Vendor Code", "", "採購退貨", "採購退貨編號", "商戶",
      "", ""},
 };
 
-const TypeTexts& textsFor(const QString& type) {
+const TypeTexts& textsFor(documents::DocType type) {
     for (const TypeTexts& t : Texts)
-        if (type == QLatin1String(t.type))
+        if (type == t.type)
             return t;
     return Texts[0];
 }
@@ -135,7 +138,10 @@ void frmQuotation::setPreviewHook(PreviewHook hook) {
     g_previewHook = std::move(hook);
 }
 
-frmQuotation::frmQuotation(const QString& type, QWidget* parent) : StockDocumentEditor(type, parent) {
+frmQuotation::frmQuotation(const QString& type, QWidget* parent)
+    : frmQuotation(documents::parseDocType(type).value_or(documents::DocType::QT), parent) {}
+
+frmQuotation::frmQuotation(documents::DocType type, QWidget* parent) : StockDocumentEditor(type, parent) {
     setObjectName(QStringLiteral("frmQuotation"));
     setDesign(QStringLiteral("LEFT_TOP"), DesignWidth, DesignHeight);
     const TypeTexts& t = textsFor(type);
@@ -163,8 +169,8 @@ frmQuotation::frmQuotation(const QString& type, QWidget* parent) : StockDocument
 frmQuotation::~frmQuotation() = default;
 
 void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
-    const TypeTexts& t = textsFor(typeCode());
-    const bool purchase = IsPurchase(typeCode());
+    const TypeTexts& t = textsFor(docType());
+    const bool purchase = documents::isPurchase(docType());
 
     // Tool bar: the print command by type, the title panel, the user.
     setUpCommands(QString::fromUtf8(*t.print ? t.print : "&Print Quote"), *t.print != '\0');
@@ -261,7 +267,7 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     m_tabs->addTab(itemsPage, QStringLiteral("Product Items"));
 
     auto* payPage = new QWidget(m_tabs);
-    m_pay = new ScheduleGrid(typeCode(), payPage);
+    m_pay = new ScheduleGrid(docType(), payPage);
     m_payButtons[0] = new QPushButton(QStringLiteral("Add"), payPage);
     m_payButtons[0]->setObjectName(QStringLiteral("cmdPay_0"));
     m_payButtons[1] = new QPushButton(QStringLiteral("Remove"), payPage);
@@ -329,7 +335,7 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
 }
 
 void frmQuotation::applyChineseCaptions() {
-    const TypeTexts& t = textsFor(typeCode());
+    const TypeTexts& t = textsFor(docType());
     // The title panel keeps the English caption.
     applyChineseBase(QString::fromUtf8(t.chineseCaption), QString::fromUtf8(t.chinesePrint));
     const QFont font = widgets::chineseFont();
@@ -394,7 +400,7 @@ bool frmQuotation::RecalcSchedule(QString* error) {
     SchedulePortions portions;
     int bad = 0;
     if (!m_pay->readPortions(&portions, &bad) ||
-        !trading::RecalcSchedule(Money::fromText(m_net->text()), portions, &bad)) {
+        !documents::RecalcSchedule(Money::fromText(m_net->text()), portions, &bad)) {
         if (error)
             *error = messages::PortionOutOfRange(bad);
         return false;
@@ -509,7 +515,7 @@ void frmQuotation::takeAsNewDocument() {
         m_fields[0]->setText(data::ShowDate(QDate::currentDate()));
         typeLabel()->setText(typeCode());
         stampLabel()->setText(QStringLiteral("0"));
-        if (typeCode() == QLatin1String("ST")) {
+        if (docType() == documents::DocType::ST) {
             m_pay->showPortions(NewSchedule());
             m_tabs->setCurrentIndex(0);
         }
@@ -535,8 +541,12 @@ bool frmQuotation::loadRecord(const QString& code) {
 
 bool frmQuotation::loadChildRows(const QString& code) {
     StockDocumentEditor::loadChildRows(code);
-    if (HasSchedule(typeCode()))
-        m_pay->showPortions(LoadSchedule(code));
+    if (documents::hasSchedule(docType())) {
+        const documents::Read<SchedulePortions> schedule = documents::loadSchedule(code);
+        if (!schedule.ok())
+            return false;
+        m_pay->showPortions(schedule.value);
+    }
     m_itemMemory.remember(*itemGrid());
     m_payMemory.remember(*m_pay);
     return true;
@@ -562,15 +572,15 @@ forms::ChildRows scheduleRows(const SchedulePortions& portions, bool stored) {
 QList<forms::ChildRows> frmQuotation::shownChildRows() const {
     QList<forms::ChildRows> rows = StockDocumentEditor::shownChildRows();
     SchedulePortions portions;
-    if (HasSchedule(typeCode()) && m_pay->readPortions(&portions))
+    if (documents::hasSchedule(docType()) && m_pay->readPortions(&portions))
         rows << scheduleRows(portions, false);
     return rows;
 }
 
 QList<forms::ChildRows> frmQuotation::storedChildRows(const QString& code) const {
     QList<forms::ChildRows> rows = StockDocumentEditor::storedChildRows(code);
-    if (HasSchedule(typeCode()))
-        rows << scheduleRows(LoadSchedule(code), true);
+    if (documents::hasSchedule(docType()))
+        rows << scheduleRows(documents::loadSchedule(code).value, true);
     return rows;
 }
 
@@ -618,7 +628,8 @@ bool frmQuotation::prepareLines(const DocumentLines& lines, QList<Money>* amount
         return false;
     }
     SchedulePortions portions;
-    if (HasSchedule(typeCode())) {
+    const bool scheduled = documents::hasSchedule(docType());
+    if (scheduled) {
         int bad = 0;
         if (!m_pay->readPortions(&portions, &bad)) {
             m_tabs->setCurrentIndex(1);
@@ -628,7 +639,7 @@ bool frmQuotation::prepareLines(const DocumentLines& lines, QList<Money>* amount
         QStringList flags;
         for (const SchedulePortion& p : portions)
             flags << p.paid;
-        if (!trading::RecalcSchedule(totals.net, portions, &bad)) {
+        if (!documents::RecalcSchedule(totals.net, portions, &bad)) {
             m_tabs->setCurrentIndex(1);
             refuse(messages::PortionOutOfRange(bad), m_pay);
             return false;
@@ -643,7 +654,7 @@ bool frmQuotation::prepareLines(const DocumentLines& lines, QList<Money>* amount
         itemGrid()->showAmounts(totals.amounts);
         m_gross->setText(totals.gross.toString());
         m_net->setText(totals.net.toString());
-        if (HasSchedule(typeCode()))
+        if (scheduled)
             m_pay->showAmounts(portions);
         // The rate stored is the chosen currency's rate at this moment.
         m_rates->setCurrentRow(m_lists[2]->currentIndex());
@@ -654,20 +665,14 @@ bool frmQuotation::prepareLines(const DocumentLines& lines, QList<Money>* amount
 }
 
 bool frmQuotation::writeOtherRows(const QString& code) {
-    if (!HasSchedule(typeCode()))
-        return true;
-    const ScheduleSaveResult schedule = SaveSchedule(code, m_portions);
-    if (schedule.ok)
-        return true;
-    return schedule.messageName == QLatin1String("MsgPaymentMade") ? fail(ui::messages().MsgPaymentMade)
-                                                                   : false;
+    return !documents::hasSchedule(docType()) || fail(documents::saveSchedule(code, m_portions));
 }
 
 void frmQuotation::afterSave() {
     StockDocumentEditor::afterSave();
     FillGuard guard(this);
-    if (HasSchedule(typeCode()))
-        m_pay->markStored(code());
+    if (documents::hasSchedule(docType()))
+        m_pay->markStored(documents::paidPortions(code()).value);
     m_itemMemory.remember(*itemGrid());
     m_payMemory.remember(*m_pay);
 }
@@ -686,15 +691,13 @@ bool frmQuotation::reportRefusedHeader() {
 // ---- Delete ----
 
 bool frmQuotation::deleteOtherRows(const QString& code) {
-    if (!HasSchedule(typeCode()))
+    if (!documents::hasSchedule(docType()))
         return true;
-    bool paid = HasPaidPortion(code);
-    for (int r = 1; r <= m_pay->maxRows() && !paid; ++r)
-        paid = m_pay->cellText(ScheduleGrid::Paid, r).trimmed() == QLatin1String("Y");
-    if (paid)
-        return fail(ui::messages().MsgPaymentMade);
-    return data::program().Db->execute(QStringLiteral("delete from TRANS_PAYMENT_ITEM where TMA_CODE = %1")
-                                           .arg(data::SqlText(code))) >= 0;
+    // A portion shown paid refuses the delete too, even if its payment went meanwhile.
+    for (int r = 1; r <= m_pay->maxRows(); ++r)
+        if (m_pay->cellText(ScheduleGrid::Paid, r).trimmed() == QLatin1String("Y"))
+            return fail(documents::Failure::of(documents::Reason::PaymentMade));
+    return fail(documents::removeSchedule(code));
 }
 
 // ---- Print ----
@@ -706,7 +709,7 @@ void frmQuotation::showPrintout(std::optional<printing::ReportDocument> doc, con
 }
 
 void frmQuotation::printRecord() {
-    if (textsFor(typeCode()).print[0] == '\0')
+    if (textsFor(docType()).print[0] == '\0')
         return; // the other types print per schedule portion
     data::program().CurrentType = typeCode();
     QString error;

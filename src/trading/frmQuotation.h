@@ -4,7 +4,6 @@
 #include "trading/CellMemory.h"
 #include "trading/DocumentTarget.h"
 #include "trading/PartyControls.h"
-#include "trading/PaymentSchedule.h"
 #include "trading/StockDocumentEditor.h"
 
 #include <functional>
@@ -35,6 +34,8 @@ class ScheduleGrid;
 class frmQuotation : public StockDocumentEditor, public masters::PartyTarget, public DocumentTarget {
     Q_OBJECT
 public:
+    explicit frmQuotation(documents::DocType type, QWidget* parent = nullptr);
+    // The type as stored or named by a command; an unknown one opens a quotation.
     explicit frmQuotation(const QString& type, QWidget* parent = nullptr);
     ~frmQuotation() override;
 

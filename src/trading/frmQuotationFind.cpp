@@ -4,7 +4,7 @@
 #include "data/ProgramValues.h"
 #include "forms/RecordEditor.h"
 #include "forms/RecordLoader.h"
-#include "trading/DocumentStore.h"
+#include "documents/DocType.h"
 #include "trading/DocumentTarget.h"
 #include "widgets/Controls.h"
 #include "widgets/Grid.h"
@@ -66,7 +66,7 @@ frmQuotationFind::frmQuotationFind(const QString& editorType)
     const bool chinese = data::program().isChinese();
 
     m_partyLabel = CodeDateRange::label(this, QStringLiteral("lbl2ComCode"),
-                                        IsPurchase(editorType) ? QStringLiteral("Vendor Code")
+                                        documents::isPurchase(documents::parseDocType(editorType).value_or(documents::DocType::QT)) ? QStringLiteral("Vendor Code")
                                                                : QStringLiteral("Customer Code"));
     m_party = new QLineEdit(this);
     m_party->setObjectName(QStringLiteral("txt_find_4"));
@@ -109,7 +109,7 @@ frmQuotationFind::frmQuotationFind(const QString& editorType)
     if (chinese) {
         setWindowTitle(QString::fromUtf8(t.chineseCaption));
         m_range.applyChineseCaptions(QString::fromUtf8(t.chineseCodeLabel));
-        m_partyLabel->setText(IsPurchase(editorType) ? QStringLiteral("商戶編號")
+        m_partyLabel->setText(documents::isPurchase(documents::parseDocType(editorType).value_or(documents::DocType::QT)) ? QStringLiteral("商戶編號")
                                                      : QStringLiteral("客戶編號"));
         widgets::setBold(m_partyLabel, false);
         for (QRadioButton* o : m_options)
