@@ -324,7 +324,7 @@ bool RecordEditor::saveRecord() {
     std::optional<SaveFailure> failed;
     {
         ui::BusyCursor busy;
-        failed = runSave();
+        failed = storeRecord();
     }
     if (failed) {
         m_stamp->setText(stampRead); // the stored stamp was rolled back with the rest
@@ -498,7 +498,7 @@ bool RecordEditor::deleteRecord() {
     std::optional<DeleteFailure> failed;
     {
         ui::BusyCursor busy;
-        failed = runDelete();
+        failed = removeStored();
     }
     if (failed) {
         if (failed->fault.isFileFault())

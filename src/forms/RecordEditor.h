@@ -132,6 +132,10 @@ protected:
     // when the number is not taken.
     bool takeNextFreeCode();
 
+    // The save's transaction; the default runs the bound header and the steps above. An editor
+    // whose records a service saves runs that instead, and tells where it stopped.
+    virtual std::optional<SaveFailure> storeRecord() { return runSave(); }
+
     // The delete asks first, then checks, then runs in one transaction: deleteChildRows, the
     // header row.
     // Checks after the user said Yes, before anything is written; shows its own message.
@@ -141,6 +145,8 @@ protected:
     // A failed delete has been rolled back; the default shows "Failed to Delete Record.". File
     // faults are named by the base, as for a save.
     virtual void reportFailedDelete(const DeleteFailure& failure);
+    // The delete's transaction; the default runs deleteChildRows and the header row.
+    virtual std::optional<DeleteFailure> removeStored() { return runDelete(); }
 
     virtual bool loadRecord(const QString& code);
     // After the header was found; false leaves the record in "ADD".

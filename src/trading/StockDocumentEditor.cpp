@@ -7,7 +7,9 @@
 #include "forms/GridBinding.h"
 #include "masters/frmProductFind.h"
 #include "trading/DocumentMessages.h"
+#include "documents/DocumentService.h"
 #include "documents/DocumentStore.h"
+#include "forms/BoundControl.h"
 #include "trading/ItemGrid.h"
 #include "ui/Messages.h"
 #include "ui/Prompt.h"
@@ -278,23 +280,55 @@ bool StockDocumentEditor::validateSave() {
     return true;
 }
 
-bool StockDocumentEditor::replaceChildRows() {
-    // What the stored lines did is taken back first. They are read here, inside the save's
-    // transaction: the stamp just checked guarantees they are the lines that were loaded.
-    const QString key = code();
-    documents::Read<DocumentLines> stored = documents::storedLines(key);
-    if (!stored.ok())
-        return fail(*stored.failure);
-    m_stored = std::move(stored.value);
-    return fail(documents::deleteLines(key)) &&
-           fail(documents::undoPosting(m_type, m_stored, documents::UndoFor::Save));
+void StockDocumentEditor::fillDocument(documents::Document& d) const {
+    d.type = m_type;
+    d.header.code = code();
+    d.header.date = m_date->text();
+    d.header.remark = m_remarks->toPlainText();
+    d.header.user = m_user->text();
+    d.lines = m_lines;
+    d.amounts = m_amounts;
 }
 
-bool StockDocumentEditor::writeChildRows() {
-    const QString key = code();
-    return fail(documents::findMissingCode(m_lines)) && fail(documents::saveLines(key, m_lines, m_amounts)) &&
-           fail(documents::postLines(m_type, m_lines, saveMode() == forms::SaveMode::Edit ? &m_stored : nullptr)) &&
-           writeOtherRows(key);
+namespace {
+
+// The stamp the editor shows, as the data file holds it: a whole number, or nothing.
+std::optional<qint64> shownStamp(const QString& text) {
+    bool whole = false;
+    const qint64 stamp = text.trimmed().toLongLong(&whole);
+    return whole ? std::optional<qint64>(stamp) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<forms::SaveFailure> StockDocumentEditor::storeRecord() {
+    documents::Document d;
+    fillDocument(d);
+    std::optional<qint64> expected;
+    if (saveMode() == forms::SaveMode::Edit) {
+        expected = shownStamp(stampLabel()->text());
+        if (!expected)
+            return forms::SaveFailure{forms::SaveStep::Header, {}};
+    }
+    const documents::Read<documents::Saved> saved = documents::DocumentService().save(d, expected);
+    if (saved.ok()) {
+        FillGuard guard(this);
+        stampLabel()->setText(QString::number(saved.value.stamp));
+        return std::nullopt;
+    }
+    const documents::Failure& f = *saved.failure;
+    using documents::Reason;
+    switch (f.reason) {
+    case Reason::Changed:
+    case Reason::Missing:
+    case Reason::NumberTaken:
+    case Reason::PartyMissing:
+        // The header was refused: the editor tells which way (conflict, next number, party).
+        return forms::SaveFailure{forms::SaveStep::Header, {}};
+    default:
+        fail(f);
+        return forms::SaveFailure{forms::SaveStep::WriteChildren, f.fault};
+    }
 }
 
 void StockDocumentEditor::afterSave() {
@@ -325,21 +359,20 @@ void StockDocumentEditor::reportFailedSave(const forms::SaveFailure& failure) {
 
 // ---- Delete ----
 
-bool StockDocumentEditor::deleteChildRows() {
+std::optional<forms::DeleteFailure> StockDocumentEditor::removeStored() {
     m_failure.reset();
-    const QString key = code();
     // The stock is taken back by the stored lines; they are the ones on screen only while the
     // stamp is the one loaded.
-    const documents::Read<std::optional<qint64>> stamp = documents::storedStamp(key);
-    if (!stamp.ok())
-        return fail(*stamp.failure);
-    if (!stamp.value || *stamp.value != stampLabel()->text().trimmed().toLongLong())
-        return fail(documents::Failure::of(documents::Reason::Changed));
-    const documents::Read<DocumentLines> stored = documents::storedLines(key);
-    if (!stored.ok())
-        return fail(*stored.failure);
-    return fail(documents::deleteLines(key)) &&
-           fail(documents::undoPosting(m_type, stored.value, documents::UndoFor::Delete)) && deleteOtherRows(key);
+    const std::optional<qint64> stamp = shownStamp(stampLabel()->text());
+    const documents::Done removed = stamp ? documents::DocumentService().remove(code(), *stamp)
+                                          : documents::Done(documents::Failure::of(documents::Reason::Changed));
+    if (removed.ok())
+        return std::nullopt;
+    documents::Failure f = *removed.failure;
+    if (f.reason == documents::Reason::Missing)
+        f.reason = documents::Reason::Changed;
+    fail(f);
+    return forms::DeleteFailure{forms::DeleteStep::Children, f.fault};
 }
 
 void StockDocumentEditor::reportFailedDelete(const forms::DeleteFailure& failure) {

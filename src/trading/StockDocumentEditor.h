@@ -2,6 +2,7 @@
 
 #include "data/Money.h"
 #include "documents/DocType.h"
+#include "documents/Document.h"
 #include "documents/Failure.h"
 #include "forms/RecordEditor.h"
 #include "masters/ProductLineTarget.h"
@@ -83,13 +84,13 @@ protected:
     // A proposed code, today's date, no remarks, the type, the user, no lines.
     void clearRecord() override;
     // The code, the date, the lines (one product each, within their limits), then
-    // validateHeader() and prepareLines() in between; keeps the lines for the save's steps.
+    // validateHeader() and prepareLines() in between; keeps the lines for the save.
     bool validateSave() override;
-    bool replaceChildRows() override;
-    bool writeChildRows() override;
+    // The document the editor shows, saved or removed by the document service in one transaction.
+    std::optional<forms::SaveFailure> storeRecord() override;
+    std::optional<forms::DeleteFailure> removeStored() override;
     void afterSave() override;
     void reportFailedSave(const forms::SaveFailure& failure) override;
-    bool deleteChildRows() override;
     void reportFailedDelete(const forms::DeleteFailure& failure) override;
     bool loadChildRows(const QString& code) override;
     QList<forms::ChildRows> shownChildRows() const override;
@@ -103,9 +104,9 @@ protected:
     virtual bool prepareLines(const DocumentLines& /*lines*/, QList<data::Money>* /*amounts*/) {
         return true;
     }
-    // Rows beside the lines, after the lines were written and posted / taken back by a delete.
-    virtual bool writeOtherRows(const QString& /*code*/) { return true; }
-    virtual bool deleteOtherRows(const QString& /*code*/) { return true; }
+    // The document as the editor holds it: the base fills the type, code, date, remarks, user
+    // and the lines validateSave read; each editor adds its own header fields and schedule.
+    virtual void fillDocument(documents::Document& document) const;
     // The header was refused in the save's first step and no step left a message: tells the user
     // and returns true, or false for the general failure message. A new record whose number
     // another copy stored first takes the next free number.
@@ -121,7 +122,6 @@ protected:
     // Keeps why the failing step failed, for the report after the rollback; returns false for
     // the step to return. A refusal of the data file is left to the general report.
     bool fail(const documents::Failure& failure);
-    bool fail(const documents::Done& done) { return done.ok() || fail(*done.failure); }
     // The failing step's message, with the stock on hand read after the rollback; empty when
     // the general report applies.
     QString failureText() const;
@@ -139,7 +139,6 @@ private:
 
     DocumentLines m_lines;        // the lines validateSave read, for the save's steps
     QList<data::Money> m_amounts; // their amounts, for priced lines
-    DocumentLines m_stored;       // the stored lines a save took back
     std::optional<documents::Failure> m_failure; // why the failing step failed
 };
 

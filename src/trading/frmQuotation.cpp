@@ -196,17 +196,16 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     m_partyButton->setToolTip(QStringLiteral("Choose the customer or vendor"));
     m_partyButton->setObjectName(QStringLiteral("cmdCom"));
     m_partyButton->setFixedWidth(28);
-    m_fields[0] = makeDateField();
-    for (int i : {1, 3, 4}) {
-        m_fields[i] = new QLineEdit(this);
-        m_fields[i]->setObjectName(QStringLiteral("txt_fd_%1").arg(i));
+    makeDateField();
+    for (auto [box, index] : {std::pair{&m_reference, 1}, {&m_shipmentCharge, 3}, {&m_percentOff, 4}}) {
+        *box = new QLineEdit(this);
+        (*box)->setObjectName(QStringLiteral("txt_fd_%1").arg(index));
+        (*box)->setMaxLength(20);
     }
-    for (int i : {1, 3, 4})
-        m_fields[i]->setMaxLength(20);
-    m_fields[3]->setAlignment(Qt::AlignRight);
-    m_fields[4]->setAlignment(Qt::AlignRight);
-    m_fields[3]->setMaximumWidth(90);
-    m_fields[4]->setMaximumWidth(50);
+    m_shipmentCharge->setAlignment(Qt::AlignRight);
+    m_percentOff->setAlignment(Qt::AlignRight);
+    m_shipmentCharge->setMaximumWidth(90);
+    m_percentOff->setMaximumWidth(50);
     QPlainTextEdit* remarks = makeRemarks(QStringLiteral("txt_fd_2"), 54);
     for (int i = 0; i < 3; ++i) {
         m_lists[i] = new QComboBox(this);
@@ -223,9 +222,9 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     m_printSeqNo = new QLabel(this);
     m_printSeqNo->setObjectName(QStringLiteral("lblTpaSeqNo"));
     m_printSeqNo->setVisible(false);
-    watch(m_fields[1]);
-    connect(m_fields[3], &QLineEdit::textChanged, this, &frmQuotation::onChargeChanged);
-    connect(m_fields[4], &QLineEdit::textChanged, this, &frmQuotation::onChargeChanged);
+    watch(m_reference);
+    connect(m_shipmentCharge, &QLineEdit::textChanged, this, &frmQuotation::onChargeChanged);
+    connect(m_percentOff, &QLineEdit::textChanged, this, &frmQuotation::onChargeChanged);
     connect(m_partyButton, &QPushButton::clicked, this, &frmQuotation::openPartyFinder);
 
     auto* header = new QGridLayout;
@@ -244,9 +243,9 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_attention_to")), 4, 0);
     header->addWidget(m_party.attention, 4, 1);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_date")), 0, 2);
-    header->addWidget(m_fields[0], 0, 3);
+    header->addWidget(dateField(), 0, 3);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_reference_no")), 1, 2);
-    header->addWidget(m_fields[1], 1, 3);
+    header->addWidget(m_reference, 1, 3);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_payment_term")), 2, 2);
     header->addWidget(m_lists[0], 2, 3);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_payment_method")), 3, 2);
@@ -325,9 +324,9 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     bar->addWidget(d.makeLabel(band, QStringLiteral("lbl2_gross_total")));
     bar->addWidget(m_gross);
     bar->addWidget(times);
-    bar->addWidget(m_fields[4]);
+    bar->addWidget(m_percentOff);
     bar->addWidget(d.makeLabel(band, QStringLiteral("lbl2_shipment_charge")));
-    bar->addWidget(m_fields[3]);
+    bar->addWidget(m_shipmentCharge);
     bar->addWidget(d.makeLabel(band, QStringLiteral("lbl2_net_total")));
     bar->addWidget(m_net);
     bar->addStretch();
@@ -352,13 +351,24 @@ void frmQuotation::applyChineseCaptions() {
 }
 
 QLineEdit* frmQuotation::field(int index) const {
-    return index >= 0 && index < 5 ? m_fields[index] : nullptr;
+    switch (index) {
+    case 0:
+        return dateField();
+    case 1:
+        return m_reference;
+    case 3:
+        return m_shipmentCharge;
+    case 4:
+        return m_percentOff;
+    default:
+        return nullptr;
+    }
 }
 
 void frmQuotation::clearRecord() {
     StockDocumentEditor::clearRecord();
-    for (int i : {1, 3, 4})
-        m_fields[i]->clear();
+    for (QLineEdit* box : {m_reference, m_shipmentCharge, m_percentOff})
+        box->clear();
     for (QLabel* l : {m_party.code, m_party.nameEnglish, m_party.nameChinese, m_gross, m_net})
         l->clear();
     for (QComboBox* list : m_lists)
@@ -382,7 +392,7 @@ bool frmQuotation::RecalcTotals(QString* error) {
         return false;
     }
     const DocumentTotals totals =
-        trading::RecalcTotals(lines, NumericValue(m_fields[4]->text()), NumericValue(m_fields[3]->text()));
+        trading::RecalcTotals(lines, NumericValue(m_percentOff->text()), NumericValue(m_shipmentCharge->text()));
     if (!totals.ok) {
         if (error)
             *error = totals.failedLine ? messages::AmountOutOfRange(totals.failedLine)
@@ -512,7 +522,7 @@ void frmQuotation::takeAsNewDocument() {
         FillGuard guard(this);
         const std::optional<data::CodeSeries> s = series();
         codeLabel()->setText(s ? data::ProposeCode(*s) : QString());
-        m_fields[0]->setText(data::ShowDate(QDate::currentDate()));
+        dateField()->setText(data::ShowDate(QDate::currentDate()));
         typeLabel()->setText(typeCode());
         stampLabel()->setText(QStringLiteral("0"));
         if (docType() == documents::DocType::ST) {
@@ -587,9 +597,9 @@ QList<forms::ChildRows> frmQuotation::storedChildRows(const QString& code) const
 QString frmQuotation::fieldCaption(const QWidget* control) const {
     // The bottom bar's captions stand between two boxes; in the list each box is named.
     const bool chinese = data::program().isChinese();
-    if (control == m_fields[4])
+    if (control == m_percentOff)
         return chinese ? QStringLiteral("折扣") : QStringLiteral("%OFF");
-    if (control == m_fields[3])
+    if (control == m_shipmentCharge)
         return chinese ? QStringLiteral("運輸費用") : QStringLiteral("Shipment Charge");
     if (control == m_rates)
         return {}; // follows the currency
@@ -604,9 +614,9 @@ void frmQuotation::showLines() {
 
 bool frmQuotation::validateHeader() {
     const ui::MessageTexts& m = ui::messages();
-    const QString charge = m_fields[3]->text().trimmed();
+    const QString charge = m_shipmentCharge->text().trimmed();
     if (!charge.isEmpty() && !isNumeric(charge)) {
-        refuse(m.MsgShipmentNumeric, m_fields[3]);
+        refuse(m.MsgShipmentNumeric, m_shipmentCharge);
         return false;
     }
     // A document without a party could never be found, loaded or printed again.
@@ -621,7 +631,7 @@ bool frmQuotation::prepareLines(const DocumentLines& lines, QList<Money>* amount
     // The figures are computed again from the lines as they stand, so what is stored always
     // agrees with them.
     const DocumentTotals totals =
-        trading::RecalcTotals(lines, NumericValue(m_fields[4]->text()), NumericValue(m_fields[3]->text()));
+        trading::RecalcTotals(lines, NumericValue(m_percentOff->text()), NumericValue(m_shipmentCharge->text()));
     if (!totals.ok) {
         refuse(totals.failedLine ? messages::AmountOutOfRange(totals.failedLine)
                                  : messages::TotalOutOfRange());
@@ -660,12 +670,27 @@ bool frmQuotation::prepareLines(const DocumentLines& lines, QList<Money>* amount
         m_rates->setCurrentRow(m_lists[2]->currentIndex());
     }
     *amounts = totals.amounts;
+    m_totals = totals;
     m_portions = std::move(portions);
     return true;
 }
 
-bool frmQuotation::writeOtherRows(const QString& code) {
-    return !documents::hasSchedule(docType()) || fail(documents::saveSchedule(code, m_portions));
+void frmQuotation::fillDocument(documents::Document& d) const {
+    StockDocumentEditor::fillDocument(d);
+    documents::DocumentHeader& h = d.header;
+    h.referenceNo = m_reference->text();
+    h.shipmentCharge = m_shipmentCharge->text();
+    h.percentOff = m_percentOff->text();
+    h.payTerm = forms::controlValue(m_lists[0]);
+    h.payMethod = forms::controlValue(m_lists[1]);
+    h.currency = forms::controlValue(m_lists[2]);
+    h.currencyRate = forms::controlValue(m_rates);
+    h.attentionTo = forms::controlValue(m_party.attention);
+    h.party = m_party.code->text();
+    h.grossTotal = m_totals.gross.toString();
+    h.netTotal = m_totals.net.toString();
+    if (documents::hasSchedule(docType()))
+        d.schedule = m_portions;
 }
 
 void frmQuotation::afterSave() {
@@ -690,14 +715,15 @@ bool frmQuotation::reportRefusedHeader() {
 
 // ---- Delete ----
 
-bool frmQuotation::deleteOtherRows(const QString& code) {
-    if (!documents::hasSchedule(docType()))
-        return true;
-    // A portion shown paid refuses the delete too, even if its payment went meanwhile.
-    for (int r = 1; r <= m_pay->maxRows(); ++r)
-        if (m_pay->cellText(ScheduleGrid::Paid, r).trimmed() == QLatin1String("Y"))
-            return fail(documents::Failure::of(documents::Reason::PaymentMade));
-    return fail(documents::removeSchedule(code));
+bool frmQuotation::checkDelete() {
+    // A portion shown paid refuses the delete too, even if its payment went meanwhile; the
+    // stored ones are checked by the delete itself.
+    for (int r = 1; documents::hasSchedule(docType()) && r <= m_pay->maxRows(); ++r)
+        if (m_pay->cellText(ScheduleGrid::Paid, r).trimmed() == QLatin1String("Y")) {
+            ui::prompt().ok(ui::messages().MsgPaymentMade);
+            return false;
+        }
+    return true;
 }
 
 // ---- Print ----
