@@ -8,7 +8,7 @@
 #include "support/BenchSupport.h"
 #include "trading/DocumentLine.h"
 #include "trading/DocumentTotals.h"
-#include "trading/PaymentSchedule.h"
+#include "documents/Schedule.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -67,10 +67,10 @@ int main(int argc, char* argv[]) {
             QStringLiteral("%1").arg(i * 7 % 2000 + 1, 6, 10, QChar(u'0')), QStringLiteral("HK1"), 3,
             data::Money::fromText(QStringLiteral("12.50")), data::Money::fromInteger(10)});
     const trading::DocumentTotals totals = trading::RecalcTotals(lines, 5, 20);
-    trading::SchedulePortions schedule{
-        trading::SchedulePortion{"Deposit", data::Money::fromInteger(30), {}, {}, {}},
-        trading::SchedulePortion{"Balance", data::Money::fromInteger(70), {}, {}, {}}};
-    trading::RecalcSchedule(totals.net, schedule);
+    documents::SchedulePortions schedule{
+        documents::SchedulePortion{"Deposit", data::Money::fromInteger(30), {}, {}, {}},
+        documents::SchedulePortion{"Balance", data::Money::fromInteger(70), {}, {}, {}}};
+    documents::RecalcSchedule(totals.net, schedule);
 
     // Through the rules: header, lines, stock posting and schedule, as the editor's save runs them.
     const auto viaRules = [&](int i, bool commit) {
@@ -80,7 +80,7 @@ int main(int argc, char* argv[]) {
         for (int r = 0; r < lines.size(); ++r)
             run(lineInsert(code, r + 1, lines[r], totals.amounts[r]));
         if (!stock::DeductBalance(trading::toStockLines(lines), stock::DeductMode::Check).ok() ||
-            !trading::SaveSchedule(code, schedule).ok) {
+            !documents::saveSchedule(code, schedule).ok()) {
             bench::fail(QStringLiteral("posting failed"));
         }
         commit ? db().commit() : db().rollback();

@@ -86,4 +86,38 @@ QString OnHand(const stock::PostingResult& result) {
                                           held.eof() ? QStringLiteral("0") : data::FieldValue(held.field(0), u'n'));
 }
 
+QString describe(const documents::Failure& failure) {
+    using documents::Reason;
+    const ui::MessageTexts& m = ui::messages();
+    switch (failure.reason) {
+    case Reason::Changed:
+    case Reason::Missing:
+        return m.MsgRecordChanged;
+    case Reason::PaymentMade:
+        return m.MsgPaymentMade;
+    case Reason::PartyMissing:
+        return m.MsgSelectCustomer;
+    case Reason::ProductMissing:
+        return ProductGone(failure.line, failure.code);
+    case Reason::WarehouseMissing:
+        return WarehouseGone(failure.line, failure.code);
+    case Reason::CannotPost:
+        return failure.text;
+    case Reason::BalanceNotEnough:
+    case Reason::BalanceNotEnoughToModify: {
+        stock::PostingResult posting;
+        posting.failure = failure.reason == Reason::BalanceNotEnough
+                              ? stock::PostingResult::Failure::BalanceNotEnough
+                              : stock::PostingResult::Failure::BalanceNotEnoughToModify;
+        posting.productCode = failure.code;
+        posting.warehouseCode = failure.warehouse;
+        return ui::withLine(Posting(posting), OnHand(posting));
+    }
+    case Reason::NumberTaken:
+    case Reason::Refused:
+        break;
+    }
+    return {};
+}
+
 } // namespace trading::messages

@@ -3,7 +3,7 @@
 #include "data/Convert.h"
 #include "data/Sql.h"
 #include "masters/ProductLineTarget.h"
-#include "trading/DocumentStore.h"
+#include "documents/DocType.h"
 #include "trading/DocumentTotals.h"
 
 namespace trading {
@@ -17,15 +17,15 @@ const Money MaxDiscount = Money::fromInteger(100);
 
 } // namespace
 
-ItemGrid::ItemGrid(const QString& type, QWidget* parent)
-    : widgets::Grid(parent), m_adjustment(type == QLatin1String("AD")) {
+ItemGrid::ItemGrid(documents::DocType type, QWidget* parent)
+    : widgets::Grid(parent), m_adjustment(documents::kind(type) == documents::Kind::Adjustment) {
     setObjectName(QStringLiteral("grdItem"));
     setMaxCols(11);
     static const char* const headers[] = {"Code", "Description", "Brand", "Model",  "WH",     " ",
                                           "Qty",  "Unit Price",  "Disc.", "Amount", "Current"};
     for (int c = 1; c <= 11; ++c)
         setColumnHeader(c, QString::fromLatin1(headers[c - 1]));
-    if (IsPurchase(type))
+    if (documents::isPurchase(type))
         setColumnHeader(UnitPrice, QStringLiteral("Unit Cost"));
 
     for (int c : {Code, Description, Brand, Model, Warehouse, Amount, Current})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
+#include "documents/DocType.h"
 #include "trading/DocumentLine.h"
 #include "widgets/Grid.h"
 
@@ -37,9 +38,8 @@ public:
         Current,
     };
 
-    // type: the document type ("QT" ... "PR") or "AD"; it decides the price heading and the
-    // limits of the quantity.
-    explicit ItemGrid(const QString& type, QWidget* parent = nullptr);
+    // The type decides the price heading and the limits of the quantity.
+    explicit ItemGrid(documents::DocType type, QWidget* parent = nullptr);
 
     bool isAdjustment() const { return m_adjustment; }
     void applyChineseHeaders();

@@ -12,19 +12,23 @@ namespace trading {
 
 namespace {
 
-QString printHeader(const QString& type) {
-    if (type == QLatin1String("SR"))
+QString printHeader(documents::DocType type) {
+    using documents::DocType;
+    switch (type) {
+    case DocType::SR:
         return QStringLiteral("Print Sales Return");
-    if (type == QLatin1String("PT"))
+    case DocType::PT:
         return QStringLiteral("Print Purchase Transaction");
-    if (type == QLatin1String("PR"))
+    case DocType::PR:
         return QStringLiteral("Print Purchase Return");
-    return QStringLiteral("Print Invoice");
+    default:
+        return QStringLiteral("Print Invoice");
+    }
 }
 
 } // namespace
 
-ScheduleGrid::ScheduleGrid(const QString& type, QWidget* parent) : widgets::Grid(parent) {
+ScheduleGrid::ScheduleGrid(documents::DocType type, QWidget* parent) : widgets::Grid(parent) {
     setObjectName(QStringLiteral("grdPay"));
     setMaxCols(6);
     setColumnHeader(Remark, QStringLiteral("Payment Remark"));
@@ -105,17 +109,11 @@ QString ScheduleGrid::portionToPrint(int row) const {
     return stored.isEmpty() ? QString::number(row) : stored;
 }
 
-void ScheduleGrid::markStored(const QString& documentCode) {
-    QHash<QString, QString> paid;
-    for (data::Cursor c = data::RunQuery(
-             QStringLiteral("select TPA_SEQ_NO, TPA_PAID from TRANS_PAYMENT_ITEM where TMA_CODE = %1")
-                 .arg(data::SqlText(documentCode)));
-         !c.eof(); c.next())
-        paid.insert(c.field(0).toString().trimmed(), data::FieldValue(c.field(1), u's'));
+void ScheduleGrid::markStored(const QSet<QString>& paid) {
     for (int r = 1; r <= maxRows(); ++r) {
         const QString seq = QString::number(r);
         setCellText(StoredSeqNo, r, seq);
-        if (paid.value(seq) == QLatin1String("Y"))
+        if (paid.contains(seq))
             setCellText(Paid, r, QStringLiteral("Y"));
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "trading/PaymentSchedule.h"
+#include "documents/DocType.h"
+#include "trading/DocumentLine.h"
 #include "widgets/Grid.h"
 
+#include <QSet>
 #include <QString>
 
 namespace trading {
@@ -15,7 +17,7 @@ class ScheduleGrid : public widgets::Grid {
 public:
     enum Column { Remark = 1, Percent, Amount, Paid, Print, StoredSeqNo };
 
-    explicit ScheduleGrid(const QString& type, QWidget* parent = nullptr);
+    explicit ScheduleGrid(documents::DocType type, QWidget* parent = nullptr);
     void applyChineseHeaders();
 
     // Every row as a portion; false with *badRow set (from 1) at the first percentage beyond what
@@ -27,9 +29,9 @@ public:
     void showAmounts(const SchedulePortions& portions);
     // The portion that prints for a row: its stored number, or the row's own for a new one.
     QString portionToPrint(int row) const;
-    // After a save: the portions are stored as "1", "2" ... in grid order, each with its stored
-    // flag (a payment made meanwhile in another copy shows as paid).
-    void markStored(const QString& documentCode);
+    // After a save: the portions are stored as "1", "2" ... in grid order; those among the
+    // stored paid ones show as paid (a payment made meanwhile in another copy too).
+    void markStored(const QSet<QString>& paid);
 };
 
 } // namespace trading

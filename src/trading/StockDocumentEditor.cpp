@@ -7,7 +7,9 @@
 #include "forms/GridBinding.h"
 #include "masters/frmProductFind.h"
 #include "trading/DocumentMessages.h"
-#include "trading/DocumentStore.h"
+#include "documents/DocumentService.h"
+#include "documents/DocumentStore.h"
+#include "forms/BoundControl.h"
 #include "trading/ItemGrid.h"
 #include "ui/Messages.h"
 #include "ui/Prompt.h"
@@ -26,11 +28,11 @@
 
 namespace trading {
 
-StockDocumentEditor::StockDocumentEditor(const QString& type, QWidget* parent)
+StockDocumentEditor::StockDocumentEditor(documents::DocType type, QWidget* parent)
     : forms::RecordEditor(parent), m_type(type) {
     m_code = widgets::displayLabel(this, QStringLiteral("lblTmaCode"));
     m_code->setMinimumWidth(100);
-    m_typeLabel = new QLabel(m_type, this);
+    m_typeLabel = new QLabel(typeCode(), this);
     m_typeLabel->setObjectName(QStringLiteral("lblTmaType"));
     m_typeLabel->setVisible(false);
     m_user = widgets::displayLabel(this, QStringLiteral("lblTmaUser"));
@@ -134,7 +136,7 @@ void StockDocumentEditor::removeItem() {
 }
 
 void StockDocumentEditor::openProductFinder() {
-    masters::frmProductFind finder(m_type);
+    masters::frmProductFind finder(typeCode());
     finder.fsbSetParentForm(this);
     forms::ShowFinder(finder);
 }
@@ -160,7 +162,7 @@ bool StockDocumentEditor::putProduct(const masters::ProductChoice& product) {
 // ---- New and load ----
 
 std::optional<data::CodeSeries> StockDocumentEditor::series() const {
-    return data::seriesForType(m_type);
+    return data::seriesFor(documents::sysId(m_type));
 }
 
 void StockDocumentEditor::clearRecord() {
@@ -168,7 +170,7 @@ void StockDocumentEditor::clearRecord() {
     m_code->setText(s ? data::ProposeCode(*s) : QString());
     m_date->setText(data::ShowDate(QDate::currentDate()));
     m_remarks->clear();
-    m_typeLabel->setText(m_type);
+    m_typeLabel->setText(typeCode());
     m_user->setText(data::program().CurrentUser);
     m_items->setMaxRows(0);
 }
@@ -203,16 +205,8 @@ QList<forms::ChildRows> StockDocumentEditor::shownChildRows() const {
 }
 
 QList<forms::ChildRows> StockDocumentEditor::storedChildRows(const QString& code) const {
-    DocumentLines lines;
-    for (data::Cursor c = data::RunQuery(
-             QStringLiteral("select PRO_CODE, WAR_CODE, TIT_QTY, TIT_UNIT_PRICE, TIT_DISCOUNT_PERCENT from "
-                            "TRANS_ITEM where TMA_CODE = %1 order by TIT_SEQ_NO")
-                 .arg(data::SqlText(code)));
-         !c.eof(); c.next())
-        lines.append({data::FieldValue(c.field(0), u's'), data::FieldValue(c.field(1), u's'),
-                      c.field(2).toInteger(), data::Money::fromField(c.field(3)),
-                      data::Money::fromField(c.field(4))});
-    return {lineRows(lines, !m_items->isAdjustment())};
+    // A refused read lists no lines: the conflict list then shows them as removed.
+    return {lineRows(documents::storedLines(code).value, !m_items->isAdjustment())};
 }
 
 // ---- Save ----
@@ -223,23 +217,18 @@ void StockDocumentEditor::refuse(const QString& message, QWidget* focus) {
         focus->setFocus();
 }
 
-bool StockDocumentEditor::fail(const QString& message) {
-    m_failure = message;
+bool StockDocumentEditor::fail(const documents::Failure& failure) {
+    if (failure.reason != documents::Reason::Refused)
+        m_failure = failure;
     return false;
 }
 
-bool StockDocumentEditor::fail(const stock::PostingResult& posting) {
-    m_posting = posting;
-    return fail(messages::Posting(posting));
-}
-
 QString StockDocumentEditor::failureText() const {
-    return ui::withLine(m_failure, messages::OnHand(m_posting));
+    return m_failure ? messages::describe(*m_failure) : QString();
 }
 
 bool StockDocumentEditor::validateSave() {
-    m_failure.clear();
-    m_posting = {};
+    m_failure.reset();
     const ui::MessageTexts& m = ui::messages();
     if (code().isEmpty()) {
         refuse(m.MsgCallHelp);
@@ -290,32 +279,55 @@ bool StockDocumentEditor::validateSave() {
     return true;
 }
 
-bool StockDocumentEditor::replaceChildRows() {
-    // What the stored lines did is taken back first. They are read here, inside the save's
-    // transaction: the stamp just checked guarantees they are the lines that were loaded.
-    const QString key = code();
-    m_stored = StoredLines(key);
-    if (!DeleteLines(key))
-        return false;
-    const stock::PostingResult undo = UndoPosting(m_type, m_stored, UndoFor::Save);
-    if (!undo.ok())
-        return fail(undo);
-    return true;
+void StockDocumentEditor::fillDocument(documents::Document& d) const {
+    d.type = m_type;
+    d.header.code = code();
+    d.header.date = m_date->text();
+    d.header.remark = m_remarks->toPlainText();
+    d.header.user = m_user->text();
+    d.lines = m_lines;
+    d.amounts = m_amounts;
 }
 
-bool StockDocumentEditor::writeChildRows() {
-    const QString key = code();
-    const MissingCode missing = FindMissingCode(m_lines);
-    if (missing.line)
-        return fail(missing.warehouse ? messages::WarehouseGone(missing.line, missing.code)
-                                      : messages::ProductGone(missing.line, missing.code));
-    if (!SaveLines(key, m_lines, m_amounts))
-        return false;
-    const stock::PostingResult post =
-        PostLines(m_type, m_lines, saveMode() == forms::SaveMode::Edit ? &m_stored : nullptr);
-    if (!post.ok())
-        return fail(post);
-    return writeOtherRows(key);
+namespace {
+
+// The stamp the editor shows, as the data file holds it: a whole number, or nothing.
+std::optional<qint64> shownStamp(const QString& text) {
+    bool whole = false;
+    const qint64 stamp = text.trimmed().toLongLong(&whole);
+    return whole ? std::optional<qint64>(stamp) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<forms::SaveFailure> StockDocumentEditor::storeRecord() {
+    documents::Document d;
+    fillDocument(d);
+    std::optional<qint64> expected;
+    if (saveMode() == forms::SaveMode::Edit) {
+        expected = shownStamp(stampLabel()->text());
+        if (!expected)
+            return forms::SaveFailure{forms::SaveStep::Header, {}};
+    }
+    const documents::Read<documents::Saved> saved = documents::DocumentService().save(d, expected);
+    if (saved.ok()) {
+        FillGuard guard(this);
+        stampLabel()->setText(QString::number(saved.value.stamp));
+        return std::nullopt;
+    }
+    const documents::Failure& f = *saved.failure;
+    using documents::Reason;
+    switch (f.reason) {
+    case Reason::Changed:
+    case Reason::Missing:
+    case Reason::NumberTaken:
+    case Reason::PartyMissing:
+        // The header was refused: the editor tells which way (conflict, next number, party).
+        return forms::SaveFailure{forms::SaveStep::Header, {}};
+    default:
+        fail(f);
+        return forms::SaveFailure{forms::SaveStep::WriteChildren, f.fault};
+    }
 }
 
 void StockDocumentEditor::afterSave() {
@@ -335,7 +347,7 @@ bool StockDocumentEditor::reportRefusedHeader() {
 }
 
 void StockDocumentEditor::reportFailedSave(const forms::SaveFailure& failure) {
-    if (!m_failure.isEmpty()) {
+    if (m_failure) {
         ui::prompt().ok(failureText());
         return;
     }
@@ -346,26 +358,24 @@ void StockDocumentEditor::reportFailedSave(const forms::SaveFailure& failure) {
 
 // ---- Delete ----
 
-bool StockDocumentEditor::deleteChildRows() {
-    m_failure.clear();
-    m_posting = {};
-    const QString key = code();
+std::optional<forms::DeleteFailure> StockDocumentEditor::removeRecord() {
+    m_failure.reset();
     // The stock is taken back by the stored lines; they are the ones on screen only while the
     // stamp is the one loaded.
-    const std::optional<qint64> stamp = StoredStamp(key);
-    if (!stamp || *stamp != stampLabel()->text().trimmed().toLongLong())
-        return fail(ui::messages().MsgRecordChanged);
-    const DocumentLines stored = StoredLines(key);
-    if (!DeleteLines(key))
-        return false;
-    const stock::PostingResult undo = UndoPosting(m_type, stored, UndoFor::Delete);
-    if (!undo.ok())
-        return fail(undo);
-    return deleteOtherRows(key);
+    const std::optional<qint64> stamp = shownStamp(stampLabel()->text());
+    const documents::Done removed = stamp ? documents::DocumentService().remove(code(), *stamp)
+                                          : documents::Done(documents::Failure::of(documents::Reason::Changed));
+    if (removed.ok())
+        return std::nullopt;
+    documents::Failure f = *removed.failure;
+    if (f.reason == documents::Reason::Missing)
+        f.reason = documents::Reason::Changed;
+    fail(f);
+    return forms::DeleteFailure{forms::DeleteStep::Children, f.fault};
 }
 
 void StockDocumentEditor::reportFailedDelete(const forms::DeleteFailure& failure) {
-    if (!m_failure.isEmpty()) {
+    if (m_failure) {
         ui::prompt().ok(failureText());
         return;
     }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "data/Money.h"
+#include "documents/DocType.h"
+#include "documents/Document.h"
+#include "documents/Failure.h"
 #include "forms/RecordEditor.h"
 #include "masters/ProductLineTarget.h"
 #include "trading/DocumentLine.h"
@@ -49,10 +52,12 @@ public:
     bool putProduct(const masters::ProductChoice& product) override;
 
 protected:
-    // type: "QT" ... "PR" or "AD"; it decides the series, the stock moves and the grid's columns.
-    StockDocumentEditor(const QString& type, QWidget* parent);
+    // The type decides the series, the stock moves and the grid's columns.
+    StockDocumentEditor(documents::DocType type, QWidget* parent);
 
-    const QString& typeCode() const { return m_type; }
+    documents::DocType docType() const { return m_type; }
+    // "QT" ..., as stored in TMA_TYPE.
+    QString typeCode() const { return documents::code(m_type); }
     QLabel* codeLabel() const { return m_code; }
     QLabel* typeLabel() const { return m_typeLabel; }
     QLabel* userLabel() const { return m_user; }
@@ -79,13 +84,13 @@ protected:
     // A proposed code, today's date, no remarks, the type, the user, no lines.
     void clearRecord() override;
     // The code, the date, the lines (one product each, within their limits), then
-    // validateHeader() and prepareLines() in between; keeps the lines for the save's steps.
+    // validateHeader() and prepareLines() in between; keeps the lines for the save.
     bool validateSave() override;
-    bool replaceChildRows() override;
-    bool writeChildRows() override;
+    // The document the editor shows, saved or removed by the document service in one transaction.
+    std::optional<forms::SaveFailure> storeRecord() override;
+    std::optional<forms::DeleteFailure> removeRecord() override;
     void afterSave() override;
     void reportFailedSave(const forms::SaveFailure& failure) override;
-    bool deleteChildRows() override;
     void reportFailedDelete(const forms::DeleteFailure& failure) override;
     bool loadChildRows(const QString& code) override;
     QList<forms::ChildRows> shownChildRows() const override;
@@ -99,9 +104,9 @@ protected:
     virtual bool prepareLines(const DocumentLines& /*lines*/, QList<data::Money>* /*amounts*/) {
         return true;
     }
-    // Rows beside the lines, after the lines were written and posted / taken back by a delete.
-    virtual bool writeOtherRows(const QString& /*code*/) { return true; }
-    virtual bool deleteOtherRows(const QString& /*code*/) { return true; }
+    // The document as the editor holds it: the base fills the type, code, date, remarks, user
+    // and the lines validateSave read; each editor adds its own header fields and schedule.
+    virtual void fillDocument(documents::Document& document) const;
     // The header was refused in the save's first step and no step left a message: tells the user
     // and returns true, or false for the general failure message. A new record whose number
     // another copy stored first takes the next free number.
@@ -114,15 +119,15 @@ protected:
 
     // Tells the user and puts the focus where the fault is.
     void refuse(const QString& message, QWidget* focus = nullptr);
-    // Keeps what the failing step has to tell the user; returns false for the step to return.
-    bool fail(const QString& message);
-    // The same for a refused stock movement, whose message names the stock on hand.
-    bool fail(const stock::PostingResult& posting);
-    // The failing step's message, with the stock on hand read after the rollback.
+    // Keeps why the failing step failed, for the report after the rollback; returns false for
+    // the step to return. A refusal of the data file is left to the general report.
+    bool fail(const documents::Failure& failure);
+    // The failing step's message, with the stock on hand read after the rollback; empty when
+    // the general report applies.
     QString failureText() const;
 
 private:
-    QString m_type;
+    documents::DocType m_type;
     QLabel* m_code;
     QLabel* m_typeLabel;
     QLabel* m_user;
@@ -134,9 +139,7 @@ private:
 
     DocumentLines m_lines;        // the lines validateSave read, for the save's steps
     QList<data::Money> m_amounts; // their amounts, for priced lines
-    DocumentLines m_stored;       // the stored lines a save took back
-    QString m_failure;            // what the failing step had to say
-    stock::PostingResult m_posting; // the stock movement it refused, if one
+    std::optional<documents::Failure> m_failure; // why the failing step failed
 };
 
 } // namespace trading

@@ -34,7 +34,7 @@ forms::EditorDeclaration adjustmentDeclaration() {
 
 } // namespace
 
-frmAdjustment::frmAdjustment(QWidget* parent) : StockDocumentEditor(QStringLiteral("AD"), parent) {
+frmAdjustment::frmAdjustment(QWidget* parent) : StockDocumentEditor(documents::DocType::AD, parent) {
     setObjectName(QStringLiteral("frmAdjustment"));
     setDesign(QStringLiteral("LEFT_TOP"), DesignWidth, DesignHeight);
     setWindowTitle(QStringLiteral("Adjustment"));

@@ -8,7 +8,7 @@
 #include "forms/RecordBinding.h"
 #include "trading/DocumentMessages.h"
 #include "trading/DocumentPrintout.h"
-#include "trading/DocumentStore.h"
+#include "documents/Schedule.h"
 #include "trading/DocumentTotals.h"
 #include "trading/ItemGrid.h"
 #include "trading/ScheduleGrid.h"
@@ -42,10 +42,13 @@ namespace trading {
 namespace {
 
 using data::Money;
+using documents::CanRemovePortion;
+using documents::NewSchedule;
+using documents::RemoveVerdict;
 
 // What the type changes on the screen.
 struct TypeTexts {
-    const char* type;
+    documents::DocType type;
     const char* caption;
     const char* codeLabel;
     const char* partyLabel;
@@ -58,25 +61,25 @@ struct TypeTexts {
 };
 
 const TypeTexts Texts[] = {
-    {"QT", "Quotation", "Quotation No.", "Customer Code", "&Print Quote", "報價單", "報價單編號", "客戶",
+    {documents::DocType::QT, "Quotation", "Quotation No.", "Customer Code", "&Print Quote", "報價單", "報價單編號", "客戶",
      "列印報價單", "No Payment Schedule Required for Quotation"},
-    {"SC", "Quotation", "Quotation No.", "Customer Code", "&Print Quote", "銷售合約", "銷售合約編號", "客戶",
+    {documents::DocType::SC, "Quotation", "Quotation No.", "Customer Code", "&Print Quote", "銷售合約", "銷售合約編號", "客戶",
      "列印合約", ""},
-    {"ST", "Sales Transaction", "Sales Trans. No.", "Customer Code", "", "銷售交易", "銷售交易編號", "客戶",
+    {documents::DocType::ST, "Sales Transaction", "Sales Trans. No.", "Customer Code", "", "銷售交易", "銷售交易編號", "客戶",
      "", ""},
-    {"SR", "Sales Return", "Sales Return No.", "Customer Code", "", "銷售退貨", "銷售退貨編號", "客戶", "",
+    {documents::DocType::SR, "Sales Return", "Sales Return No.", "Customer Code", "", "銷售退貨", "銷售退貨編號", "客戶", "",
      ""},
-    {"PO", "Purchase List", "Purchase List No.", "Vendor Code", "Print Purchase List", "採購單", "採購單編號",
+    {documents::DocType::PO, "Purchase List", "Purchase List No.", "Vendor Code", "Print Purchase List", "採購單", "採購單編號",
      "商戶", "列印採購單", "No Payment Schedule Required for Purchase List"},
-    {"PT", "Purchase Transaction", "Purchase Trans. No.", "Vendor Code", "", "採購交易", "採購交易編號",
+    {documents::DocType::PT, "Purchase Transaction", "Purchase Trans. No.", "Vendor Code", "", "採購交易", "採購交易編號",
      "商戶", "", ""},
-    {"PR", "Purchase Return", "Purchase Return No.", "Vendor Code", "", "採購退貨", "採購退貨編號", "商戶",
+    {documents::DocType::PR, "Purchase Return", "Purchase Return No.", "Vendor Code", "", "採購退貨", "採購退貨編號", "商戶",
      "", ""},
 };
 
-const TypeTexts& textsFor(const QString& type) {
+const TypeTexts& textsFor(documents::DocType type) {
     for (const TypeTexts& t : Texts)
-        if (type == QLatin1String(t.type))
+        if (type == t.type)
             return t;
     return Texts[0];
 }
@@ -135,7 +138,10 @@ void frmQuotation::setPreviewHook(PreviewHook hook) {
     g_previewHook = std::move(hook);
 }
 
-frmQuotation::frmQuotation(const QString& type, QWidget* parent) : StockDocumentEditor(type, parent) {
+frmQuotation::frmQuotation(const QString& type, QWidget* parent)
+    : frmQuotation(documents::parseDocType(type).value_or(documents::DocType::QT), parent) {}
+
+frmQuotation::frmQuotation(documents::DocType type, QWidget* parent) : StockDocumentEditor(type, parent) {
     setObjectName(QStringLiteral("frmQuotation"));
     setDesign(QStringLiteral("LEFT_TOP"), DesignWidth, DesignHeight);
     const TypeTexts& t = textsFor(type);
@@ -163,8 +169,8 @@ frmQuotation::frmQuotation(const QString& type, QWidget* parent) : StockDocument
 frmQuotation::~frmQuotation() = default;
 
 void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
-    const TypeTexts& t = textsFor(typeCode());
-    const bool purchase = IsPurchase(typeCode());
+    const TypeTexts& t = textsFor(docType());
+    const bool purchase = documents::isPurchase(docType());
 
     // Tool bar: the print command by type, the title panel, the user.
     setUpCommands(QString::fromUtf8(*t.print ? t.print : "&Print Quote"), *t.print != '\0');
@@ -190,17 +196,16 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     m_partyButton->setToolTip(QStringLiteral("Choose the customer or vendor"));
     m_partyButton->setObjectName(QStringLiteral("cmdCom"));
     m_partyButton->setFixedWidth(28);
-    m_fields[0] = makeDateField();
-    for (int i : {1, 3, 4}) {
-        m_fields[i] = new QLineEdit(this);
-        m_fields[i]->setObjectName(QStringLiteral("txt_fd_%1").arg(i));
+    makeDateField();
+    for (auto [box, index] : {std::pair{&m_reference, 1}, {&m_shipmentCharge, 3}, {&m_percentOff, 4}}) {
+        *box = new QLineEdit(this);
+        (*box)->setObjectName(QStringLiteral("txt_fd_%1").arg(index));
+        (*box)->setMaxLength(20);
     }
-    for (int i : {1, 3, 4})
-        m_fields[i]->setMaxLength(20);
-    m_fields[3]->setAlignment(Qt::AlignRight);
-    m_fields[4]->setAlignment(Qt::AlignRight);
-    m_fields[3]->setMaximumWidth(90);
-    m_fields[4]->setMaximumWidth(50);
+    m_shipmentCharge->setAlignment(Qt::AlignRight);
+    m_percentOff->setAlignment(Qt::AlignRight);
+    m_shipmentCharge->setMaximumWidth(90);
+    m_percentOff->setMaximumWidth(50);
     QPlainTextEdit* remarks = makeRemarks(QStringLiteral("txt_fd_2"), 54);
     for (int i = 0; i < 3; ++i) {
         m_lists[i] = new QComboBox(this);
@@ -217,9 +222,9 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     m_printSeqNo = new QLabel(this);
     m_printSeqNo->setObjectName(QStringLiteral("lblTpaSeqNo"));
     m_printSeqNo->setVisible(false);
-    watch(m_fields[1]);
-    connect(m_fields[3], &QLineEdit::textChanged, this, &frmQuotation::onChargeChanged);
-    connect(m_fields[4], &QLineEdit::textChanged, this, &frmQuotation::onChargeChanged);
+    watch(m_reference);
+    connect(m_shipmentCharge, &QLineEdit::textChanged, this, &frmQuotation::onChargeChanged);
+    connect(m_percentOff, &QLineEdit::textChanged, this, &frmQuotation::onChargeChanged);
     connect(m_partyButton, &QPushButton::clicked, this, &frmQuotation::openPartyFinder);
 
     auto* header = new QGridLayout;
@@ -238,9 +243,9 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_attention_to")), 4, 0);
     header->addWidget(m_party.attention, 4, 1);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_date")), 0, 2);
-    header->addWidget(m_fields[0], 0, 3);
+    header->addWidget(dateField(), 0, 3);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_reference_no")), 1, 2);
-    header->addWidget(m_fields[1], 1, 3);
+    header->addWidget(m_reference, 1, 3);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_payment_term")), 2, 2);
     header->addWidget(m_lists[0], 2, 3);
     header->addWidget(d.makeLabel(this, QStringLiteral("lbl2_payment_method")), 3, 2);
@@ -261,7 +266,7 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     m_tabs->addTab(itemsPage, QStringLiteral("Product Items"));
 
     auto* payPage = new QWidget(m_tabs);
-    m_pay = new ScheduleGrid(typeCode(), payPage);
+    m_pay = new ScheduleGrid(docType(), payPage);
     m_payButtons[0] = new QPushButton(QStringLiteral("Add"), payPage);
     m_payButtons[0]->setObjectName(QStringLiteral("cmdPay_0"));
     m_payButtons[1] = new QPushButton(QStringLiteral("Remove"), payPage);
@@ -319,9 +324,9 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
     bar->addWidget(d.makeLabel(band, QStringLiteral("lbl2_gross_total")));
     bar->addWidget(m_gross);
     bar->addWidget(times);
-    bar->addWidget(m_fields[4]);
+    bar->addWidget(m_percentOff);
     bar->addWidget(d.makeLabel(band, QStringLiteral("lbl2_shipment_charge")));
-    bar->addWidget(m_fields[3]);
+    bar->addWidget(m_shipmentCharge);
     bar->addWidget(d.makeLabel(band, QStringLiteral("lbl2_net_total")));
     bar->addWidget(m_net);
     bar->addStretch();
@@ -329,7 +334,7 @@ void frmQuotation::buildForm(const forms::EditorDeclaration& d) {
 }
 
 void frmQuotation::applyChineseCaptions() {
-    const TypeTexts& t = textsFor(typeCode());
+    const TypeTexts& t = textsFor(docType());
     // The title panel keeps the English caption.
     applyChineseBase(QString::fromUtf8(t.chineseCaption), QString::fromUtf8(t.chinesePrint));
     const QFont font = widgets::chineseFont();
@@ -346,13 +351,24 @@ void frmQuotation::applyChineseCaptions() {
 }
 
 QLineEdit* frmQuotation::field(int index) const {
-    return index >= 0 && index < 5 ? m_fields[index] : nullptr;
+    switch (index) {
+    case 0:
+        return dateField();
+    case 1:
+        return m_reference;
+    case 3:
+        return m_shipmentCharge;
+    case 4:
+        return m_percentOff;
+    default:
+        return nullptr;
+    }
 }
 
 void frmQuotation::clearRecord() {
     StockDocumentEditor::clearRecord();
-    for (int i : {1, 3, 4})
-        m_fields[i]->clear();
+    for (QLineEdit* box : {m_reference, m_shipmentCharge, m_percentOff})
+        box->clear();
     for (QLabel* l : {m_party.code, m_party.nameEnglish, m_party.nameChinese, m_gross, m_net})
         l->clear();
     for (QComboBox* list : m_lists)
@@ -376,7 +392,7 @@ bool frmQuotation::RecalcTotals(QString* error) {
         return false;
     }
     const DocumentTotals totals =
-        trading::RecalcTotals(lines, NumericValue(m_fields[4]->text()), NumericValue(m_fields[3]->text()));
+        trading::RecalcTotals(lines, NumericValue(m_percentOff->text()), NumericValue(m_shipmentCharge->text()));
     if (!totals.ok) {
         if (error)
             *error = totals.failedLine ? messages::AmountOutOfRange(totals.failedLine)
@@ -394,7 +410,7 @@ bool frmQuotation::RecalcSchedule(QString* error) {
     SchedulePortions portions;
     int bad = 0;
     if (!m_pay->readPortions(&portions, &bad) ||
-        !trading::RecalcSchedule(Money::fromText(m_net->text()), portions, &bad)) {
+        !documents::RecalcSchedule(Money::fromText(m_net->text()), portions, &bad)) {
         if (error)
             *error = messages::PortionOutOfRange(bad);
         return false;
@@ -505,10 +521,10 @@ void frmQuotation::takeAsNewDocument() {
         FillGuard guard(this);
         const std::optional<data::CodeSeries> s = series();
         codeLabel()->setText(s ? data::ProposeCode(*s) : QString());
-        m_fields[0]->setText(data::ShowDate(QDate::currentDate()));
+        dateField()->setText(data::ShowDate(QDate::currentDate()));
         typeLabel()->setText(typeCode());
         stampLabel()->setText(QStringLiteral("0"));
-        if (typeCode() == QLatin1String("ST")) {
+        if (docType() == documents::DocType::ST) {
             m_pay->showPortions(NewSchedule());
             m_tabs->setCurrentIndex(0);
         }
@@ -534,8 +550,12 @@ bool frmQuotation::loadRecord(const QString& code) {
 
 bool frmQuotation::loadChildRows(const QString& code) {
     StockDocumentEditor::loadChildRows(code);
-    if (HasSchedule(typeCode()))
-        m_pay->showPortions(LoadSchedule(code));
+    if (documents::hasSchedule(docType())) {
+        const documents::Read<SchedulePortions> schedule = documents::loadSchedule(code);
+        if (!schedule.ok())
+            return false;
+        m_pay->showPortions(schedule.value);
+    }
     m_itemMemory.remember(*itemGrid());
     m_payMemory.remember(*m_pay);
     return true;
@@ -561,24 +581,24 @@ forms::ChildRows scheduleRows(const SchedulePortions& portions, bool stored) {
 QList<forms::ChildRows> frmQuotation::shownChildRows() const {
     QList<forms::ChildRows> rows = StockDocumentEditor::shownChildRows();
     SchedulePortions portions;
-    if (HasSchedule(typeCode()) && m_pay->readPortions(&portions))
+    if (documents::hasSchedule(docType()) && m_pay->readPortions(&portions))
         rows << scheduleRows(portions, false);
     return rows;
 }
 
 QList<forms::ChildRows> frmQuotation::storedChildRows(const QString& code) const {
     QList<forms::ChildRows> rows = StockDocumentEditor::storedChildRows(code);
-    if (HasSchedule(typeCode()))
-        rows << scheduleRows(LoadSchedule(code), true);
+    if (documents::hasSchedule(docType()))
+        rows << scheduleRows(documents::loadSchedule(code).value, true);
     return rows;
 }
 
 QString frmQuotation::fieldCaption(const QWidget* control) const {
     // The bottom bar's captions stand between two boxes; in the list each box is named.
     const bool chinese = data::program().isChinese();
-    if (control == m_fields[4])
+    if (control == m_percentOff)
         return chinese ? QStringLiteral("折扣") : QStringLiteral("%OFF");
-    if (control == m_fields[3])
+    if (control == m_shipmentCharge)
         return chinese ? QStringLiteral("運輸費用") : QStringLiteral("Shipment Charge");
     if (control == m_rates)
         return {}; // follows the currency
@@ -593,9 +613,9 @@ void frmQuotation::showLines() {
 
 bool frmQuotation::validateHeader() {
     const ui::MessageTexts& m = ui::messages();
-    const QString charge = m_fields[3]->text().trimmed();
+    const QString charge = m_shipmentCharge->text().trimmed();
     if (!charge.isEmpty() && !isNumeric(charge)) {
-        refuse(m.MsgShipmentNumeric, m_fields[3]);
+        refuse(m.MsgShipmentNumeric, m_shipmentCharge);
         return false;
     }
     // A document without a party could never be found, loaded or printed again.
@@ -610,14 +630,15 @@ bool frmQuotation::prepareLines(const DocumentLines& lines, QList<Money>* amount
     // The figures are computed again from the lines as they stand, so what is stored always
     // agrees with them.
     const DocumentTotals totals =
-        trading::RecalcTotals(lines, NumericValue(m_fields[4]->text()), NumericValue(m_fields[3]->text()));
+        trading::RecalcTotals(lines, NumericValue(m_percentOff->text()), NumericValue(m_shipmentCharge->text()));
     if (!totals.ok) {
         refuse(totals.failedLine ? messages::AmountOutOfRange(totals.failedLine)
                                  : messages::TotalOutOfRange());
         return false;
     }
     SchedulePortions portions;
-    if (HasSchedule(typeCode())) {
+    const bool scheduled = documents::hasSchedule(docType());
+    if (scheduled) {
         int bad = 0;
         if (!m_pay->readPortions(&portions, &bad)) {
             m_tabs->setCurrentIndex(1);
@@ -627,7 +648,7 @@ bool frmQuotation::prepareLines(const DocumentLines& lines, QList<Money>* amount
         QStringList flags;
         for (const SchedulePortion& p : portions)
             flags << p.paid;
-        if (!trading::RecalcSchedule(totals.net, portions, &bad)) {
+        if (!documents::RecalcSchedule(totals.net, portions, &bad)) {
             m_tabs->setCurrentIndex(1);
             refuse(messages::PortionOutOfRange(bad), m_pay);
             return false;
@@ -642,31 +663,40 @@ bool frmQuotation::prepareLines(const DocumentLines& lines, QList<Money>* amount
         itemGrid()->showAmounts(totals.amounts);
         m_gross->setText(totals.gross.toString());
         m_net->setText(totals.net.toString());
-        if (HasSchedule(typeCode()))
+        if (scheduled)
             m_pay->showAmounts(portions);
         // The rate stored is the chosen currency's rate at this moment.
         m_rates->setCurrentRow(m_lists[2]->currentIndex());
     }
     *amounts = totals.amounts;
+    m_totals = totals;
     m_portions = std::move(portions);
     return true;
 }
 
-bool frmQuotation::writeOtherRows(const QString& code) {
-    if (!HasSchedule(typeCode()))
-        return true;
-    const ScheduleSaveResult schedule = SaveSchedule(code, m_portions);
-    if (schedule.ok)
-        return true;
-    return schedule.messageName == QLatin1String("MsgPaymentMade") ? fail(ui::messages().MsgPaymentMade)
-                                                                   : false;
+void frmQuotation::fillDocument(documents::Document& d) const {
+    StockDocumentEditor::fillDocument(d);
+    documents::DocumentHeader& h = d.header;
+    h.referenceNo = m_reference->text();
+    h.shipmentCharge = m_shipmentCharge->text();
+    h.percentOff = m_percentOff->text();
+    h.payTerm = forms::controlValue(m_lists[0]);
+    h.payMethod = forms::controlValue(m_lists[1]);
+    h.currency = forms::controlValue(m_lists[2]);
+    h.currencyRate = forms::controlValue(m_rates);
+    h.attentionTo = forms::controlValue(m_party.attention);
+    h.party = m_party.code->text();
+    h.grossTotal = m_totals.gross.toString();
+    h.netTotal = m_totals.net.toString();
+    if (documents::hasSchedule(docType()))
+        d.schedule = m_portions;
 }
 
 void frmQuotation::afterSave() {
     StockDocumentEditor::afterSave();
     FillGuard guard(this);
-    if (HasSchedule(typeCode()))
-        m_pay->markStored(code());
+    if (documents::hasSchedule(docType()))
+        m_pay->markStored(documents::paidPortions(code()).value);
     m_itemMemory.remember(*itemGrid());
     m_payMemory.remember(*m_pay);
 }
@@ -684,16 +714,15 @@ bool frmQuotation::reportRefusedHeader() {
 
 // ---- Delete ----
 
-bool frmQuotation::deleteOtherRows(const QString& code) {
-    if (!HasSchedule(typeCode()))
-        return true;
-    bool paid = HasPaidPortion(code);
-    for (int r = 1; r <= m_pay->maxRows() && !paid; ++r)
-        paid = m_pay->cellText(ScheduleGrid::Paid, r).trimmed() == QLatin1String("Y");
-    if (paid)
-        return fail(ui::messages().MsgPaymentMade);
-    return data::program().Db->execute(QStringLiteral("delete from TRANS_PAYMENT_ITEM where TMA_CODE = %1")
-                                           .arg(data::SqlText(code))) >= 0;
+bool frmQuotation::checkDelete() {
+    // A portion shown paid refuses the delete too, even if its payment went meanwhile; the
+    // stored ones are checked by the delete itself.
+    for (int r = 1; documents::hasSchedule(docType()) && r <= m_pay->maxRows(); ++r)
+        if (m_pay->cellText(ScheduleGrid::Paid, r).trimmed() == QLatin1String("Y")) {
+            ui::prompt().ok(ui::messages().MsgPaymentMade);
+            return false;
+        }
+    return true;
 }
 
 // ---- Print ----
@@ -705,7 +734,7 @@ void frmQuotation::showPrintout(std::optional<printing::ReportDocument> doc, con
 }
 
 void frmQuotation::printRecord() {
-    if (textsFor(typeCode()).print[0] == '\0')
+    if (textsFor(docType()).print[0] == '\0')
         return; // the other types print per schedule portion
     QString error;
     std::optional<printing::ReportDocument> doc;

@@ -2,9 +2,9 @@
 
 #include "masters/PartyTarget.h"
 #include "trading/CellMemory.h"
+#include "trading/DocumentTotals.h"
 #include "trading/DocumentTarget.h"
 #include "trading/PartyControls.h"
-#include "trading/PaymentSchedule.h"
 #include "trading/StockDocumentEditor.h"
 
 #include <functional>
@@ -35,6 +35,8 @@ class ScheduleGrid;
 class frmQuotation : public StockDocumentEditor, public masters::PartyTarget, public DocumentTarget {
     Q_OBJECT
 public:
+    explicit frmQuotation(documents::DocType type, QWidget* parent = nullptr);
+    // The type as stored or named by a command; an unknown one opens a quotation.
     explicit frmQuotation(const QString& type, QWidget* parent = nullptr);
     ~frmQuotation() override;
 
@@ -78,10 +80,10 @@ protected:
     void clearRecord() override;
     bool validateHeader() override;
     bool prepareLines(const DocumentLines& lines, QList<data::Money>* amounts) override;
-    bool writeOtherRows(const QString& code) override;
+    void fillDocument(documents::Document& document) const override;
     void afterSave() override;
     bool reportRefusedHeader() override;
-    bool deleteOtherRows(const QString& code) override;
+    bool checkDelete() override;
     bool loadRecord(const QString& code) override;
     bool loadChildRows(const QString& code) override;
     QList<forms::ChildRows> shownChildRows() const override;
@@ -104,7 +106,9 @@ private:
     QLabel* m_net;
     QLabel* m_printSeqNo;
     QLabel* m_noPayment;
-    QLineEdit* m_fields[5] = {}; // index 2 unused: remarks is a multi-line box
+    QLineEdit* m_reference = nullptr;      // txt_fd_1
+    QLineEdit* m_shipmentCharge = nullptr; // txt_fd_3
+    QLineEdit* m_percentOff = nullptr;     // txt_fd_4
     QComboBox* m_lists[3];
     QListWidget* m_rates;
     PartyControls m_party;
@@ -115,7 +119,8 @@ private:
     CellMemory m_itemMemory{{7, 8, 9}};
     CellMemory m_payMemory{{2}};
 
-    SchedulePortions m_portions; // the schedule validateSave computed, for the save's steps
+    DocumentTotals m_totals;     // the figures validateSave computed, for the save
+    SchedulePortions m_portions; // the schedule it computed
 };
 
 } // namespace trading

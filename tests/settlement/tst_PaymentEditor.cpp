@@ -12,7 +12,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/SqlProbe.h"
 #include "support/TestSession.h"
-#include "trading/PaymentSchedule.h"
+#include "documents/Schedule.h"
 #include "ui/Messages.h"
 #include "widgets/Grid.h"
 
@@ -207,9 +207,9 @@ void tst_PaymentEditor::settleResaveFindAndDelete() {
         QStringList{"SP000012|SP|C00001|HSBC 'A' 100%|Hong Kong Dollar|1|1370|MARY|Mr. Chan|1|0"});
     QCOMPARE(data::GetParam(QStringLiteral("SP_CODE")), QStringLiteral("000012"));
     // The documents whose portions it settled can no longer be deleted.
-    QVERIFY(trading::HasPaidPortion(QStringLiteral("ST000001")));
-    QVERIFY(trading::HasPaidPortion(QStringLiteral("ST000002")));
-    QVERIFY(!trading::HasPaidPortion(QStringLiteral("ST000003")));
+    QVERIFY(!documents::paidPortions(QStringLiteral("ST000001")).value.isEmpty());
+    QVERIFY(!documents::paidPortions(QStringLiteral("ST000002")).value.isEmpty());
+    QVERIFY(documents::paidPortions(QStringLiteral("ST000003")).value.isEmpty());
 
     // The second line removed and saved again: its portion opens, the third line moves up.
     e.itemGrid()->setActiveRow(2);
@@ -220,7 +220,7 @@ void tst_PaymentEditor::settleResaveFindAndDelete() {
              (QStringList{"ST000001-1=Y:SP000012:001", "ST000001-2=N::", "ST000001-3=Y:SP000012:002",
                           "ST000002-1=N::", "ST000002-2=N::"}));
     QCOMPARE(scalar("select PMA_TOTAL || '/' || PMA_STAMP from PAYMENT_MASTER"), QStringLiteral("1170/1"));
-    QVERIFY(!trading::HasPaidPortion(QStringLiteral("ST000002")));
+    QVERIFY(documents::paidPortions(QStringLiteral("ST000002")).value.isEmpty());
     QCOMPARE(data::GetParam(QStringLiteral("SP_CODE")), QStringLiteral("000012"));
 
     // Found again in another window: the lines in the payment's order, the stored total.

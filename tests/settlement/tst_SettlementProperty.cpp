@@ -3,7 +3,7 @@
 #include "settlement/PaymentSteps.h"
 #include "support/SqlProbe.h"
 #include "support/TestSession.h"
-#include "trading/PaymentSchedule.h"
+#include "documents/Schedule.h"
 
 #include <QMap>
 #include <QRandomGenerator>
@@ -97,12 +97,12 @@ void tst_SettlementProperty::everyPaidPortionHasOneOwner() {
     for (const QString& d : documents) {
         exec(mine, QStringLiteral("insert into TRANS_MASTER (TMA_CODE, TMA_TYPE) values ('%1', '%2')")
                        .arg(d, d.left(2)));
-        trading::SchedulePortions ps;
+        ::documents::SchedulePortions ps;
         for (int i = 0; i < 4; ++i)
-            ps << trading::SchedulePortion{
+            ps << ::documents::SchedulePortion{
                 QStringLiteral("R%1").arg(++remarkNo), data::Money::fromInteger(25), {}, "N", {}};
         mine->begin();
-        QVERIFY(trading::SaveSchedule(d, ps).ok);
+        QVERIFY(::documents::saveSchedule(d, ps).ok());
         mine->commit();
     }
 
@@ -122,14 +122,14 @@ void tst_SettlementProperty::everyPaidPortionHasOneOwner() {
             action = 3;                  // nothing to load yet: a new payment
         if (action < 3 || action == 9) { // a document saved again: an open portion goes, one may come
             const QString doc = documents[int(rng.bounded(documents.size()))];
-            trading::SchedulePortions ps = trading::LoadSchedule(doc, db);
+            ::documents::SchedulePortions ps = ::documents::loadSchedule(doc, db).value;
             const int row = 1 + int(rng.bounded(ps.size()));
-            const trading::RemoveVerdict verdict = trading::CanRemovePortion(ps, row);
-            const bool forced = action == 9 && verdict == trading::RemoveVerdict::PaymentMade;
-            if (verdict == trading::RemoveVerdict::Remove || forced)
+            const ::documents::RemoveVerdict verdict = ::documents::CanRemovePortion(ps, row);
+            const bool forced = action == 9 && verdict == ::documents::RemoveVerdict::PaymentMade;
+            if (verdict == ::documents::RemoveVerdict::Remove || forced)
                 ps.removeAt(row - 1);
             if (rng.bounded(2))
-                ps << trading::SchedulePortion{
+                ps << ::documents::SchedulePortion{
                     QStringLiteral("R%1").arg(++remarkNo), data::Money::fromInteger(10), {}, "N", {}};
             *what = QStringLiteral("document %1 saved, row %2 %3")
                         .arg(doc)
@@ -137,11 +137,11 @@ void tst_SettlementProperty::everyPaidPortionHasOneOwner() {
                         .arg(forced ? "forced out" : "");
             const QStringList before = snapshot();
             db->begin();
-            const trading::ScheduleSaveResult r = trading::SaveSchedule(doc, ps, db);
-            r.ok ? db->commit() : db->rollback();
-            if (forced != !r.ok)
+            const ::documents::Done r = ::documents::saveSchedule(doc, ps, db);
+            r.ok() ? db->commit() : db->rollback();
+            if (forced != !r.ok())
                 return false;
-            return r.ok || (r.messageName == QLatin1String("MsgPaymentMade") && snapshot() == before);
+            return r.ok() || (r.failure->reason == ::documents::Reason::PaymentMade && snapshot() == before);
         }
         QString payment;
         QStringList refs;
@@ -182,11 +182,11 @@ void tst_SettlementProperty::everyPaidPortionHasOneOwner() {
         if (existing && rng.bounded(4) == 0) {
             data::Database* elsewhere = db == mine ? other.get() : mine;
             const QString doc = documents[int(rng.bounded(documents.size()))];
-            trading::SchedulePortions ps = trading::LoadSchedule(doc, elsewhere);
-            if (trading::CanRemovePortion(ps, 2) == trading::RemoveVerdict::Remove)
+            ::documents::SchedulePortions ps = ::documents::loadSchedule(doc, elsewhere).value;
+            if (::documents::CanRemovePortion(ps, 2) == ::documents::RemoveVerdict::Remove)
                 ps.removeAt(1);
             elsewhere->begin();
-            trading::SaveSchedule(doc, ps, elsewhere).ok ? elsewhere->commit() : elsewhere->rollback();
+            ::documents::saveSchedule(doc, ps, elsewhere).ok() ? elsewhere->commit() : elsewhere->rollback();
         }
         QStringList remarks;
         const bool expected = expectSave(payment, refs, existing, &remarks);

@@ -84,7 +84,7 @@ void tst_PostingProperty::balancesFollowTheStoredDocuments() {
             if (action < 4) { // a new document
                 type = Types[int(rng.bounded(Types.size()))];
                 const QString code = type + QString::number(next++).rightJustified(6, u'0');
-                outcome = steps::saveDocument(type, code, randomLines(type), nullptr, trading::NewSchedule(),
+                outcome = steps::saveDocument(type, code, randomLines(type), nullptr, documents::NewSchedule(),
                                               nullptr, rng.bounded(8) == 0);
                 if (outcome.ok)
                     codes << code;
@@ -95,7 +95,7 @@ void tst_PostingProperty::balancesFollowTheStoredDocuments() {
                 const trading::DocumentLines stored = steps::storedLines(code);
                 if (action < 8) { // saved again with other lines, or unchanged
                     const trading::DocumentLines lines = rng.bounded(4) == 0 ? stored : randomLines(type);
-                    outcome = steps::saveDocument(type, code, lines, &stored, trading::LoadSchedule(code),
+                    outcome = steps::saveDocument(type, code, lines, &stored, documents::loadSchedule(code).value,
                                                   nullptr, rng.bounded(8) == 0);
                     what = "resave " + code;
                 } else {

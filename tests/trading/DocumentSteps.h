@@ -10,7 +10,7 @@
 #include "data/Sql.h"
 #include "stock/StockPosting.h"
 #include "trading/DocumentLine.h"
-#include "trading/PaymentSchedule.h"
+#include "documents/Schedule.h"
 
 #include <QString>
 #include <QStringList>
@@ -100,9 +100,10 @@ inline Outcome saveDocument(const QString& type, const QString& code, const trad
             return refuse(db, messageOf(post));
     }
     if (hasSchedule(type)) {
-        const trading::ScheduleSaveResult s = trading::SaveSchedule(code, schedule, db);
-        if (!s.ok)
-            return refuse(db, s.messageName.isEmpty() ? QStringLiteral("schedule") : s.messageName);
+        const documents::Done s = documents::saveSchedule(code, schedule, db);
+        if (!s.ok())
+            return refuse(db, s.failure->reason == documents::Reason::PaymentMade ? QStringLiteral("MsgPaymentMade")
+                                                                                  : QStringLiteral("schedule"));
     }
     if (failLast)
         return refuse(db, QStringLiteral("failed last step"));
@@ -128,9 +129,10 @@ inline Outcome deleteDocument(const QString& type, const QString& code, const tr
             return refuse(db, messageOf(undo));
     }
     if (hasSchedule(type)) {
-        if (trading::HasPaidPortion(code, db))
-            return refuse(db, QStringLiteral("MsgPaymentMade"));
-        c->execute(QStringLiteral("delete from TRANS_PAYMENT_ITEM where TMA_CODE = %1").arg(key));
+        const documents::Done s = documents::removeSchedule(code, db);
+        if (!s.ok())
+            return refuse(db, s.failure->reason == documents::Reason::PaymentMade ? QStringLiteral("MsgPaymentMade")
+                                                                                  : QStringLiteral("schedule"));
     }
     if (c->execute(QStringLiteral("delete from TRANS_MASTER where TMA_CODE = %1").arg(key)) <= 0)
         return refuse(db, QStringLiteral("header"));

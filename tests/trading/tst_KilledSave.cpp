@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <sqlite3.h>
 #include <QtTest>
 
 #include <csignal>
@@ -22,20 +23,23 @@ namespace {
 const char* const FileVariable = "QUEL_KILLED_SAVE_FILE";
 const char* const ModeVariable = "QUEL_KILLED_SAVE_MODE";
 
-// The document editor of a copy that dies once every step of its save has written.
-class DyingEditor : public trading::frmQuotation {
-public:
-    using frmQuotation::frmQuotation;
+// The tables written since the last commit. The copy dies at the commit that would store the
+// header, the lines, the stock and the schedule together; any earlier commit goes through, so a
+// save split over several transactions leaves its first part behind.
+QSet<QString> g_written;
 
-protected:
-    bool writeChildRows() override {
-        if (frmQuotation::writeChildRows()) {
-            std::fflush(nullptr);
-            ::kill(::getpid(), SIGKILL);
-        }
-        return false;
+void noteWrite(void*, int, const char*, const char* table, sqlite3_int64) {
+    g_written.insert(QString::fromLatin1(table));
+}
+
+int dieAtCommit(void*) {
+    if (g_written.contains(QSet<QString>{"TRANS_MASTER", "TRANS_ITEM", "CURRENT_BALANCE", "TRANS_PAYMENT_ITEM"})) {
+        std::fflush(nullptr);
+        ::kill(::getpid(), SIGKILL);
     }
-};
+    g_written.clear();
+    return 0;
+}
 
 // The copy that is killed: "new" saves a new sales transaction, "edit" changes ST000001.
 int runDyingCopy(int argc, char** argv) {
@@ -51,7 +55,7 @@ int runDyingCopy(int argc, char** argv) {
     p.CurrentUser = QStringLiteral("ADMIN");
     ui::fsb_Message();
     testing::ScriptedPrompt prompt;
-    DyingEditor e(QStringLiteral("ST"));
+    trading::frmQuotation e(QStringLiteral("ST"));
     if (qEnvironmentVariable(ModeVariable) == QLatin1String("edit")) {
         e.fsb_Find(QStringLiteral("ST000001"));
         driver::typeCell(e.itemGrid(), trading::ItemGrid::Quantity, 1, QStringLiteral("9"));
@@ -61,6 +65,8 @@ int runDyingCopy(int argc, char** argv) {
         e.putProduct(masters::ProductChoice{"P4", "Paper", "", "", "HK1", "7", "40"});
         driver::typeCell(e.itemGrid(), trading::ItemGrid::Quantity, 1, QStringLiteral("3"));
     }
+    sqlite3_update_hook(p.Db->handle(), noteWrite, nullptr);
+    sqlite3_commit_hook(p.Db->handle(), dieAtCommit, nullptr);
     e.saveRecord();
     std::fprintf(stderr, "the save ended without the kill: %s\n", qPrintable(prompt.shown().join(u'/')));
     return 3;

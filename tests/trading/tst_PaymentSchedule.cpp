@@ -2,15 +2,15 @@
 #include "support/SqlProbe.h"
 #include "support/TestSession.h"
 #include "trading/DocumentSteps.h"
-#include "trading/PaymentSchedule.h"
+#include "documents/Schedule.h"
 
 #include <QtTest>
 
 using data::Money;
 using testing::rows;
 using testing::scalar;
-using trading::SchedulePortion;
-using trading::SchedulePortions;
+using documents::SchedulePortion;
+using documents::SchedulePortions;
 
 namespace {
 
@@ -81,57 +81,57 @@ private slots:
 
 void tst_PaymentSchedule::workedExamples() {
     SchedulePortions ps{portion("30"), portion("70")};
-    QVERIFY(trading::RecalcSchedule(m("52.06"), ps));
+    QVERIFY(documents::RecalcSchedule(m("52.06"), ps));
     QCOMPARE(amounts(ps), (QStringList{"15.62/N", "36.44/N"}));
 
     // Not balanced against the net total: three of 33.33 % make 52.05.
     ps = {portion("33.33"), portion("33.33"), portion("33.33")};
-    QVERIFY(trading::RecalcSchedule(m("52.06"), ps));
+    QVERIFY(documents::RecalcSchedule(m("52.06"), ps));
     QCOMPARE(amounts(ps), (QStringList{"17.35/N", "17.35/N", "17.35/N"}));
     QCOMPARE(ps[0].amount, m("17.3516")); // four decimals kept until shown
 
     // Percentages adding up to 100 bill the net total to the cent: the last takes the remainder.
     ps = {portion("50"), portion("50")};
-    QVERIFY(trading::RecalcSchedule(m("3685.75"), ps));
+    QVERIFY(documents::RecalcSchedule(m("3685.75"), ps));
     QCOMPARE(amounts(ps), (QStringList{"1842.88/N", "1842.87/N"}));
     QCOMPARE(ps[0].amount + ps[1].amount, m("3685.75"));
     ps = {portion("33.33"), portion("33.33"), portion("33.34")};
-    QVERIFY(trading::RecalcSchedule(m("52.06"), ps));
+    QVERIFY(documents::RecalcSchedule(m("52.06"), ps));
     QCOMPARE(amounts(ps), (QStringList{"17.35/N", "17.35/N", "17.36/N"}));
     QCOMPARE(ps[2].amount, m("17.36"));
     // Not adding up to 100 (this one to 100.01): each portion on its own again.
     ps = {portion("50"), portion("50.01")};
-    QVERIFY(trading::RecalcSchedule(m("3685.75"), ps));
+    QVERIFY(documents::RecalcSchedule(m("3685.75"), ps));
     QCOMPARE(ps[0].amount, m("1842.875"));
 }
 
 void tst_PaymentSchedule::newScheduleAndFlags() {
-    SchedulePortions ps = trading::NewSchedule();
+    SchedulePortions ps = documents::NewSchedule();
     QCOMPARE(ps.size(), 1);
     QCOMPARE(ps[0].remark, QStringLiteral("Full Payment"));
     QCOMPARE(ps[0].percent, m("100"));
     QVERIFY(ps[0].paid.isEmpty());
     // Paid stays paid; anything else becomes open.
     ps << portion("0", "Y") << portion("0", "N") << portion("0", "x");
-    QVERIFY(trading::RecalcSchedule(m("52.06"), ps));
+    QVERIFY(documents::RecalcSchedule(m("52.06"), ps));
     QCOMPARE(amounts(ps), (QStringList{"52.06/N", "0.00/Y", "0.00/N", "0.00/N"}));
 }
 
 void tst_PaymentSchedule::removeRules() {
-    using trading::RemoveVerdict;
+    using documents::RemoveVerdict;
     const SchedulePortions ps{portion("50", "Y"), portion("25", "N"), portion("25", "Y")};
-    QCOMPARE(trading::CanRemovePortion(ps, 1), RemoveVerdict::Ignore); // the first, even paid
-    QCOMPARE(trading::CanRemovePortion(ps, 2), RemoveVerdict::Remove);
-    QCOMPARE(trading::CanRemovePortion(ps, 3), RemoveVerdict::PaymentMade);
-    QCOMPARE(trading::CanRemovePortion(ps, 4), RemoveVerdict::Ignore);
-    QCOMPARE(trading::CanRemovePortion({portion("100")}, 1), RemoveVerdict::Ignore);
+    QCOMPARE(documents::CanRemovePortion(ps, 1), RemoveVerdict::Ignore); // the first, even paid
+    QCOMPARE(documents::CanRemovePortion(ps, 2), RemoveVerdict::Remove);
+    QCOMPARE(documents::CanRemovePortion(ps, 3), RemoveVerdict::PaymentMade);
+    QCOMPARE(documents::CanRemovePortion(ps, 4), RemoveVerdict::Ignore);
+    QCOMPARE(documents::CanRemovePortion({portion("100")}, 1), RemoveVerdict::Ignore);
 }
 
 void tst_PaymentSchedule::outOfRangeLeavesPortionsAsTheyWere() {
     SchedulePortions ps{portion("10"), portion("999999999999")};
     ps[0].amount = m("1.23");
     int failed = -1;
-    QVERIFY(!trading::RecalcSchedule(m("900000000"), ps, &failed));
+    QVERIFY(!documents::RecalcSchedule(m("900000000"), ps, &failed));
     QCOMPARE(failed, 2);
     QCOMPARE(amounts(ps), (QStringList{"1.23/", "0.00/"}));
 }
@@ -144,17 +144,17 @@ void tst_PaymentSchedule::loadOrderAndRenumbering() {
     for (int i = 1; i <= 11; ++i)
         ps << portion("1", "N", "", QString::number(i).toLatin1().constData());
     data::BeginTrans();
-    QVERIFY(trading::SaveSchedule(QStringLiteral("ST000001"), ps).ok);
+    QVERIFY(documents::saveSchedule(QStringLiteral("ST000001"), ps).ok());
     data::CommitTrans();
 
-    const SchedulePortions loaded = trading::LoadSchedule(QStringLiteral("ST000001"));
+    const SchedulePortions loaded = documents::loadSchedule(QStringLiteral("ST000001")).value;
     QStringList order;
     for (const SchedulePortion& p : loaded)
         order << p.storedSeqNo + u':' + p.remark;
     QCOMPARE(order.mid(0, 4), (QStringList{"1:1", "10:10", "11:11", "2:2"}));
 
     data::BeginTrans();
-    QVERIFY(trading::SaveSchedule(QStringLiteral("ST000001"), loaded).ok);
+    QVERIFY(documents::saveSchedule(QStringLiteral("ST000001"), loaded).ok());
     data::CommitTrans();
     QCOMPARE(rows("select TPA_REMARK from TRANS_PAYMENT_ITEM where TPA_SEQ_NO in ('2', '3', '4') order by "
                   "TPA_SEQ_NO"),
@@ -166,7 +166,7 @@ void tst_PaymentSchedule::loadOrderAndRenumbering() {
 void tst_PaymentSchedule::paidPortionsKeepTheirPaymentThroughASave() {
     testing::TestSession session;
     storedDocument();
-    SchedulePortions ps = trading::LoadSchedule(QStringLiteral("ST000001"));
+    SchedulePortions ps = documents::loadSchedule(QStringLiteral("ST000001")).value;
     QCOMPARE(amounts(ps), (QStringList{"10.41/N", "15.62/Y", "26.03/N"}));
 
     // Another copy settles portion 1 and releases portion 2 after this copy loaded the document.
@@ -183,7 +183,7 @@ void tst_PaymentSchedule::paidPortionsKeepTheirPaymentThroughASave() {
     ps.removeAt(2);
     ps << portion("50", "N", "", "Balance 'final'") << portion("0", "", "", "");
     ps[1].percent = m("35");
-    QVERIFY(trading::RecalcSchedule(m("52.06"), ps));
+    QVERIFY(documents::RecalcSchedule(m("52.06"), ps));
     ps[3].paid.clear();
 
     const trading::DocumentLines stored = steps::storedLines(QStringLiteral("ST000001"));
@@ -199,7 +199,7 @@ void tst_PaymentSchedule::paidPortionsKeepTheirPaymentThroughASave() {
 void tst_PaymentSchedule::paidPortionMissingFromTheGridIsRefused() {
     testing::TestSession session;
     storedDocument();
-    SchedulePortions ps = trading::LoadSchedule(QStringLiteral("ST000001"));
+    SchedulePortions ps = documents::loadSchedule(QStringLiteral("ST000001")).value;
     const QStringList before = storedSchedule();
     ps.removeAt(1);
     const trading::DocumentLines stored = steps::storedLines(QStringLiteral("ST000001"));
@@ -209,16 +209,17 @@ void tst_PaymentSchedule::paidPortionMissingFromTheGridIsRefused() {
     QCOMPARE(scalar("select CBA_QTY from CURRENT_BALANCE"), QStringLiteral("10"));
 
     data::BeginTrans();
-    const trading::ScheduleSaveResult r = trading::SaveSchedule(QStringLiteral("ST000001"), ps);
+    const documents::Done r = documents::saveSchedule(QStringLiteral("ST000001"), ps);
     data::RollbackTrans();
-    QCOMPARE(r.messageName, QStringLiteral("MsgPaymentMade"));
-    QCOMPARE(r.storedSeqNo, QStringLiteral("2"));
+    QVERIFY(!r.ok());
+    QCOMPARE(r.failure->reason, documents::Reason::PaymentMade);
+    QCOMPARE(r.failure->code, QStringLiteral("2"));
 }
 
 void tst_PaymentSchedule::deleteWithAPaidPortionIsRefused() {
     testing::TestSession session;
     storedDocument();
-    QVERIFY(trading::HasPaidPortion(QStringLiteral("ST000001")));
+    QCOMPARE(documents::paidPortions(QStringLiteral("ST000001")).value, QSet<QString>{QStringLiteral("2")});
     const QStringList before = storedSchedule();
     const steps::Outcome deleted =
         steps::deleteDocument("ST", "ST000001", steps::storedLines(QStringLiteral("ST000001")));
@@ -229,7 +230,7 @@ void tst_PaymentSchedule::deleteWithAPaidPortionIsRefused() {
 
     // Once released, it goes, and the goods come back.
     exec("update TRANS_PAYMENT_ITEM set TPA_PAID = 'N', PMA_CODE = null, PIT_SEQ_NO = null");
-    QVERIFY(!trading::HasPaidPortion(QStringLiteral("ST000001")));
+    QVERIFY(documents::paidPortions(QStringLiteral("ST000001")).value.isEmpty());
     QVERIFY(steps::deleteDocument("ST", "ST000001", steps::storedLines(QStringLiteral("ST000001"))).ok);
     QCOMPARE(scalar("select count(*) from TRANS_PAYMENT_ITEM"), QStringLiteral("0"));
     QCOMPARE(scalar("select CBA_QTY from CURRENT_BALANCE"), QStringLiteral("12"));

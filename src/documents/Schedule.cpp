@@ -1,13 +1,12 @@
-#include "trading/PaymentSchedule.h"
+#include "documents/Schedule.h"
 
 #include "data/Convert.h"
-#include "data/ProgramValues.h"
 #include "data/Sql.h"
 
 #include <QHash>
-#include <QSet>
+#include <QStringList>
 
-namespace trading {
+namespace documents {
 
 using data::Money;
 
@@ -70,16 +69,30 @@ RemoveVerdict CanRemovePortion(const SchedulePortions& portions, int row) {
 namespace {
 
 struct StoredLink {
-    QString paid, paymentCode, paymentPosition;
+    QString paymentCode, paymentPosition;
 };
 
 QString numberText(const data::SqlField& f) {
     return f.isNull() ? QString() : data::FieldValue(f, u'n');
 }
 
+// The stored paid portions by TPA_SEQ_NO, with their payment links.
+Read<QHash<QString, StoredLink>> paidLinks(const QString& documentCode, data::Database* db) {
+    QHash<QString, StoredLink> links;
+    data::Cursor c = data::RunQuery(QStringLiteral("select TPA_SEQ_NO, PMA_CODE, PIT_SEQ_NO from "
+                                                   "TRANS_PAYMENT_ITEM where TMA_CODE = %1 and TPA_PAID = 'Y'")
+                                        .arg(data::SqlText(documentCode)),
+                                    db);
+    for (; !c.eof(); c.next())
+        links.insert(c.field(0).toString().trimmed(), StoredLink{c.field(1).toString(), c.field(2).toString()});
+    if (!c.ok())
+        return refusalOf(db, c.error());
+    return links;
+}
+
 } // namespace
 
-SchedulePortions LoadSchedule(const QString& documentCode, data::Database* db) {
+Read<SchedulePortions> loadSchedule(const QString& documentCode, data::Database* db) {
     SchedulePortions out;
     data::Cursor c = data::RunQuery(
         QStringLiteral("select TPA_SEQ_NO, TPA_REMARK, TPA_PORTION_PERCENT, TPA_PORTION_AMOUNT, TPA_PAID "
@@ -95,57 +108,39 @@ SchedulePortions LoadSchedule(const QString& documentCode, data::Database* db) {
         p.paid = data::FieldValue(c.field(4), u's');
         out.append(p);
     }
+    if (!c.ok())
+        return refusalOf(db, c.error());
     return out;
 }
 
-bool HasPaidPortion(const QString& documentCode, data::Database* db) {
-    data::Cursor c = data::RunQuery(
-        QStringLiteral("select 1 from TRANS_PAYMENT_ITEM where TMA_CODE = %1 and TPA_PAID = 'Y' limit 1")
-            .arg(data::SqlText(documentCode)),
-        db);
-    return !c.eof() || !c.ok(); // a failed read must not let the delete through
+Read<QSet<QString>> paidPortions(const QString& documentCode, data::Database* db) {
+    Read<QHash<QString, StoredLink>> links = paidLinks(documentCode, db);
+    if (!links.ok())
+        return *links.failure;
+    const QList<QString> keys = links.value.keys();
+    return QSet<QString>(keys.cbegin(), keys.cend());
 }
 
-ScheduleSaveResult SaveSchedule(const QString& documentCode, const SchedulePortions& portions,
-                                data::Database* db) {
-    ScheduleSaveResult result;
+Done saveSchedule(const QString& documentCode, const SchedulePortions& portions, data::Database* db) {
     const QString code = data::SqlText(documentCode);
-
-    QHash<QString, StoredLink> paidLinks; // stored paid portions by TPA_SEQ_NO
-    {
-        data::Cursor c =
-            data::RunQuery(QStringLiteral("select TPA_SEQ_NO, PMA_CODE, PIT_SEQ_NO from "
-                                          "TRANS_PAYMENT_ITEM where TMA_CODE = %1 and TPA_PAID = 'Y'")
-                               .arg(code),
-                           db);
-        for (; !c.eof(); c.next())
-            paidLinks.insert(c.field(0).toString().trimmed(),
-                             StoredLink{QStringLiteral("Y"), c.field(1).toString(), c.field(2).toString()});
-        if (!c.ok()) {
-            result.ok = false;
-            return result;
-        }
-    }
+    const Read<QHash<QString, StoredLink>> stored = paidLinks(documentCode, db);
+    if (!stored.ok())
+        return *stored.failure;
+    const QHash<QString, StoredLink>& links = stored.value;
     QSet<QString> kept;
     for (const SchedulePortion& p : portions)
-        if (paidLinks.contains(p.storedSeqNo.trimmed()))
+        if (links.contains(p.storedSeqNo.trimmed()))
             kept.insert(p.storedSeqNo.trimmed());
-    for (auto it = paidLinks.cbegin(); it != paidLinks.cend(); ++it)
-        if (!kept.contains(it.key())) {
-            result.ok = false;
-            result.messageName = QStringLiteral("MsgPaymentMade");
-            result.storedSeqNo = it.key();
-            return result;
-        }
+    for (auto it = links.cbegin(); it != links.cend(); ++it)
+        if (!kept.contains(it.key()))
+            return Failure::of(Reason::PaymentMade, 0, it.key());
 
-    data::Database* target = db ? db : data::program().Db.get();
-    if (!target ||
-        target->execute(QStringLiteral("delete from TRANS_PAYMENT_ITEM where TMA_CODE = %1").arg(code)) < 0) {
-        result.ok = false;
-        return result;
-    }
+    const data::Executed cleared =
+        data::Execute(QStringLiteral("delete from TRANS_PAYMENT_ITEM where TMA_CODE = %1").arg(code), db);
+    if (!cleared.ok())
+        return Failure::refused(cleared.fault);
     if (portions.isEmpty())
-        return result;
+        return {};
 
     QStringList values;
     QSet<QString> linked; // a stored link goes to one portion only
@@ -154,9 +149,9 @@ ScheduleSaveResult SaveSchedule(const QString& documentCode, const SchedulePorti
         const QString seq = p.storedSeqNo.trimmed();
         QString paid = p.paid.trimmed().isEmpty() ? QStringLiteral("null") : QStringLiteral("'N'");
         QString payment = QStringLiteral("null"), position = QStringLiteral("null");
-        if (paidLinks.contains(seq) && !linked.contains(seq)) {
+        if (links.contains(seq) && !linked.contains(seq)) {
             linked.insert(seq);
-            const StoredLink& link = paidLinks[seq];
+            const StoredLink& link = links[seq];
             paid = QStringLiteral("'Y'");
             payment = data::SqlValue(link.paymentCode, u's');
             position = data::SqlValue(link.paymentPosition, u's');
@@ -165,13 +160,31 @@ ScheduleSaveResult SaveSchedule(const QString& documentCode, const SchedulePorti
                       .arg(code, QString::number(r + 1), data::SqlValue(p.remark, u's'), p.percent.toSql(),
                            p.amount.roundedToCents().toSql(), paid, payment, position);
     }
-    const QString sql = QStringLiteral("insert into TRANS_PAYMENT_ITEM (TMA_CODE, TPA_SEQ_NO, TPA_REMARK, "
-                                       "TPA_PORTION_PERCENT, TPA_PORTION_AMOUNT, TPA_PAID, PMA_CODE, "
-                                       "PIT_SEQ_NO) values ") +
-                        values.join(u',');
-    if (target->execute(sql) != portions.size())
-        result.ok = false;
-    return result;
+    const data::Executed written =
+        data::Execute(QStringLiteral("insert into TRANS_PAYMENT_ITEM (TMA_CODE, TPA_SEQ_NO, TPA_REMARK, "
+                                     "TPA_PORTION_PERCENT, TPA_PORTION_AMOUNT, TPA_PAID, PMA_CODE, "
+                                     "PIT_SEQ_NO) values ") +
+                          values.join(u','),
+                      db);
+    if (!written.ok())
+        return Failure::refused(written.fault);
+    if (written.rows != portions.size())
+        return refusalOf(db, QStringLiteral("schedule not stored"));
+    return {};
 }
 
-} // namespace trading
+Done removeSchedule(const QString& documentCode, data::Database* db) {
+    // Read inside the delete's transaction: it sees payments another copy made since the load.
+    const Read<QHash<QString, StoredLink>> paid = paidLinks(documentCode, db);
+    if (!paid.ok())
+        return *paid.failure;
+    if (!paid.value.isEmpty())
+        return Failure::of(Reason::PaymentMade, 0, paid.value.cbegin().key());
+    const data::Executed done = data::Execute(
+        QStringLiteral("delete from TRANS_PAYMENT_ITEM where TMA_CODE = %1").arg(data::SqlText(documentCode)), db);
+    if (!done.ok())
+        return Failure::refused(done.fault);
+    return {};
+}
+
+} // namespace documents
