@@ -1,15 +1,17 @@
 #include "reports/rptList2.h"
 
 #include "data/Convert.h"
-#include "reports/ReportParts.h"
+#include "printing/ReportParts.h"
 
 using printing::ReportFont;
 using printing::ReportItem;
 
 namespace reports {
 
-QString rptList2::documentType(const QString& reportId) {
-    return reportId == QLatin1String("VENDOR_PRODUCT_SUMMARY") ? QStringLiteral("PT") : QStringLiteral("ST");
+using printing::ReportParts;
+
+documents::DocType rptList2::documentType(const QString& reportId) {
+    return reportId == QLatin1String("VENDOR_PRODUCT_SUMMARY") ? documents::DocType::PT : documents::DocType::ST;
 }
 
 QString rptList2::partyCaption(const QString& reportId) {
@@ -25,7 +27,7 @@ QString rptList2::query(const QString& reportId, const QDate& from, const QDate&
                "and b.pro_code = c.pro_code and c.tma_code = d.tma_code and d.tma_type = %2 "
                "and d.tma_date between %3 and %4 group by a.com_code, a.com_desc_e, a.com_desc_c, "
                "b.pro_code, b.pro_desc, b.pro_brand, b.pro_model order by %5")
-        .arg(ReportParts::exactSum(QStringLiteral("c.tit_sub_total")), data::SqlText(documentType(reportId)),
+        .arg(ReportParts::exactSum(QStringLiteral("c.tit_sub_total")), data::SqlText(documents::code(documentType(reportId))),
              ReportParts::sqlDate(from), ReportParts::sqlDate(to),
              byProduct ? QStringLiteral("b.pro_brand, b.pro_model, b.pro_code, a.com_desc_e, a.com_code")
                        : QStringLiteral("a.com_desc_e, a.com_code, b.pro_brand, b.pro_model, b.pro_code"));
@@ -82,16 +84,6 @@ std::unique_ptr<printing::Report> rptList2::definition(const ReportParameters& p
     d.height = 14;
     ReportParts::addNoRows(*report);
     return report;
-}
-
-std::optional<printing::ReportDocument> rptList2::build(const ReportParameters& p, QString* error) {
-    if (auto bad = p.validate()) {
-        if (error)
-            *error = *bad;
-        return std::nullopt;
-    }
-    auto report = definition(p);
-    return ReportParts::run(*report, error);
 }
 
 } // namespace reports

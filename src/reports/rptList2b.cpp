@@ -1,11 +1,13 @@
 #include "reports/rptList2b.h"
 
-#include "reports/ReportParts.h"
+#include "printing/ReportParts.h"
 #include "reports/rptList2.h"
 
 using printing::ReportFont;
 
 namespace reports {
+
+using printing::ReportParts;
 
 std::unique_ptr<printing::Report> rptList2b::definition(const ReportParameters& p) {
     const QString heading =
@@ -34,16 +36,6 @@ std::unique_ptr<printing::Report> rptList2b::definition(const ReportParameters& 
     d.height = 14;
     ReportParts::addNoRows(*report);
     return report;
-}
-
-std::optional<printing::ReportDocument> rptList2b::build(const ReportParameters& p, QString* error) {
-    if (auto bad = p.validate()) {
-        if (error)
-            *error = *bad;
-        return std::nullopt;
-    }
-    auto report = definition(p);
-    return ReportParts::run(*report, error);
 }
 
 } // namespace reports

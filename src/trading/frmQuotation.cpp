@@ -699,8 +699,8 @@ bool frmQuotation::deleteOtherRows(const QString& code) {
 
 // ---- Print ----
 
-void frmQuotation::showPrintout(std::optional<printing::ReportDocument> doc, const QString& error) {
-    DocumentPrintout::show(std::move(doc), error, this,
+void frmQuotation::showPrintout(printing::ReportResult<printing::ReportDocument> doc) {
+    DocumentPrintout::show(std::move(doc), this,
                            g_previewHook ? DocumentPrintout::Viewer(g_previewHook)
                                          : DocumentPrintout::Viewer());
 }
@@ -709,13 +709,11 @@ void frmQuotation::printRecord() {
     if (textsFor(typeCode()).print[0] == '\0')
         return; // the other types print per schedule portion
     data::program().CurrentType = typeCode();
-    QString error;
-    std::optional<printing::ReportDocument> doc;
-    {
+    printing::ReportResult<printing::ReportDocument> doc = [this] {
         ui::BusyCursor busy;
-        doc = rptQuotation::build(code(), &error);
-    }
-    showPrintout(std::move(doc), error);
+        return rptQuotation::build(code());
+    }();
+    showPrintout(std::move(doc));
 }
 
 void frmQuotation::printPortion(int row) {
@@ -723,13 +721,11 @@ void frmQuotation::printPortion(int row) {
         return;
     data::program().CurrentType = typeCode();
     m_printSeqNo->setText(m_pay->portionToPrint(row));
-    QString error;
-    std::optional<printing::ReportDocument> doc;
-    {
+    printing::ReportResult<printing::ReportDocument> doc = [this] {
         ui::BusyCursor busy;
-        doc = rptInvoice::build(code(), m_printSeqNo->text(), &error);
-    }
-    showPrintout(std::move(doc), error);
+        return rptInvoice::build(code(), m_printSeqNo->text());
+    }();
+    showPrintout(std::move(doc));
 }
 
 } // namespace trading

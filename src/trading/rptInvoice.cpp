@@ -35,7 +35,7 @@ const char* const Statement = "select distinct\r\n"
 
 // The texts that differ by type.
 struct InvoiceTexts {
-    const char* type;
+    documents::DocType type;
     const char* title;
     const char* numberLabel;
     const char* party;
@@ -45,11 +45,11 @@ struct InvoiceTexts {
 };
 
 const InvoiceTexts Texts[] = {
-    {"ST", "Sales Invoice", "Invoice No.:", "Customer", "Unit Price", "Sales Total:", true},
-    {"SR", "Credit Note", "Sales Return No:", "Customer", "Unit Price", "Sales Return Total", false},
-    {"PT", "Purchase Transaction", "Purchase Trans. No:", "Vendor", "Unit Cost", "Purchase Transaction Total",
+    {documents::DocType::ST, "Sales Invoice", "Invoice No.:", "Customer", "Unit Price", "Sales Total:", true},
+    {documents::DocType::SR, "Credit Note", "Sales Return No:", "Customer", "Unit Price", "Sales Return Total", false},
+    {documents::DocType::PT, "Purchase Transaction", "Purchase Trans. No:", "Vendor", "Unit Cost", "Purchase Transaction Total",
      false},
-    {"PR", "Debit Note", "Purchase Return. No:", "Vendor", "Unit Cost", "Purchase Return Total", false},
+    {documents::DocType::PR, "Debit Note", "Purchase Return. No:", "Vendor", "Unit Cost", "Purchase Return Total", false},
 };
 
 const char* const PaymentInstructions[] = {"lbl2PayMethod", "lblPayMethod",  "lblCorp2Name",  "lblPayMethod2",
@@ -63,7 +63,7 @@ QString rptInvoice::query(const QString& code, const QString& portion) {
            QStringLiteral(" order by cast(b.TIT_SEQ_NO as integer), b.TIT_SEQ_NO");
 }
 
-std::unique_ptr<printing::Report> rptInvoice::definition(const QString& type, const QString& code,
+std::unique_ptr<printing::Report> rptInvoice::definition(documents::DocType type, const QString& code,
                                                          const QString& portion) {
     auto report = DocumentPrintout::layout(QStringLiteral("lbl2Invoice"), QStringLiteral("lbl2InvoiceNo"),
                                            QStringLiteral("lbl2Customer"), QStringLiteral("lbl2UnitPrice"));
@@ -105,7 +105,7 @@ std::unique_ptr<printing::Report> rptInvoice::definition(const QString& type, co
         r.title = p.DataFileName;
         const InvoiceTexts* texts = &Texts[0];
         for (const InvoiceTexts& t : Texts)
-            if (type == QLatin1String(t.type))
+            if (type == t.type)
                 texts = &t;
         r.setText(QStringLiteral("lbl2Invoice"), QString::fromLatin1(texts->title));
         r.setText(QStringLiteral("lbl2InvoiceNo"), QString::fromLatin1(texts->numberLabel));
@@ -129,14 +129,12 @@ std::unique_ptr<printing::Report> rptInvoice::definition(const QString& type, co
     return report;
 }
 
-std::optional<printing::ReportDocument> rptInvoice::build(const QString& code, const QString& portion,
-                                                          QString* error) {
-    QString type;
-    if (const auto refused = DocumentPrintout::checkDocument(code, {"ST", "SR", "PT", "PR"}, &type)) {
-        if (error)
-            *error = *refused;
-        return std::nullopt;
-    }
+printing::ReportResult<printing::ReportDocument> rptInvoice::build(const QString& code, const QString& portion) {
+    using documents::DocType;
+    const printing::ReportResult<DocType> type =
+        checkDocument(code, documents::docTypes([](DocType t) { return documents::hasSchedule(t); }));
+    if (!type)
+        return type.failure();
     // The print button works on any schedule row, also one not saved yet.
     const QString stored =
         data::RunQuery(QStringLiteral("select count(*) from TRANS_PAYMENT_ITEM where TMA_CODE = %1 "
@@ -144,17 +142,10 @@ std::optional<printing::ReportDocument> rptInvoice::build(const QString& code, c
                            .arg(data::SqlText(code), data::SqlText(portion)))
             .field(0)
             .toString();
-    if (stored == QLatin1String("0")) {
-        if (error)
-            *error = DocumentPrintout::text(
-                         "Portion %1 of document %2 is not stored. Save the document, then print "
-                         "its invoice.",
-                         "單據 %2 的付款項目 %1 尚未儲存,請先儲存單據再列印。")
-                         .arg(portion.trimmed(), code);
-        return std::nullopt;
-    }
-    auto report = definition(type, code, portion);
-    return DocumentPrintout::run(*report, code, error);
+    if (stored == QLatin1String("0"))
+        return printing::ReportFailure{printing::ReportFailure::Reason::PortionMissing, code, portion, {}};
+    auto report = definition(*type, code, portion);
+    return layOut(*report, code);
 }
 
 } // namespace trading

@@ -38,7 +38,7 @@ QString rptQuotation::query(const QString& code) {
            QStringLiteral(" order by cast(b.TIT_SEQ_NO as integer), b.TIT_SEQ_NO");
 }
 
-std::unique_ptr<printing::Report> rptQuotation::definition(const QString& type, const QString& code) {
+std::unique_ptr<printing::Report> rptQuotation::definition(documents::DocType type, const QString& code) {
     auto report = DocumentPrintout::layout(QStringLiteral("lbl2Quotation"), QStringLiteral("lblTmaNo"),
                                            QStringLiteral("lbl2Company"), QStringLiteral("Label14"));
 
@@ -73,7 +73,7 @@ std::unique_ptr<printing::Report> rptQuotation::definition(const QString& type, 
         const data::ProgramValues& p = data::program();
         r.subject = code;
         r.title = p.DataFileName;
-        if (type == QLatin1String("QT")) {
+        if (type == documents::DocType::QT) {
             r.title = QStringLiteral("Quel Wholesale 3.0 - Print Quotation");
             r.setText(QStringLiteral("lbl2Quotation"), QStringLiteral("Quotation"));
             r.setText(QStringLiteral("lbl2Company"), QStringLiteral("Customer"));
@@ -81,7 +81,7 @@ std::unique_ptr<printing::Report> rptQuotation::definition(const QString& type, 
             r.setText(QStringLiteral("lblTerms"),
                       QStringLiteral("We reserve the right to charge customers for the outstanding amount") +
                           QStringLiteral(" overdue interest 2% per month on pro-rata basis."));
-        } else if (type == QLatin1String("PO")) {
+        } else if (type == documents::DocType::PO) {
             r.title = QStringLiteral("Quel Wholesale 3.0 - Print Purchase Order");
             r.setText(QStringLiteral("lbl2Quotation"), QStringLiteral("Purchase Order"));
             r.setText(QStringLiteral("lbl2Company"), QStringLiteral("Vendor"));
@@ -102,15 +102,16 @@ std::unique_ptr<printing::Report> rptQuotation::definition(const QString& type, 
     return report;
 }
 
-std::optional<printing::ReportDocument> rptQuotation::build(const QString& code, QString* error) {
-    QString type;
-    if (const auto refused = DocumentPrintout::checkDocument(code, {"QT", "SC", "PO"}, &type)) {
-        if (error)
-            *error = *refused;
-        return std::nullopt;
-    }
-    auto report = definition(type, code);
-    return DocumentPrintout::run(*report, code, error);
+printing::ReportResult<printing::ReportDocument> rptQuotation::build(const QString& code) {
+    using documents::DocType;
+    // The documents that print whole: those without a schedule that do not move stock.
+    const printing::ReportResult<DocType> type = checkDocument(code, documents::docTypes([](DocType t) {
+        return documents::kind(t) == documents::Kind::Trading && !documents::movesStock(t);
+    }));
+    if (!type)
+        return type.failure();
+    auto report = definition(*type, code);
+    return layOut(*report, code);
 }
 
 } // namespace trading

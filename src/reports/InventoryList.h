@@ -1,0 +1,26 @@
+#pragma once
+
+#include "printing/Report.h"
+
+#include <QString>
+#include <memory>
+
+namespace reports {
+
+// The layout both inventory lists share: the heading, a box with the print date, the chosen
+// warehouse (when the report has one) and category, then the products by category with brand,
+// model and two figures of their own.
+struct InventoryList {
+    QString heading;
+    bool hasWarehouse = false;
+    QString warehouse, category; // as chosen on the screen
+    QString firstCaption, secondCaption;
+    const char* firstColumn;
+    const char* secondColumn;
+    const char* secondFormat;
+    QString noRows;
+
+    std::unique_ptr<printing::Report> definition() const;
+};
+
+} // namespace reports
