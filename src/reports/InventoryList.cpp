@@ -62,4 +62,14 @@ std::unique_ptr<printing::Report> InventoryList::definition() const {
     return report;
 }
 
+QString InventoryList::query(const QString& categoryCode, const char* firstColumn, const char* secondColumn,
+                             const QString& condition) {
+    return QStringLiteral("select a.cat_code, a.cat_desc, b.pro_code, b.pro_desc, b.pro_brand, b.pro_model, "
+                          "b.%1, b.%2 from category a, product b where a.cat_code = b.cat_code and %3%4 "
+                          "order by a.cat_desc, a.cat_code, b.pro_desc, b.pro_code")
+        .arg(QLatin1String(firstColumn), QLatin1String(secondColumn),
+             ReportParts::codeLike(QStringLiteral("a.cat_code"), categoryCode),
+             condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition);
+}
+
 } // namespace reports

@@ -21,6 +21,10 @@ struct InventoryList {
     QString noRows;
 
     std::unique_ptr<printing::Report> definition() const;
+    // The products of the chosen categories (the all-items code: every category) with the two
+    // figures, by category and description; condition, when given, narrows them further.
+    static QString query(const QString& categoryCode, const char* firstColumn, const char* secondColumn,
+                         const QString& condition = {});
 };
 
 } // namespace reports

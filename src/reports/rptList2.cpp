@@ -33,12 +33,19 @@ QString rptList2::query(const QString& reportId, const QDate& from, const QDate&
                        : QStringLiteral("a.com_desc_e, a.com_code, b.pro_brand, b.pro_model, b.pro_code"));
 }
 
-void rptList2::addPageHeader(printing::Report& report, const QString& heading, const ReportParameters& p,
-                             const QStringList& headings) {
+std::unique_ptr<printing::Report> rptList2::start(const ReportParameters& p, bool byProduct,
+                                                  const QStringList& headings) {
+    const QString party = partyCaption(p.reportId);
+    const QString heading = QStringLiteral("%1 / Product Summary (By %2)")
+                                .arg(party, byProduct ? QStringLiteral("Product") : party);
+    auto report = ReportParts::newReport();
+    report->title = heading;
+    report->setQuery(query(p.reportId, ReportParameters::typedDate(p.txtDateFromL2),
+                           ReportParameters::typedDate(p.txtDateToL2), byProduct));
     constexpr qreal W = ReportParts::Width;
     const ReportFont bold = ReportFont::sized(9, true);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
-    printing::ReportSection& h = report.pageHeader;
+    printing::ReportSection& h = report->pageHeader;
     h.name = QStringLiteral("PageHeader");
     ReportParts::addHeading(h, 0, heading);
     h.add(ReportItem::box(QStringLiteral("Shape1"), {0, 30, W, 22}));
@@ -56,34 +63,34 @@ void rptList2::addPageHeader(printing::Report& report, const QString& heading, c
     h.add(ReportParts::label("Label7", {423, 60, 100, 13}, headings.value(3), bold, right));
     h.add(ReportParts::rule("Line5", 0, 75, W, 75));
     h.height = 80;
+    return report;
 }
 
 std::unique_ptr<printing::Report> rptList2::definition(const ReportParameters& p) {
-    const QString party = partyCaption(p.reportId);
-    const QString heading = QStringLiteral("%1 / Product Summary (By %1)").arg(party);
-    auto report = ReportParts::newReport();
-    report->title = heading;
-    report->setQuery(query(p.reportId, ReportParameters::typedDate(p.txtDateFromL2),
-                           ReportParameters::typedDate(p.txtDateToL2), false));
-    addPageHeader(*report, heading, p,
-                  {QStringLiteral("Company"), QStringLiteral("Product"), QStringLiteral("Qty"),
-                   QStringLiteral("Total Amount")});
+    auto report = start(p, false,
+                        {QStringLiteral("Company"), QStringLiteral("Product"), QStringLiteral("Qty"),
+                         QStringLiteral("Total Amount")});
 
     printing::ReportGroup& g = report->addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("com_code"));
     g.header.add(ReportParts::field("Field1", {0, 3, 360, 13}, "com_desc_e", "", ReportFont::sized(9, true)));
     g.header.height = 17;
 
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
     printing::ReportSection& d = report->detail;
-    d.name = QStringLiteral("Detail");
     d.add(ReportParts::field("Field2", {90, 1, 70, 12}, "pro_brand"));
     d.add(ReportParts::field("Field3", {162, 1, 70, 12}, "pro_model"));
     d.add(ReportParts::field("Field4", {234, 1, 124, 12}, "pro_desc"));
+    finish(*report);
+    return report;
+}
+
+void rptList2::finish(printing::Report& report) {
+    const Qt::Alignment right = ReportParts::Right;
+    printing::ReportSection& d = report.detail;
+    d.name = QStringLiteral("Detail");
     d.add(ReportParts::field("Field5", {360, 1, 60, 12}, "Expr1007", "#,##0", {}, right));
     d.add(ReportParts::field("Field6", {423, 1, 100, 12}, "Expr1008", "#,##0.00", {}, right));
     d.height = 14;
-    ReportParts::addNoRows(*report);
-    return report;
+    ReportParts::addNoRows(report);
 }
 
 } // namespace reports

@@ -19,9 +19,13 @@ public:
     // Sales or purchase transactions, and "Customer" or "Vendor", by report id.
     static documents::DocType documentType(const QString& reportId);
     static QString partyCaption(const QString& reportId);
-    // The page header both summaries share: heading, the period box, four column headings.
-    static void addPageHeader(printing::Report& report, const QString& heading,
-                              const ReportParameters& parameters, const QStringList& headings);
+    // What both summaries start with: the title, the query in the order of the summary, and the
+    // page header with the heading, the period box and four column headings.
+    static std::unique_ptr<printing::Report> start(const ReportParameters& parameters, bool byProduct,
+                                                   const QStringList& headings);
+    // What both end with: the quantity and amount after the caller's detail fields, and the line
+    // for a period without sales.
+    static void finish(printing::Report& report);
 };
 
 } // namespace reports

@@ -51,11 +51,7 @@ QStringList rpt_Inv1::preparation(const ReportParameters& p) {
 }
 
 QString rpt_Inv1::query(const QString& categoryCode) {
-    return QStringLiteral(
-               "select a.cat_code, a.cat_desc, b.pro_code, b.pro_desc, b.pro_brand, b.pro_model, "
-               "b.pro_temp_qty, b.pro_avg_cost from category a, product b where a.cat_code = b.cat_code "
-               "and %1 order by a.cat_desc, a.cat_code, b.pro_desc, b.pro_code")
-        .arg(ReportParts::codeLike(QStringLiteral("a.cat_code"), categoryCode));
+    return InventoryList::query(categoryCode, "pro_temp_qty", "pro_avg_cost");
 }
 
 std::unique_ptr<printing::Report> rpt_Inv1::definition(const ReportParameters& p) {

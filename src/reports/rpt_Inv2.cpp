@@ -17,12 +17,8 @@ QStringList rpt_Inv2::preparation(const QString& categoryCode) {
 }
 
 QString rpt_Inv2::query(const QString& categoryCode) {
-    return QStringLiteral(
-               "select a.cat_code, a.cat_desc, b.pro_code, b.pro_desc, b.pro_brand, b.pro_model, "
-               "b.pro_safe_qty, b.pro_temp_qty from category a, product b where a.cat_code = b.cat_code "
-               "and %1 and b.pro_safe_qty > b.pro_temp_qty order by a.cat_desc, a.cat_code, b.pro_desc, "
-               "b.pro_code")
-        .arg(ReportParts::codeLike(QStringLiteral("a.cat_code"), categoryCode));
+    return InventoryList::query(categoryCode, "pro_safe_qty", "pro_temp_qty",
+                                QStringLiteral("b.pro_safe_qty > b.pro_temp_qty"));
 }
 
 std::unique_ptr<printing::Report> rpt_Inv2::definition(const ReportParameters& p) {

@@ -96,10 +96,7 @@ std::unique_ptr<printing::Report> rptReceipt::definition(const QString& code) {
     totals.add(rule("Line10", 300, 3, Width, 3));
     totals.add(label("Label29", {220, 7, 199, 13}, QStringLiteral("Total Amount Paid:"), bold, Right));
     totals.add(field("Field29", {423, 7, 100, 13}, "PMA_TOTAL", "$#,##0.00", bold, Right));
-    totals.add(label("Label24", {0, 28, 90, 12}, QStringLiteral("Remarks:"), bold));
-    ReportItem memo = field("Field24", {92, 28, Width - 92, 12}, "PMA_REMARK", "");
-    memo.canGrow = true;
-    totals.add(memo);
+    addRemarks(totals, "Label24", 90, 28, "PMA_REMARK");
     totals.add(label("Label30", {0, 44, 90, 12}, QStringLiteral("Paid By Cheque:"), bold));
     totals.add(field("Field30", {92, 44, 250, 12}, "PMA_CHEQUE_NO", ""));
     totals.height = 60;

@@ -39,6 +39,15 @@ public:
     static void addSignature(printing::ReportSection& footer, const QString& behalfLabel,
                              const QString& corpNameLabel);
 
+    // The statement that reads a stored document with its lines in their order, its products and
+    // its party; a printout names the currency column it shows and what it reads besides.
+    static QString documentQuery(const QString& code, const char* currencyColumn, const QString& moreColumns = {},
+                                 const QString& moreTables = {}, const QString& moreConditions = {});
+
+    // "Remarks:" at the left of y and the remark (Field24, from column) beside it, as long as it runs.
+    static void addRemarks(printing::ReportSection& section, const char* labelName, qreal labelWidth, qreal y,
+                           const char* column);
+
     // Sets the company profile labels that the report has (lblCorpName, lblCorpAddr1 ...).
     static void setCompanyProfile(printing::Report& report);
 

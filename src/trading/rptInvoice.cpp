@@ -12,27 +12,6 @@ namespace trading {
 
 namespace {
 
-const char* const Statement = "select distinct\r\n"
-                              "a.TMA_CODE, a.TMA_DATE, a.TMA_USER,\r\n"
-                              "a.TMA_REF_NO, a.TMA_ATTENTION_TO, \r\n"
-                              "a.TMA_CUR_DESC, a.TMA_PAY_TERM,\r\n"
-                              "a.TMA_GROSS_TOTAL, a.TMA_PERCENT_OFF,\r\n"
-                              "a.TMA_NET_TOTAL, a.TMA_REMARK,\r\n"
-                              "b.TIT_SEQ_NO, c.PRO_CODE, c.PRO_DESC,\r\n"
-                              "b.TIT_QTY, b.TIT_UNIT_PRICE, \r\n"
-                              "b.TIT_DISCOUNT_PERCENT, b.TIT_SUB_TOTAL,\r\n"
-                              "d.COM_DESC_E, d.COM_DESC_C, \r\n"
-                              "d.COM_TEL, d.COM_FAX,\r\n"
-                              "d.COM_ADDR1, d.COM_ADDR2, d.COM_ADDR3,\r\n"
-                              "e.TPA_REMARK, e.TPA_PORTION_PERCENT,\r\n"
-                              "e.TPA_PORTION_AMOUNT\r\n"
-                              "from TRANS_MASTER a, TRANS_ITEM b,\r\n"
-                              "PRODUCT c, COMPANY d, TRANS_PAYMENT_ITEM e\r\n"
-                              "where a.TMA_CODE = b.TMA_CODE\r\n"
-                              "and b.PRO_CODE = c.PRO_CODE\r\n"
-                              "and a.COM_CODE = d.COM_CODE\r\n"
-                              "and a.TMA_CODE = e.TMA_CODE";
-
 // The texts that differ by type.
 struct InvoiceTexts {
     documents::DocType type;
@@ -58,9 +37,10 @@ const char* const PaymentInstructions[] = {"lbl2PayMethod", "lblPayMethod",  "lb
 } // namespace
 
 QString rptInvoice::query(const QString& code, const QString& portion) {
-    return QString::fromLatin1(Statement) + QStringLiteral(" and a.TMA_CODE = ") + data::SqlText(code) +
-           QStringLiteral(" and e.TPA_SEQ_NO = ") + data::SqlText(portion) +
-           QStringLiteral(" order by cast(b.TIT_SEQ_NO as integer), b.TIT_SEQ_NO");
+    return documentQuery(code, "TMA_CUR_DESC",
+                         QStringLiteral(", e.TPA_REMARK, e.TPA_PORTION_PERCENT, e.TPA_PORTION_AMOUNT"),
+                         QStringLiteral(", TRANS_PAYMENT_ITEM e"),
+                         QStringLiteral(" and a.TMA_CODE = e.TMA_CODE and e.TPA_SEQ_NO = ") + data::SqlText(portion));
 }
 
 std::unique_ptr<printing::Report> rptInvoice::definition(documents::DocType type, const QString& code,
@@ -78,10 +58,7 @@ std::unique_ptr<printing::Report> rptInvoice::definition(documents::DocType type
     totals.add(label("Label31", {414, 23, 24, 13}, QStringLiteral("(%)")));
     totals.add(label("Label30", {300, 37, 134, 13}, QStringLiteral("Amount:"), bold, Right));
     totals.add(field("Field27", {438, 37, 85, 13}, "TPA_PORTION_AMOUNT", "#,##0.00", bold, Right));
-    totals.add(label("Label28", {0, 56, 60, 12}, QStringLiteral("Remarks:"), bold));
-    ReportItem remark = field("Field24", {62, 56, Width - 62, 12}, "TMA_REMARK", "");
-    remark.canGrow = true;
-    totals.add(remark);
+    addRemarks(totals, "Label28", 60, 56, "TMA_REMARK");
     totals.add(label("lbl2PayMethod", {0, 76, 96, 12}, QStringLiteral("Payment Method:"), bold));
     totals.add(label("lblPayMethod", {98, 76, Width - 98, 12}, QString()));
     totals.add(label("lblCorp2Name", {98, 89, Width - 98, 12}, QString(), bold));
