@@ -120,7 +120,6 @@ int runPrintPdf(const QStringList& arguments, QTextStream& out, QTextStream& err
         pages = doc->pageCount();
     } else {
         const QString id = QString::fromLatin1(entry->id);
-        p.CurrentType = id;
         reports::ReportParameters parameters = reports::ReportParameters::forReport(id);
         for (const QString& word : words) {
             const qsizetype eq = word.indexOf(u'=');
