@@ -123,9 +123,9 @@ int main(int argc, char* argv[]) {
     QString error;
     QElapsedTimer timer;
     timer.start();
-    const auto doc = trading::rptInvoice::build(QStringLiteral("ST000001"), QStringLiteral("1"), &error);
+    const auto doc = trading::rptInvoice::build(QStringLiteral("ST000001"), QStringLiteral("1"));
     if (!doc) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+        std::fprintf(stderr, "%s\n", qPrintable(doc.message()));
         return 1;
     }
     const qint64 layoutMs = timer.elapsed();

@@ -7,7 +7,7 @@
 #include "printing/DataSet.h"
 #include "printing/PageRenderer.h"
 #include "reports/ReportParameters.h"
-#include "reports/ReportRunner.h"
+#include "reports/ReportRegistry.h"
 #include "reports/ReportWork.h"
 #include "reports/rpt_Inv1.h"
 #include "support/BenchSupport.h"
@@ -143,10 +143,9 @@ bool query(const QString& sql, int* rows) {
 }
 
 bool report(const reports::ReportParameters& p, int* pages) {
-    QString error;
-    const std::optional<printing::ReportDocument> doc = reports::ReportRunner::build(p, &error);
+    const printing::ReportResult<printing::ReportDocument> doc = reports::ReportRegistry::build(p);
     if (!doc) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+        std::fprintf(stderr, "%s\n", qPrintable(doc.message()));
         return false;
     }
     // The first page as the preview draws it.
@@ -201,13 +200,10 @@ int main(int argc, char* argv[]) {
     const auto [invQuery, invReport] = bestOfBoth(invQueryWork, [&] { return report(inv, &pages); });
     // Of which the rows alone: the work values computed and read back, rolled back.
     const qint64 invRows = best([&] {
-        printing::DataSet set;
-        QString failure;
-        const bool ok =
-            reports::ReportWork().read(reports::rpt_Inv1::preparation(inv),
-                                       reports::rpt_Inv1::query(inv.cmbCatDesc_Inv1.code()), &set, &failure);
-        rows = set.rowCount();
-        return ok;
+        const printing::ReportResult<printing::DataSet> set = reports::ReportWork().read(
+            reports::rpt_Inv1::preparation(inv), reports::rpt_Inv1::query(inv.cmbCatDesc_Inv1.code()));
+        rows = set ? set->rowCount() : 0;
+        return set.ok();
     });
     out << "inventory detail:   rows of the report (preparation and read) " << invRows << " ms\n";
     {

@@ -4,12 +4,8 @@
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
 #include "printing/ReportOutput.h"
-#include "reports/ReportCatalogue.h"
 #include "reports/ReportParameters.h"
-#include "reports/ReportRunner.h"
-#include "settlement/rptReceipt.h"
-#include "trading/rptInvoice.h"
-#include "trading/rptQuotation.h"
+#include "reports/ReportRegistry.h"
 #include "ui/Messages.h"
 
 #include <QFileInfo>
@@ -25,13 +21,15 @@ const QLatin1String Out("--out");
 const QLatin1String Data("--data");
 
 int usage(QTextStream& err, const QString& problem) {
-    err << "quel: " << problem << "\n"
-        << "Usage: quel --print-pdf rptQuotation CODE --out FILE\n"
-           "       quel --print-pdf rptInvoice CODE PORTION --out FILE\n"
-           "       quel --print-pdf rptReceipt CODE --out FILE\n"
-           "       quel --print-pdf REPORT_ID [NAME=VALUE ...] --out FILE\n"
-           "REPORT_ID is one of:";
-    for (const reports::ReportEntry& e : reports::ReportCatalogue::entries())
+    err << "quel: " << problem << "\n";
+    const char* lead = "Usage: ";
+    for (const reports::PrintoutEntry& e : reports::ReportRegistry::printouts()) {
+        err << lead << "quel --print-pdf " << e.name << ' ' << e.arguments.join(u' ') << " --out FILE\n";
+        lead = "       ";
+    }
+    err << lead << "quel --print-pdf REPORT_ID [NAME=VALUE ...] --out FILE\n"
+        << "REPORT_ID is one of:";
+    for (const reports::ReportEntry& e : reports::ReportRegistry::entries())
         err << ' ' << e.id;
     err << "\n";
     err.flush();
@@ -88,17 +86,14 @@ int runPrintPdf(const QStringList& arguments, QTextStream& out, QTextStream& err
         return usage(err, QStringLiteral("--print-pdf needs --out FILE."));
 
     const QString report = words.takeFirst();
-    const bool document = report == QLatin1String("rptQuotation") || report == QLatin1String("rptInvoice") ||
-                          report == QLatin1String("rptReceipt");
-    if (!document && !reports::ReportCatalogue::find(report))
+    const reports::PrintoutEntry* printout = reports::ReportRegistry::findPrintout(report);
+    const reports::ReportEntry* entry = reports::ReportRegistry::find(report);
+    if (!printout && !entry)
         return usage(err, QStringLiteral("'%1' is neither a printed document nor a report.").arg(report));
-    if (document) {
-        const int wanted = report == QLatin1String("rptInvoice") ? 2 : 1;
-        if (words.size() != wanted)
-            return usage(err, report == QLatin1String("rptInvoice")
-                                  ? QStringLiteral("rptInvoice needs the document code and the portion.")
-                                  : QStringLiteral("%1 needs the code.").arg(report));
-    }
+    if (printout && words.size() != printout->arguments.size())
+        return usage(err, printout->arguments.size() == 2
+                              ? QStringLiteral("%1 needs the document code and the portion.").arg(report)
+                              : QStringLiteral("%1 needs the code.").arg(report));
 
     data::ProgramValues& p = data::program();
     if (!dataFile.isEmpty())
@@ -113,15 +108,18 @@ int runPrintPdf(const QStringList& arguments, QTextStream& out, QTextStream& err
         return refuse(err, QStringLiteral("Please Set Windows Date Format to be dd/MM/yyyy or MM/dd/yyyy."));
     p.DateFormat = *format;
 
-    std::optional<printing::ReportDocument> doc;
-    if (report == QLatin1String("rptQuotation")) {
-        doc = trading::rptQuotation::build(words[0], &failure);
-    } else if (report == QLatin1String("rptInvoice")) {
-        doc = trading::rptInvoice::build(words[0], words[1], &failure);
-    } else if (report == QLatin1String("rptReceipt")) {
-        doc = settlement::rptReceipt::build(words[0], &failure);
+    int pages = 0;
+    if (printout) {
+        // A printed document is a page or two: laid out whole, so that one without lines is
+        // refused before any file is written.
+        printing::ReportResult<printing::ReportDocument> doc = printout->build(words);
+        if (!doc)
+            return refuse(err, doc.message());
+        if (!printing::ReportOutput::writePdf(*doc, outFile, &failure))
+            return refuse(err, failure);
+        pages = doc->pageCount();
     } else {
-        const QString id = QString::fromLatin1(reports::ReportCatalogue::find(report)->id);
+        const QString id = QString::fromLatin1(entry->id);
         reports::ReportParameters parameters = reports::ReportParameters::forReport(id);
         for (const QString& word : words) {
             const qsizetype eq = word.indexOf(u'=');
@@ -130,14 +128,13 @@ int runPrintPdf(const QStringList& arguments, QTextStream& out, QTextStream& err
             if (!parameters.set(word.left(eq), word.mid(eq + 1), &failure))
                 return refuse(err, failure);
         }
-        doc = reports::ReportRunner::build(parameters, &failure);
+        // A report of any length goes to the file page by page.
+        const printing::ReportResult<int> written = reports::ReportRegistry::writePdf(parameters, outFile);
+        if (!written)
+            return refuse(err, written.message());
+        pages = *written;
     }
-    if (!doc)
-        return refuse(err, failure);
-    if (!printing::ReportOutput::writePdf(*doc, outFile, &failure))
-        return refuse(err, failure);
-    out << "Wrote " << doc->pageCount() << (doc->pageCount() == 1 ? " page" : " pages") << " to " << outFile
-        << "\n";
+    out << "Wrote " << pages << (pages == 1 ? " page" : " pages") << " to " << outFile << "\n";
     out.flush();
     return 0;
 }

@@ -109,17 +109,31 @@ bool ReportOutput::writePdf(const ReportDocument& doc, const QString& path, QStr
 }
 
 bool ReportOutput::writePdf(Report& report, const QString& path, QString* error, int* pages) {
+    const ReportResult<int> written = streamPdf(report, path);
+    if (!written) {
+        if (error)
+            *error = written.failure().engine;
+        return false;
+    }
+    if (pages)
+        *pages = *written;
+    return true;
+}
+
+ReportResult<int> ReportOutput::streamPdf(Report& report, const QString& path) {
+    using Reason = ReportFailure::Reason;
     PdfPages out(path);
     QString failure;
     if (!report.run(out, &failure)) {
         out.cancel();
-        if (error)
-            *error = out.error().isEmpty() ? failure : out.error();
-        return false;
+        // The writer stops the layout when the file fails; otherwise the query was refused.
+        if (out.error().isEmpty())
+            return ReportFailure{Reason::ReportRefused, path, {}, failure};
+        return ReportFailure{Reason::WriteFailed, path, {}, out.error()};
     }
-    if (pages)
-        *pages = out.pages();
-    return out.commit(error);
+    if (!out.commit(&failure))
+        return ReportFailure{Reason::WriteFailed, path, {}, failure};
+    return out.pages();
 }
 
 bool ReportOutput::print(const ReportDocument& doc, QPrinter& printer, QString* error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/ReportDocument.h"
+#include "printing/ReportFailure.h"
 
 #include <QString>
 
@@ -19,6 +20,9 @@ public:
     // Runs the report straight into a PDF file, page by page: no page is kept once written.
     // pages, when given, receives the number written.
     static bool writePdf(Report& report, const QString& path, QString* error, int* pages = nullptr);
+    // The same with the failure as a value: a refused query apart from a file that fails. The
+    // number of pages written.
+    static ReportResult<int> streamPdf(Report& report, const QString& path);
     // Prints every page (or the printer's chosen range) on a configured printer.
     static bool print(const ReportDocument& doc, QPrinter& printer, QString* error);
 };

@@ -1,7 +1,7 @@
 #include "reports/ReportScreen.h"
 
 #include "printing/ReportPreview.h"
-#include "reports/ReportRunner.h"
+#include "reports/ReportRegistry.h"
 #include "ui/BusyCursor.h"
 #include "ui/Prompt.h"
 #include "widgets/Controls.h"
@@ -105,14 +105,12 @@ void ReportScreen::preview() {
         ui::prompt().ok(*bad);
         return;
     }
-    std::optional<printing::ReportDocument> doc;
-    QString error;
-    {
+    printing::ReportResult<printing::ReportDocument> doc = [&p] {
         ui::BusyCursor busy;
-        doc = ReportRunner::build(p, &error);
-    }
+        return ReportRegistry::build(p);
+    }();
     if (!doc) {
-        ui::prompt().ok(error);
+        ui::prompt().ok(doc.message());
         return;
     }
     if (previewHook()) {

@@ -2,8 +2,6 @@
 
 #include "data/Database.h"
 #include "data/ProgramValues.h"
-#include "reports/ReportParameters.h"
-#include "ui/Messages.h"
 
 namespace reports {
 
@@ -14,41 +12,44 @@ ReportWork::~ReportWork() {
         m_db->rollback();
 }
 
-bool ReportWork::read(const QStringList& preparation, const QString& query, printing::DataSet* rows,
-                      QString* error) {
-    auto fail = [&](const QString& reason) {
+printing::ReportResult<printing::DataSet> ReportWork::read(const QStringList& preparation, const QString& query) {
+    using Reason = printing::ReportFailure::Reason;
+    auto fail = [&](Reason reason, const QString& engine = {}) {
         if (m_open) {
             m_db->rollback();
             m_open = false;
         }
-        if (error)
-            *error = reason;
-        return false;
+        return printing::ReportFailure{reason, {}, {}, engine};
     };
     if (!m_db)
-        return fail(ReportParameters::text("The data file is not open.", "資料檔未開啟"));
+        return fail(Reason::NotOpen);
     // A transaction the caller left open would be ended by our rollback: refuse instead.
     if (m_db->inTransaction())
-        return fail(ReportParameters::text("The report cannot be prepared while a save is in progress.",
-                                           "儲存進行中,無法準備報表"));
+        return fail(Reason::SaveInProgress);
     if (!m_db->begin())
-        return fail(m_db->lastErrorWasBusy()
-                        ? ui::messages().MsgDataFileBusy
-                        : ReportParameters::text("The report cannot be prepared: ", "無法準備報表:") +
-                              m_db->lastError());
+        return m_db->lastErrorWasBusy() ? fail(Reason::Busy) : fail(Reason::ReportRefused, m_db->lastError());
     m_open = true;
     for (const QString& sql : preparation)
         if (m_db->execute(sql) < 0)
-            return fail(m_db->lastErrorWasBusy()
-                            ? ui::messages().MsgDataFileBusy
-                            : ReportParameters::text("The report cannot be prepared: ", "無法準備報表:") +
-                                  m_db->lastError());
+            return m_db->lastErrorWasBusy() ? fail(Reason::Busy)
+                                            : fail(Reason::ReportRefused, m_db->lastError());
+    printing::DataSet rows;
     QString failure;
-    if (!printing::DataSet::fromQuery(query, rows, &failure, m_db))
-        return fail(ReportParameters::text("The report cannot be prepared: ", "無法準備報表:") + failure);
+    if (!printing::DataSet::fromQuery(query, &rows, &failure, m_db))
+        return fail(Reason::ReportRefused, failure);
     m_db->rollback();
     m_open = false;
-    return true;
+    return rows;
+}
+
+printing::ReportResult<std::unique_ptr<printing::Report>>
+ReportWork::withRows(std::unique_ptr<printing::Report> report, const QStringList& preparation,
+                     const QString& query) {
+    printing::ReportResult<printing::DataSet> rows = ReportWork().read(preparation, query);
+    if (!rows)
+        return rows.failure();
+    report->setData(std::move(*rows));
+    return report;
 }
 
 } // namespace reports

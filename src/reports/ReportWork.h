@@ -1,6 +1,8 @@
 #pragma once
 
 #include "printing/DataSet.h"
+#include "printing/Report.h"
+#include "printing/ReportFailure.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,8 +24,12 @@ public:
     ReportWork& operator=(const ReportWork&) = delete;
 
     // Runs the preparing statements in order, then reads the report's rows, then rolls back.
-    // False with a message for the user when any step fails (nothing is kept either way).
-    bool read(const QStringList& preparation, const QString& query, printing::DataSet* rows, QString* error);
+    // The rows, or why a step failed (nothing is kept either way).
+    printing::ReportResult<printing::DataSet> read(const QStringList& preparation, const QString& query);
+
+    // The report with the rows read that way as its data.
+    static printing::ReportResult<std::unique_ptr<printing::Report>>
+    withRows(std::unique_ptr<printing::Report> report, const QStringList& preparation, const QString& query);
 
 private:
     data::Database* m_db;

@@ -2,8 +2,7 @@
 
 #include "data/ProgramValues.h"
 #include "forms/GridBinding.h"
-#include "reports/ReportCatalogue.h"
-#include "reports/ReportRunner.h"
+#include "reports/ReportRegistry.h"
 #include "ui/Prompt.h"
 #include "widgets/Controls.h"
 #include "widgets/TextInput.h"
@@ -126,8 +125,8 @@ frmRpt01::frmRpt01(const QString& reportId, QWidget* parent) : ReportScreen(repo
     panelArea()->addStretch();
 
     const bool chinese = data::program().isChinese();
-    setWindowTitle(ReportCatalogue::screenCaption(id, chinese));
-    if (const ReportEntry* entry = ReportCatalogue::find(id))
+    setWindowTitle(ReportRegistry::screenCaption(id, chinese));
+    if (const ReportEntry* entry = ReportRegistry::find(id))
         if (QWidget* panel = findChild<QWidget*>(QString::fromLatin1(entry->panel)))
             panel->show();
 
@@ -226,9 +225,8 @@ int frmRpt01::savePartyPdfs() {
     progress.setObjectName(QStringLiteral("dlgStatementProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
-    QString error;
     bool cancelled = false;
-    const int written = ReportRunner::writeStatements(
+    const printing::ReportResult<int> written = ReportRegistry::writeStatements(
         p, folder,
         [&](int done, int total) {
             progress.setMaximum(std::max(total, 1));
@@ -236,23 +234,22 @@ int frmRpt01::savePartyPdfs() {
             if (progress.wasCanceled())
                 cancelled = true;
             return !cancelled;
-        },
-        &error);
+        });
     progress.reset();
-    if (written < 0) {
-        ui::prompt().ok(error);
+    if (!written) {
+        ui::prompt().ok(written.message());
         return 0;
     }
     if (cancelled)
         ui::prompt().ok(ReportParameters::text("Cancelled: %1 statement(s) written to %2.",
                                                "已取消:已寫入 %1 份月結單至 %2")
-                            .arg(written)
+                            .arg(*written)
                             .arg(folder));
     else
         ui::prompt().ok(ReportParameters::text("%1 statement(s) written to %2.", "已寫入 %1 份月結單至 %2")
-                            .arg(written)
+                            .arg(*written)
                             .arg(folder));
-    return written;
+    return *written;
 }
 
 } // namespace reports

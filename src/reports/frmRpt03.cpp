@@ -1,7 +1,7 @@
 #include "reports/frmRpt03.h"
 
 #include "data/ProgramValues.h"
-#include "reports/ReportCatalogue.h"
+#include "reports/ReportRegistry.h"
 #include "widgets/Controls.h"
 #include "widgets/TextInput.h"
 
@@ -89,8 +89,8 @@ frmRpt03::frmRpt03(const QString& reportId, QWidget* parent) : ReportScreen(repo
     panelArea()->addStretch();
 
     const QString id = this->reportId();
-    setWindowTitle(ReportCatalogue::screenCaption(id, chinese));
-    if (const ReportEntry* entry = ReportCatalogue::find(id))
+    setWindowTitle(ReportRegistry::screenCaption(id, chinese));
+    if (const ReportEntry* entry = ReportRegistry::find(id))
         if (QWidget* panel = findChild<QWidget*>(QString::fromLatin1(entry->panel)))
             panel->show();
     m_lists = ReportParameters::forReport(id);

@@ -1,9 +1,8 @@
 #include "reports/frmRptMenu.h"
 
 #include "data/ProgramValues.h"
-#include "reports/ReportCatalogue.h"
-#include "reports/frmRpt01.h"
-#include "reports/frmRpt03.h"
+#include "reports/ReportRegistry.h"
+#include "reports/ReportScreen.h"
 #include "widgets/Controls.h"
 
 #include <QGroupBox>
@@ -45,7 +44,7 @@ frmRptMenu::frmRptMenu(const QString& reportGroup, QWidget* parent)
         auto* frame = new QGroupBox(QString::fromUtf8(chinese ? f.chinese : f.english), this);
         frame->setObjectName(QString::fromLatin1(f.name));
         auto* column = new QVBoxLayout(frame);
-        const QList<ReportEntry> entries = ReportCatalogue::group(QString::fromLatin1(f.group));
+        const QList<ReportEntry> entries = ReportRegistry::group(QString::fromLatin1(f.group));
         for (int i = 0; i < entries.size(); ++i) {
             const ReportEntry& e = entries[i];
             auto* button = new QPushButton(QString::fromUtf8(chinese ? e.chinese : e.english), frame);
@@ -85,17 +84,8 @@ QList<QMenu*> frmRptMenu::ownMenus() const {
     return {m_mainMenu};
 }
 
-ReportScreen* frmRptMenu::screenFor(const QString& reportId) {
-    const ReportEntry* entry = ReportCatalogue::find(reportId);
-    if (!entry)
-        return nullptr;
-    if (entry->screen == 3)
-        return new frmRpt03(QString::fromLatin1(entry->id));
-    return new frmRpt01(QString::fromLatin1(entry->id));
-}
-
 void frmRptMenu::chooseReport(const QString& reportId) {
-    ReportScreen* screen = screenFor(reportId);
+    ReportScreen* screen = ReportRegistry::openScreen(reportId);
     if (!screen)
         return;
     m_screen = screen;

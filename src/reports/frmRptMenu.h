@@ -23,8 +23,6 @@ public:
     void chooseReport(const QString& reportId);
     // cmd_back and mnu_main(0).
     void backToMainMenu();
-    // The screen a report id opens (frmRpt01 or frmRpt03), not yet placed.
-    static ReportScreen* screenFor(const QString& reportId);
     // The screen opened last, while it is open.
     ReportScreen* openScreen() const { return m_screen; }
 

@@ -7,7 +7,7 @@
 #include "data/Sql.h"
 #include "printing/FormatContext.h"
 #include "printing/OutputFormat.h"
-#include "reports/ReportParts.h"
+#include "printing/ReportParts.h"
 #include "reports/rptList1S1.h"
 #include "reports/rptList1S2.h"
 
@@ -16,6 +16,8 @@ using printing::ReportItem;
 using printing::ReportSection;
 
 namespace reports {
+
+using printing::ReportParts;
 
 namespace {
 
@@ -73,9 +75,9 @@ data::Money sumOf(const printing::DataSet& rows, const QString& column) {
 
 rptList1::Kind rptList1::kindOf(const QString& reportId) {
     if (reportId == QLatin1String("VENDOR_MONTHLY_STATEMENT"))
-        return {QStringLiteral("VE"), QStringLiteral("PT"), QStringLiteral("PR"), QStringLiteral("Vendor"),
+        return {QStringLiteral("VE"), documents::DocType::PT, documents::DocType::PR, QStringLiteral("Vendor"),
                 QStringLiteral("Vendor Monthly Statement")};
-    return {QStringLiteral("CU"), QStringLiteral("ST"), QStringLiteral("SR"), QStringLiteral("Customer"),
+    return {QStringLiteral("CU"), documents::DocType::ST, documents::DocType::SR, QStringLiteral("Customer"),
             QStringLiteral("Customer Monthly Statement")};
 }
 
@@ -86,7 +88,7 @@ QString rptList1::query(const QString& reportId, const QString& party) {
                        "a.COM_ADDR1 , a.COM_ADDR2, a.COM_ADDR3 from COMPANY a, TRANS_MASTER b, "
                        "TRANS_PAYMENT_ITEM_QRY c where a.COM_CODE = b.COM_CODE and b.TMA_CODE = c.TMA_CODE "
                        "and %4 and a.COM_TYPE = %1 and (b.TMA_TYPE = %2 or b.TMA_TYPE = %3)")
-            .arg(data::SqlText(k.partyType), data::SqlText(k.type1), data::SqlText(k.type2),
+            .arg(data::SqlText(k.partyType), data::SqlText(documents::code(k.type1)), data::SqlText(documents::code(k.type2)),
                  data::OpenPortion(QStringLiteral("c")));
     if (!party.isEmpty())
         sql += QStringLiteral(" and a.COM_CODE = %1").arg(data::SqlText(party));
@@ -99,8 +101,6 @@ std::unique_ptr<printing::Report> statement(const ReportParameters& p, const QSt
                                             std::shared_ptr<SubReportRows> rows) {
     using Kind = rptList1::Kind;
     const Kind kind = rptList1::kindOf(p.reportId);
-    const QDate first = ReportParameters::monthStart(p.cmbMonthL1, p.txtYearL1);
-    const QDate last = first.addMonths(1).addDays(-1);
 
     auto report = ReportParts::newReport();
     report->title = kind.title;
@@ -150,12 +150,7 @@ std::unique_ptr<printing::Report> statement(const ReportParameters& p, const QSt
     h.add(ReportParts::rule("Line4", titleRight + 4, 104, W, 104, 0.5));
 
     // The balance brought forward, below the title; it prints nothing without earlier lines.
-    // The sub-reports' rows of every party are read at report start, two statements in all, and
-    // each party's statement gets its own.
-    report->onReportStart = [rows, kind, first, last, party](printing::Report&) {
-        rows->previous = byParty(rptList1S1::query(party, first, kind.type1, kind.type2), &rows->error);
-        rows->lines = byParty(rptList1S2::query(party, first, last, kind.type1, kind.type2), &rows->error);
-    };
+    // Each party's statement gets its own of the sub-reports' rows, read beforehand.
     auto previous = rptList1S1::definition();
     h.add(ReportItem::subReportAt(QStringLiteral("srptList1S1"), {x, 128, w, 18}, previous,
                                   [rows](printing::Report& sub, const printing::RowView& row) {
@@ -202,36 +197,20 @@ std::unique_ptr<printing::Report> statement(const ReportParameters& p, const QSt
 
 } // namespace
 
-std::unique_ptr<printing::Report> rptList1::definition(const ReportParameters& p, const QString& party) {
-    return statement(p, party, std::make_shared<SubReportRows>());
-}
-
-std::optional<printing::ReportDocument> rptList1::build(const ReportParameters& p, QString* error,
-                                                        const QString& party) {
-    if (auto bad = p.validate()) {
-        if (error)
-            *error = *bad;
-        return std::nullopt;
-    }
+Prepared rptList1::prepare(const ReportParameters& p, const QString& party) {
+    // The sub-reports' rows of every party: two statements in all, whatever the party count.
+    const Kind kind = kindOf(p.reportId);
+    const QDate first = ReportParameters::monthStart(p.cmbMonthL1, p.txtYearL1);
+    const QDate last = first.addMonths(1).addDays(-1);
     auto rows = std::make_shared<SubReportRows>();
-    auto report = statement(p, party, rows);
-    std::optional<printing::ReportDocument> doc = ReportParts::run(*report, error);
-    // The sub-reports' rows are read at report start; a refusal there fails the report too.
-    if (doc && !rows->error.isEmpty()) {
-        if (error)
-            *error = ReportParameters::text("The report cannot be prepared: ", "無法準備報表:") + rows->error;
-        return std::nullopt;
-    }
-    return doc;
+    rows->previous = byParty(rptList1S1::query(party, first, kind.type1, kind.type2), &rows->error);
+    rows->lines = byParty(rptList1S2::query(party, first, last, kind.type1, kind.type2), &rows->error);
+    if (!rows->error.isEmpty())
+        return printing::ReportFailure{printing::ReportFailure::Reason::ReportRefused, p.reportId, {}, rows->error};
+    return statement(p, party, rows);
 }
 
-QList<rptList1::Party> rptList1::partiesWithBalance(const ReportParameters& p, QString* error) {
-    QList<Party> out;
-    if (auto bad = p.validate()) {
-        if (error)
-            *error = *bad;
-        return out;
-    }
+printing::ReportResult<QList<rptList1::Party>> rptList1::partiesWithBalance(const ReportParameters& p) {
     const Kind k = kindOf(p.reportId);
     const QDate last = ReportParameters::monthStart(p.cmbMonthL1, p.txtYearL1).addMonths(1).addDays(-1);
     // Brought forward and the month's lines together: every line dated up to the month's end.
@@ -241,14 +220,12 @@ QList<rptList1::Party> rptList1::partiesWithBalance(const ReportParameters& p, Q
             "where a.COM_CODE = b.COM_CODE and b.TMA_CODE = c.TMA_CODE and %6 and a.COM_TYPE = %1 "
             "and (b.TMA_TYPE = %2 or b.TMA_TYPE = %3) and b.TMA_DATE <= %4 "
             "group by a.COM_CODE, a.COM_DESC_E having %5 <> 0 order by a.COM_CODE")
-            .arg(data::SqlText(k.partyType), data::SqlText(k.type1), data::SqlText(k.type2),
+            .arg(data::SqlText(k.partyType), data::SqlText(documents::code(k.type1)), data::SqlText(documents::code(k.type2)),
                  ReportParts::sqlDate(last), ReportParts::exactSum(QStringLiteral("c.TPA_PORTION_AMOUNT")),
                  data::OpenPortion(QStringLiteral("c"))));
-    if (!c.ok()) {
-        if (error)
-            *error = ReportParameters::text("The report cannot be prepared: ", "無法準備報表:") + c.error();
-        return out;
-    }
+    if (!c.ok())
+        return printing::ReportFailure{printing::ReportFailure::Reason::ReportRefused, p.reportId, {}, c.error()};
+    QList<Party> out;
     for (; !c.eof(); c.next())
         out << Party{c.field(0).toString(), c.field(1).toString()};
     return out;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "documents/DocType.h"
 #include "printing/Report.h"
 #include "reports/ReportParameters.h"
+#include "reports/ReportRegistry.h"
 
 #include <QDate>
 #include <memory>
@@ -16,22 +18,21 @@ public:
     // The statement types of a report id: party type, the two document types, the party caption
     // and the window title.
     struct Kind {
-        QString partyType, type1, type2, partyCaption, title;
+        QString partyType;
+        documents::DocType type1, type2;
+        QString partyCaption, title;
     };
     static Kind kindOf(const QString& reportId);
 
-    // The laid-out statements of every party (or of one party), or a message for the user.
-    static std::optional<printing::ReportDocument> build(const ReportParameters& parameters, QString* error,
-                                                         const QString& party = {});
-    static std::unique_ptr<printing::Report> definition(const ReportParameters& parameters,
-                                                        const QString& party = {});
+    // The statements of every party (or of one party) ready to lay out, from valid parameters.
+    static Prepared prepare(const ReportParameters& parameters, const QString& party = {});
     static QString query(const QString& reportId, const QString& party = {});
 
     // The parties whose total amount due at the end of the month is not zero, with their names.
     struct Party {
         QString code, name;
     };
-    static QList<Party> partiesWithBalance(const ReportParameters& parameters, QString* error);
+    static printing::ReportResult<QList<Party>> partiesWithBalance(const ReportParameters& parameters);
 };
 
 } // namespace reports

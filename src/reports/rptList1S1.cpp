@@ -1,11 +1,13 @@
 #include "reports/rptList1S1.h"
 
 #include "data/Convert.h"
-#include "reports/ReportParts.h"
+#include "printing/ReportParts.h"
 
 using printing::ReportFont;
 
 namespace reports {
+
+using printing::ReportParts;
 
 std::shared_ptr<printing::Report> rptList1S1::definition() {
     auto report = std::make_shared<printing::Report>();
@@ -19,8 +21,8 @@ std::shared_ptr<printing::Report> rptList1S1::definition() {
     return report;
 }
 
-QString rptList1S1::query(const QString& party, const QDate& firstDay, const QString& type1,
-                          const QString& type2) {
+QString rptList1S1::query(const QString& party, const QDate& firstDay, documents::DocType type1,
+                          documents::DocType type2) {
     const QString partyCondition =
         party.isEmpty() ? QString() : QStringLiteral(" and a.com_code = %1").arg(data::SqlText(party));
     return QStringLiteral(
@@ -28,7 +30,7 @@ QString rptList1S1::query(const QString& party, const QDate& firstDay, const QSt
                "where a.tma_code = b.tma_code%2 and a.tma_date < %3 "
                "and (a.TMA_TYPE = %4 or a.TMA_TYPE = %5) group by a.com_code")
         .arg(ReportParts::exactSum(QStringLiteral("b.tpa_portion_amount")), partyCondition,
-             ReportParts::sqlDate(firstDay), data::SqlText(type1), data::SqlText(type2));
+             ReportParts::sqlDate(firstDay), data::SqlText(documents::code(type1)), data::SqlText(documents::code(type2)));
 }
 
 } // namespace reports

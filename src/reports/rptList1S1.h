@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DocType.h"
 #include "printing/Report.h"
 
 #include <QDate>
@@ -13,8 +14,8 @@ class rptList1S1 {
 public:
     // The balances of one party, or of every party when party is empty, by COM_CODE.
     static std::shared_ptr<printing::Report> definition();
-    static QString query(const QString& party, const QDate& firstDay, const QString& type1,
-                         const QString& type2);
+    static QString query(const QString& party, const QDate& firstDay, documents::DocType type1,
+                         documents::DocType type2);
 };
 
 } // namespace reports

@@ -3,9 +3,11 @@
 #include "data/Convert.h"
 #include "data/OpenPortion.h"
 #include "printing/FormatContext.h"
-#include "reports/ReportParts.h"
+#include "printing/ReportParts.h"
 
 namespace reports {
+
+using printing::ReportParts;
 
 std::shared_ptr<printing::Report> rptList1S2::definition() {
     auto report = std::make_shared<printing::Report>();
@@ -38,7 +40,7 @@ std::shared_ptr<printing::Report> rptList1S2::definition() {
 }
 
 QString rptList1S2::query(const QString& party, const QDate& firstDay, const QDate& lastDay,
-                          const QString& type1, const QString& type2) {
+                          documents::DocType type1, documents::DocType type2) {
     const QString partyCondition =
         party.isEmpty() ? QString() : QStringLiteral(" and a.COM_CODE = %1").arg(data::SqlText(party));
     return QStringLiteral(
@@ -51,7 +53,7 @@ QString rptList1S2::query(const QString& party, const QDate& firstDay, const QDa
                "and a.TMA_DATE between %2 and %3 and (a.TMA_TYPE = %4 or a.TMA_TYPE = %5) "
                "order by a.COM_CODE, a.TMA_DATE, b.TMA_CODE, cast(b.TPA_SEQ_NO as integer), b.TPA_SEQ_NO")
         .arg(partyCondition, ReportParts::sqlDate(firstDay), ReportParts::sqlDate(lastDay),
-             data::SqlText(type1), data::SqlText(type2), data::OpenPortion(QStringLiteral("b")));
+             data::SqlText(documents::code(type1)), data::SqlText(documents::code(type2)), data::OpenPortion(QStringLiteral("b")));
 }
 
 } // namespace reports

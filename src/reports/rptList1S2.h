@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DocType.h"
 #include "printing/Report.h"
 
 #include <QDate>
@@ -14,7 +15,7 @@ public:
     // The lines of one party, or of every party when party is empty, ordered by COM_CODE.
     static std::shared_ptr<printing::Report> definition();
     static QString query(const QString& party, const QDate& firstDay, const QDate& lastDay,
-                         const QString& type1, const QString& type2);
+                         documents::DocType type1, documents::DocType type2);
 };
 
 } // namespace reports

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DocType.h"
 #include "printing/Report.h"
 #include "reports/ReportParameters.h"
 
@@ -12,16 +13,19 @@ namespace reports {
 // with the quantity and amount of its sales (or purchase) transactions in the period.
 class rptList2 {
 public:
-    static std::optional<printing::ReportDocument> build(const ReportParameters& parameters, QString* error);
     static std::unique_ptr<printing::Report> definition(const ReportParameters& parameters);
     // The query of both summaries; byProduct orders it by product instead of by party.
     static QString query(const QString& reportId, const QDate& from, const QDate& to, bool byProduct);
-    // "ST" or "PT", and "Customer" or "Vendor", by report id.
-    static QString documentType(const QString& reportId);
+    // Sales or purchase transactions, and "Customer" or "Vendor", by report id.
+    static documents::DocType documentType(const QString& reportId);
     static QString partyCaption(const QString& reportId);
-    // The page header both summaries share: heading, the period box, four column headings.
-    static void addPageHeader(printing::Report& report, const QString& heading,
-                              const ReportParameters& parameters, const QStringList& headings);
+    // What both summaries start with: the title, the query in the order of the summary, and the
+    // page header with the heading, the period box and four column headings.
+    static std::unique_ptr<printing::Report> start(const ReportParameters& parameters, bool byProduct,
+                                                   const QStringList& headings);
+    // What both end with: the quantity and amount after the caller's detail fields, and the line
+    // for a period without sales.
+    static void finish(printing::Report& report);
 };
 
 } // namespace reports

@@ -12,7 +12,6 @@ namespace reports {
 // quantity and amount of the period's sales (or purchase) transactions.
 class rptList2b {
 public:
-    static std::optional<printing::ReportDocument> build(const ReportParameters& parameters, QString* error);
     static std::unique_ptr<printing::Report> definition(const ReportParameters& parameters);
 };
 

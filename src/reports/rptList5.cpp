@@ -1,7 +1,7 @@
 #include "reports/rptList5.h"
 
 #include "data/Convert.h"
-#include "reports/ReportParts.h"
+#include "printing/ReportParts.h"
 #include "reports/ReportWork.h"
 
 using printing::ReportFont;
@@ -9,9 +9,11 @@ using printing::ReportItem;
 
 namespace reports {
 
-QString rptList5::documentType(const QString& reportId) {
-    return reportId == QLatin1String("PURCHASE_STATISTIC_REPORT") ? QStringLiteral("PT")
-                                                                  : QStringLiteral("ST");
+using printing::ReportParts;
+
+documents::DocType rptList5::documentType(const QString& reportId) {
+    return reportId == QLatin1String("PURCHASE_STATISTIC_REPORT") ? documents::DocType::PT
+                                                                  : documents::DocType::ST;
 }
 
 QStringList rptList5::preparation(const ReportParameters& p) {
@@ -28,7 +30,7 @@ QStringList rptList5::preparation(const ReportParameters& p) {
             "insert into temp.REPORT_PERIOD_QTY select d.pro_code, cast(round(sum(d.tit_qty)) as integer) "
             "from trans_master c, trans_item d, product p where c.tma_code = d.tma_code and c.tma_type = %1 "
             "and c.tma_date between %2 and %3 and p.pro_code = d.pro_code and %4 group by d.pro_code")
-            .arg(data::SqlText(documentType(p.reportId)), ReportParts::sqlDate(from), ReportParts::sqlDate(to),
+            .arg(data::SqlText(documents::code(documentType(p.reportId))), ReportParts::sqlDate(from), ReportParts::sqlDate(to),
                  ReportParts::codeLike(QStringLiteral("p.cat_code"), p.cmbCatDescL5.code())),
     };
 }
@@ -61,7 +63,7 @@ QString rptList5::query(int count, bool top) {
 }
 
 std::unique_ptr<printing::Report> rptList5::definition(const ReportParameters& p) {
-    const bool sales = documentType(p.reportId) == QLatin1String("ST");
+    const bool sales = documentType(p.reportId) == documents::DocType::ST;
     const QString heading =
         sales ? QStringLiteral("Sales Statistic Report") : QStringLiteral("Purchase Statistic Report");
     auto report = ReportParts::newReport(); // the window keeps the data file's name
@@ -113,18 +115,8 @@ std::unique_ptr<printing::Report> rptList5::definition(const ReportParameters& p
     return report;
 }
 
-std::optional<printing::ReportDocument> rptList5::build(const ReportParameters& p, QString* error) {
-    if (auto bad = p.validate()) {
-        if (error)
-            *error = *bad;
-        return std::nullopt;
-    }
-    printing::DataSet rows;
-    if (!ReportWork().read(preparation(p), query(p.count(), p.optL5 == 0), &rows, error))
-        return std::nullopt;
-    auto report = definition(p);
-    report->setData(std::move(rows));
-    return ReportParts::run(*report, error);
+Prepared rptList5::prepare(const ReportParameters& p) {
+    return ReportWork::withRows(definition(p), preparation(p), query(p.count(), p.optL5 == 0));
 }
 
 } // namespace reports

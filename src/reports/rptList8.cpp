@@ -1,23 +1,27 @@
 #include "reports/rptList8.h"
 
+#include "data/Convert.h"
 #include "data/OpenPortion.h"
+#include "documents/DocType.h"
 #include "printing/FormatContext.h"
-#include "reports/ReportParts.h"
+#include "printing/ReportParts.h"
 
 using printing::ReportFont;
 using printing::ReportItem;
 
 namespace reports {
 
+using printing::ReportParts;
+
 QString rptList8::query(const QDate& nextMonth) {
     return QStringLiteral(
                "select a.COM_CODE, a.COM_DESC_E, a.COM_DESC_C, %1 as Expr1003 "
                "from COMPANY a, TRANS_MASTER b, TRANS_PAYMENT_ITEM c where a.COM_CODE = b.COM_CODE "
                "and b.TMA_CODE = c.TMA_CODE and %3 "
-               "and b.TMA_TYPE = 'ST' and b.TMA_DATE < %2 "
+               "and b.TMA_TYPE = %4 and b.TMA_DATE < %2 "
                "group by a.COM_CODE, a.COM_DESC_E, a.COM_DESC_C order by a.COM_DESC_E, a.COM_CODE")
         .arg(ReportParts::exactSum(QStringLiteral("c.TPA_PORTION_AMOUNT")), ReportParts::sqlDate(nextMonth),
-             data::OpenPortion(QStringLiteral("c")));
+             data::OpenPortion(QStringLiteral("c")), data::SqlText(documents::code(documents::DocType::ST)));
 }
 
 std::unique_ptr<printing::Report> rptList8::definition(const ReportParameters& p) {
@@ -64,16 +68,6 @@ std::unique_ptr<printing::Report> rptList8::definition(const ReportParameters& p
     ReportParts::addNoRows(*report,
                            QStringLiteral("No customer has an outstanding balance up to this month."));
     return report;
-}
-
-std::optional<printing::ReportDocument> rptList8::build(const ReportParameters& p, QString* error) {
-    if (auto bad = p.validate()) {
-        if (error)
-            *error = *bad;
-        return std::nullopt;
-    }
-    auto report = definition(p);
-    return ReportParts::run(*report, error);
 }
 
 } // namespace reports

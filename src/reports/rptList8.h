@@ -12,7 +12,6 @@ namespace reports {
 // transactions dated up to the end of the chosen month.
 class rptList8 {
 public:
-    static std::optional<printing::ReportDocument> build(const ReportParameters& parameters, QString* error);
     static std::unique_ptr<printing::Report> definition(const ReportParameters& parameters);
     static QString query(const QDate& firstDayOfNextMonth);
 };

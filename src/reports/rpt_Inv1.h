@@ -2,6 +2,7 @@
 
 #include "printing/Report.h"
 #include "reports/ReportParameters.h"
+#include "reports/ReportRegistry.h"
 
 #include <memory>
 #include <optional>
@@ -12,7 +13,7 @@ namespace reports {
 // hand (in one warehouse or all) and that quantity valued at the average purchase price.
 class rpt_Inv1 {
 public:
-    static std::optional<printing::ReportDocument> build(const ReportParameters& parameters, QString* error);
+    static Prepared prepare(const ReportParameters& parameters);
     static std::unique_ptr<printing::Report> definition(const ReportParameters& parameters);
     // The statements that put the quantity on hand into PRO_TEMP_QTY and the total cost into
     // PRO_AVG_COST (empty for a product never bought), and the report's query.

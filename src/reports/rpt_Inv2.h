@@ -2,6 +2,7 @@
 
 #include "printing/Report.h"
 #include "reports/ReportParameters.h"
+#include "reports/ReportRegistry.h"
 
 #include <memory>
 #include <optional>
@@ -12,7 +13,7 @@ namespace reports {
 // warehouses is below their safety quantity.
 class rpt_Inv2 {
 public:
-    static std::optional<printing::ReportDocument> build(const ReportParameters& parameters, QString* error);
+    static Prepared prepare(const ReportParameters& parameters);
     static std::unique_ptr<printing::Report> definition(const ReportParameters& parameters);
     static QStringList preparation(const QString& categoryCode);
     static QString query(const QString& categoryCode);

@@ -1,14 +1,17 @@
 #include "reports/rpt_Inv3.h"
 
 #include "data/Money.h"
+#include "documents/DocType.h"
 #include "printing/FormatContext.h"
 #include "printing/OutputFormat.h"
-#include "reports/ReportParts.h"
+#include "printing/ReportParts.h"
 
 using printing::ReportFont;
 using printing::ReportItem;
 
 namespace reports {
+
+using printing::ReportParts;
 
 QString rpt_Inv3::query(const QDate& from, const QDate& to) {
     return QStringLiteral("select * from PRODUCT_MOVEMENT_QRY where tma_date between %1 and %2 "
@@ -17,17 +20,18 @@ QString rpt_Inv3::query(const QDate& from, const QDate& to) {
 }
 
 QPair<QString, QString> rpt_Inv3::inOut(const QString& type, const data::SqlField& quantity) {
-    const QString t = type.trimmed().toUpper();
+    const std::optional<documents::DocType> t = documents::parseDocType(type.trimmed());
     const QString format = QStringLiteral("#,##0");
     const data::Money q = quantity.isNull() ? data::Money() : data::Money::fromField(quantity);
-    if (t == QLatin1String("ST") || t == QLatin1String("PR"))
-        return {QString(), printing::formatMoney(q, format)};
-    if (t == QLatin1String("SR") || t == QLatin1String("PT"))
-        return {printing::formatMoney(q, format), QString()};
-    if (t == QLatin1String("AD"))
+    if (!t || !documents::movesStock(*t))
+        return {};
+    // An adjustment's sign says which way it went; the others go the way of their type.
+    if (*t == documents::DocType::AD)
         return q < data::Money() ? qMakePair(QString(), printing::formatMoney(-q, format))
                                  : qMakePair(printing::formatMoney(q, format), QString());
-    return {};
+    if (documents::takesOut(*t))
+        return {QString(), printing::formatMoney(q, format)};
+    return {printing::formatMoney(q, format), QString()};
 }
 
 std::unique_ptr<printing::Report> rpt_Inv3::definition(const ReportParameters& p) {
@@ -82,16 +86,6 @@ std::unique_ptr<printing::Report> rpt_Inv3::definition(const ReportParameters& p
     };
     ReportParts::addNoRows(*report, QStringLiteral("Nothing to report: no product moved in the period."));
     return report;
-}
-
-std::optional<printing::ReportDocument> rpt_Inv3::build(const ReportParameters& p, QString* error) {
-    if (auto bad = p.validate()) {
-        if (error)
-            *error = *bad;
-        return std::nullopt;
-    }
-    auto report = definition(p);
-    return ReportParts::run(*report, error);
 }
 
 } // namespace reports

@@ -12,7 +12,6 @@ namespace reports {
 // quantity under In or Out by the document's type.
 class rpt_Inv3 {
 public:
-    static std::optional<printing::ReportDocument> build(const ReportParameters& parameters, QString* error);
     static std::unique_ptr<printing::Report> definition(const ReportParameters& parameters);
     static QString query(const QDate& from, const QDate& to);
     // Where a line's quantity goes: In, Out (each empty when the quantity goes elsewhere).

@@ -646,13 +646,11 @@ void frmPayment::printRecord() {
     // The receipt shows the stored payment: only a sales payment, saved and unchanged.
     if (m_type != DocType::SP || saveMode() != forms::SaveMode::Edit || isChanged())
         return;
-    QString error;
-    std::optional<printing::ReportDocument> doc;
-    {
+    printing::ReportResult<printing::ReportDocument> doc = [this] {
         ui::BusyCursor busy;
-        doc = rptReceipt::build(code(), &error);
-    }
-    trading::DocumentPrintout::show(std::move(doc), error, this, g_receiptViewer);
+        return rptReceipt::build(code());
+    }();
+    trading::DocumentPrintout::show(std::move(doc), this, g_receiptViewer);
 }
 
 } // namespace settlement

@@ -37,7 +37,7 @@ QString rptReceipt::query(const QString& code) {
 
 std::unique_ptr<printing::Report> rptReceipt::definition(const QString& code) {
     auto report = std::make_unique<printing::Report>();
-    report->icon = DocumentPrintout::windowIcon();
+    report->icon = windowIcon();
 
     // Letterhead at the top right.
     printing::ReportSection& header = report->pageHeader;
@@ -96,10 +96,7 @@ std::unique_ptr<printing::Report> rptReceipt::definition(const QString& code) {
     totals.add(rule("Line10", 300, 3, Width, 3));
     totals.add(label("Label29", {220, 7, 199, 13}, QStringLiteral("Total Amount Paid:"), bold, Right));
     totals.add(field("Field29", {423, 7, 100, 13}, "PMA_TOTAL", "$#,##0.00", bold, Right));
-    totals.add(label("Label24", {0, 28, 90, 12}, QStringLiteral("Remarks:"), bold));
-    ReportItem memo = field("Field24", {92, 28, Width - 92, 12}, "PMA_REMARK", "");
-    memo.canGrow = true;
-    totals.add(memo);
+    addRemarks(totals, "Label24", 90, 28, "PMA_REMARK");
     totals.add(label("Label30", {0, 44, 90, 12}, QStringLiteral("Paid By Cheque:"), bold));
     totals.add(field("Field30", {92, 44, 250, 12}, "PMA_CHEQUE_NO", ""));
     totals.height = 60;
@@ -121,38 +118,25 @@ std::unique_ptr<printing::Report> rptReceipt::definition(const QString& code) {
     return report;
 }
 
-std::optional<printing::ReportDocument> rptReceipt::build(const QString& code, QString* error) {
-    auto fail = [error](const QString& message) {
-        if (error)
-            *error = message;
-        return std::nullopt;
-    };
+printing::ReportResult<printing::ReportDocument> rptReceipt::build(const QString& code) {
+    using printing::ReportFailure;
+    using Reason = ReportFailure::Reason;
     data::Cursor c = data::RunQuery(
         QStringLiteral("select p.COM_CODE, (select count(*) from COMPANY d where d.COM_CODE = p.COM_CODE) "
                        "from PAYMENT_MASTER p where p.PMA_CODE = %1")
             .arg(data::SqlText(code)));
     if (!c.ok())
-        return fail(DocumentPrintout::text("The receipt cannot be printed: ", "無法列印收據:") + c.error());
+        return ReportFailure{Reason::ReceiptRefused, code, {}, c.error()};
     if (c.eof())
-        return fail(
-            DocumentPrintout::text("Payment %1 was not found. It may have been deleted by another user.",
-                                   "找不到帳目 %1,可能已被其他使用者刪除。")
-                .arg(code));
+        return ReportFailure{Reason::PaymentMissing, code, {}, {}};
     if (c.field(0).isNull() || c.field(1).toInteger() == 0)
-        return fail(DocumentPrintout::text("Payment %1 has no customer and cannot be printed.",
-                                           "帳目 %1 沒有客戶,無法列印。")
-                        .arg(code));
+        return ReportFailure{Reason::PaymentNoParty, code, {}, {}};
     c.close();
 
     auto report = definition(code);
-    printing::ReportDocument doc;
-    QString failure;
-    if (!report->run(&doc, &failure))
-        return fail(DocumentPrintout::text("The receipt cannot be printed: ", "無法列印收據:") + failure);
-    if (report->data().isEmpty())
-        return fail(DocumentPrintout::text("Payment %1 settles no schedule lines; there is nothing to print.",
-                                           "帳目 %1 沒有已結算的項目,沒有可列印的內容。")
-                        .arg(code));
+    printing::ReportResult<printing::ReportDocument> doc = ReportParts::layOut(*report, Reason::ReceiptRefused);
+    if (doc && report->data().isEmpty())
+        return ReportFailure{Reason::NothingSettled, code, {}, {}};
     return doc;
 }
 

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <memory>
-#include <optional>
 
 namespace settlement {
 
@@ -14,9 +13,9 @@ namespace settlement {
 // paid, the remarks and the cheque number.
 class rptReceipt : private trading::DocumentPrintout {
 public:
-    // The laid-out receipt of the stored payment code; std::nullopt with a message for the user
-    // when the payment is missing, has no customer or settles no schedule line.
-    static std::optional<printing::ReportDocument> build(const QString& code, QString* error);
+    // The laid-out receipt of the stored payment code; a failure when the payment is missing, has
+    // no customer or settles no schedule line.
+    static printing::ReportResult<printing::ReportDocument> build(const QString& code);
 
     static std::unique_ptr<printing::Report> definition(const QString& code);
     static QString query(const QString& code);

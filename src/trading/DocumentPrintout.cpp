@@ -4,7 +4,6 @@
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
 #include "printing/ReportPreview.h"
-#include "ui/Placement.h"
 #include "ui/Prompt.h"
 
 #include <QWidget>
@@ -14,25 +13,6 @@ using printing::ReportItem;
 using printing::ReportSection;
 
 namespace trading {
-
-ReportItem DocumentPrintout::label(const char* name, const QRectF& rect, const QString& text,
-                                   const ReportFont& font, Qt::Alignment alignment) {
-    return ReportItem::label(QString::fromLatin1(name), rect, text, font, alignment);
-}
-
-ReportItem DocumentPrintout::field(const char* name, const QRectF& rect, const char* column,
-                                   const char* format, const ReportFont& font, Qt::Alignment alignment) {
-    return ReportItem::field(QString::fromLatin1(name), rect, QString::fromLatin1(column),
-                             QString::fromLatin1(format), font, alignment);
-}
-
-ReportItem DocumentPrintout::rule(const char* name, qreal x1, qreal y1, qreal x2, qreal y2, qreal width) {
-    return ReportItem::line(QString::fromLatin1(name), QLineF(x1, y1, x2, y2), width);
-}
-
-QString DocumentPrintout::text(const char* english, const char* chinese) {
-    return data::program().isChinese() ? QString::fromUtf8(chinese) : QString::fromUtf8(english);
-}
 
 void DocumentPrintout::addLetterhead(ReportSection& s) {
     s.add(label("lblCorpName", {0, 0, 320, 22}, QString(), ReportFont::sized(15, true)));
@@ -148,6 +128,31 @@ std::unique_ptr<printing::Report> DocumentPrintout::layout(const QString& titleL
     return report;
 }
 
+void DocumentPrintout::addRemarks(ReportSection& s, const char* labelName, qreal labelWidth, qreal y,
+                                  const char* column) {
+    s.add(label(labelName, {0, y, labelWidth, 12}, QStringLiteral("Remarks:"), ReportFont::sized(9, true)));
+    const qreal x = labelWidth + 2;
+    ReportItem remark = field("Field24", {x, y, Width - x, 12}, column, "");
+    remark.canGrow = true;
+    s.add(remark);
+}
+
+QString DocumentPrintout::documentQuery(const QString& code, const char* currencyColumn,
+                                        const QString& moreColumns, const QString& moreTables,
+                                        const QString& moreConditions) {
+    // Lines print in the order they were entered; sequence numbers are "001", "002" ... and
+    // may pass 999, so they are compared as numbers.
+    return QStringLiteral("select distinct a.TMA_CODE, a.TMA_DATE, a.TMA_USER, a.TMA_REF_NO, a.TMA_ATTENTION_TO, "
+                          "a.%1, a.TMA_PAY_TERM, a.TMA_GROSS_TOTAL, a.TMA_PERCENT_OFF, a.TMA_NET_TOTAL, "
+                          "a.TMA_REMARK, b.TIT_SEQ_NO, c.PRO_CODE, c.PRO_DESC, b.TIT_QTY, b.TIT_UNIT_PRICE, "
+                          "b.TIT_DISCOUNT_PERCENT, b.TIT_SUB_TOTAL, d.COM_DESC_E, d.COM_DESC_C, d.COM_TEL, "
+                          "d.COM_FAX, d.COM_ADDR1, d.COM_ADDR2, d.COM_ADDR3%2 "
+                          "from TRANS_MASTER a, TRANS_ITEM b, PRODUCT c, COMPANY d%3 "
+                          "where a.TMA_CODE = b.TMA_CODE and b.PRO_CODE = c.PRO_CODE and a.COM_CODE = d.COM_CODE%4 "
+                          "and a.TMA_CODE = %5 order by cast(b.TIT_SEQ_NO as integer), b.TIT_SEQ_NO")
+        .arg(QLatin1String(currencyColumn), moreColumns, moreTables, moreConditions, data::SqlText(code));
+}
+
 void DocumentPrintout::setCompanyProfile(printing::Report& report) {
     const data::ProgramValues& p = data::program();
     report.setText(QStringLiteral("lblCorpName"), p.CorpName);
@@ -158,60 +163,40 @@ void DocumentPrintout::setCompanyProfile(printing::Report& report) {
     report.setText(QStringLiteral("lblCorpFax"), p.CorpFax);
 }
 
-QIcon DocumentPrintout::windowIcon() {
-    if (QWidget* main = ui::MainWindow())
-        return main->windowIcon();
-    return QIcon(QStringLiteral(":/resources/quel.png"));
-}
-
-std::optional<QString> DocumentPrintout::checkDocument(const QString& code, const QStringList& allowedTypes,
-                                                       QString* type) {
+printing::ReportResult<documents::DocType>
+DocumentPrintout::checkDocument(const QString& code, const QList<documents::DocType>& allowed) {
+    using printing::ReportFailure;
+    using Reason = ReportFailure::Reason;
     data::Cursor c = data::RunQuery(
         QStringLiteral(
             "select m.TMA_TYPE, m.COM_CODE, (select count(*) from COMPANY d where d.COM_CODE = m.COM_CODE) "
             "from TRANS_MASTER m where m.TMA_CODE = %1")
             .arg(data::SqlText(code)));
     if (!c.ok())
-        return text("The document cannot be printed: ", "無法列印單據:") + c.error();
+        return ReportFailure{Reason::DocumentRefused, code, {}, c.error()};
     if (c.eof())
-        return text("Document %1 was not found. It may have been deleted by another user.",
-                    "找不到單據 %1,可能已被其他使用者刪除。")
-            .arg(code);
-    const QString stored = c.field(0).toString().trimmed().toUpper();
-    if (type)
-        *type = stored;
-    if (!allowedTypes.contains(stored))
-        return text("Document %1 cannot be printed here.", "單據 %1 不能在此列印。").arg(code);
+        return ReportFailure{Reason::DocumentMissing, code, {}, {}};
+    const std::optional<documents::DocType> type = documents::parseDocType(c.field(0).toString().trimmed());
+    if (!type || !allowed.contains(*type))
+        return ReportFailure{Reason::WrongDocument, code, {}, {}};
     if (c.field(1).isNull() || c.field(2).toInteger() == 0)
-        return text("Document %1 has no customer or vendor and cannot be printed. Choose the party and save "
-                    "it first.",
-                    "單據 %1 沒有客戶或商戶,無法列印。請先選擇並儲存。")
-            .arg(code);
-    return std::nullopt;
+        return ReportFailure{Reason::NoParty, code, {}, {}};
+    return *type;
 }
 
-std::optional<printing::ReportDocument> DocumentPrintout::run(printing::Report& report, const QString& code,
-                                                              QString* error) {
-    printing::ReportDocument doc;
-    QString failure;
-    if (!report.run(&doc, &failure)) {
-        if (error)
-            *error = text("The document cannot be printed: ", "無法列印單據:") + failure;
-        return std::nullopt;
-    }
-    if (report.data().isEmpty()) {
-        if (error)
-            *error =
-                text("Document %1 has no item lines to print.", "單據 %1 沒有可列印的貨品項目。").arg(code);
-        return std::nullopt;
-    }
+printing::ReportResult<printing::ReportDocument> DocumentPrintout::layOut(printing::Report& report,
+                                                                          const QString& code) {
+    printing::ReportResult<printing::ReportDocument> doc =
+        ReportParts::layOut(report, printing::ReportFailure::Reason::DocumentRefused);
+    if (doc && report.data().isEmpty())
+        return printing::ReportFailure{printing::ReportFailure::Reason::NoLines, code, {}, {}};
     return doc;
 }
 
-void DocumentPrintout::show(std::optional<printing::ReportDocument> doc, const QString& error,
-                            QWidget* parent, const Viewer& viewer) {
+void DocumentPrintout::show(printing::ReportResult<printing::ReportDocument> doc, QWidget* parent,
+                            const Viewer& viewer) {
     if (!doc) {
-        ui::prompt().ok(error);
+        ui::prompt().ok(doc.message());
         return;
     }
     if (viewer) {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "documents/DocType.h"
 #include "printing/FormatContext.h"
 #include "printing/Report.h"
+#include "printing/ReportParts.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QWidget;
 
@@ -16,22 +17,8 @@ namespace trading {
 // document boxes of the page header, the column headings and the item lines, the signature block,
 // and the checks that tell the user why a document cannot be printed. The printouts are built on
 // it (privately: they use its pieces, they are not one).
-class DocumentPrintout {
+class DocumentPrintout : public printing::ReportParts {
 public:
-    // The width between the margins of A4, in points.
-    static constexpr qreal Width = 523;
-    static constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignTop;
-
-    // The report items by name, column and format as written in the definitions.
-    static printing::ReportItem label(const char* name, const QRectF& rect, const QString& text,
-                                      const printing::ReportFont& font = {},
-                                      Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
-    static printing::ReportItem field(const char* name, const QRectF& rect, const char* column,
-                                      const char* format = "", const printing::ReportFont& font = {},
-                                      Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
-    static printing::ReportItem rule(const char* name, qreal x1, qreal y1, qreal x2, qreal y2,
-                                     qreal width = 0.75);
-
     // A report on A4 with the page header, headings (repeated on every page) and detail lines;
     // the caller adds the group footer and page footer. title and code labels are named by the
     // caller (lbl2Quotation/lblTmaNo or lbl2Invoice/lbl2InvoiceNo); the person label is Label3.
@@ -52,27 +39,29 @@ public:
     static void addSignature(printing::ReportSection& footer, const QString& behalfLabel,
                              const QString& corpNameLabel);
 
+    // The statement that reads a stored document with its lines in their order, its products and
+    // its party; a printout names the currency column it shows and what it reads besides.
+    static QString documentQuery(const QString& code, const char* currencyColumn, const QString& moreColumns = {},
+                                 const QString& moreTables = {}, const QString& moreConditions = {});
+
+    // "Remarks:" at the left of y and the remark (Field24, from column) beside it, as long as it runs.
+    static void addRemarks(printing::ReportSection& section, const char* labelName, qreal labelWidth, qreal y,
+                           const char* column);
+
     // Sets the company profile labels that the report has (lblCorpName, lblCorpAddr1 ...).
     static void setCompanyProfile(printing::Report& report);
-    // The main window's icon, or the program's own when there is none (tests, tools).
-    static QIcon windowIcon();
 
-    // Why a stored document cannot be printed: it does not exist, it has no party, or it is of
-    // another kind than allowed; std::nullopt when it can. type receives the stored type.
-    static std::optional<QString> checkDocument(const QString& code, const QStringList& allowedTypes,
-                                                QString* type);
-    // Runs the report; a query that finds no line gives the message for a document without lines.
-    static std::optional<printing::ReportDocument> run(printing::Report& report, const QString& code,
-                                                       QString* error);
+    // The stored type of a document that can be printed; why it cannot otherwise: it does not
+    // exist, it has no party, or it is of another type than allowed.
+    static printing::ReportResult<documents::DocType> checkDocument(const QString& code,
+                                                                    const QList<documents::DocType>& allowed);
+    // Lays the report out; a query that finds no line fails as a document without lines.
+    static printing::ReportResult<printing::ReportDocument> layOut(printing::Report& report, const QString& code);
 
     // Shows a laid-out printout in the preview over parent, or hands it to viewer where a test
     // set one; without a printout, tells the user why.
     using Viewer = std::function<void(printing::ReportDocument&)>;
-    static void show(std::optional<printing::ReportDocument> doc, const QString& error, QWidget* parent,
-                     const Viewer& viewer);
-
-    // Shared texts in the running language.
-    static QString text(const char* english, const char* chinese);
+    static void show(printing::ReportResult<printing::ReportDocument> doc, QWidget* parent, const Viewer& viewer);
 };
 
 } // namespace trading

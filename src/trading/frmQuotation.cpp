@@ -727,8 +727,8 @@ bool frmQuotation::checkDelete() {
 
 // ---- Print ----
 
-void frmQuotation::showPrintout(std::optional<printing::ReportDocument> doc, const QString& error) {
-    DocumentPrintout::show(std::move(doc), error, this,
+void frmQuotation::showPrintout(printing::ReportResult<printing::ReportDocument> doc) {
+    DocumentPrintout::show(std::move(doc), this,
                            g_previewHook ? DocumentPrintout::Viewer(g_previewHook)
                                          : DocumentPrintout::Viewer());
 }
@@ -736,26 +736,22 @@ void frmQuotation::showPrintout(std::optional<printing::ReportDocument> doc, con
 void frmQuotation::printRecord() {
     if (textsFor(docType()).print[0] == '\0')
         return; // the other types print per schedule portion
-    QString error;
-    std::optional<printing::ReportDocument> doc;
-    {
+    printing::ReportResult<printing::ReportDocument> doc = [this] {
         ui::BusyCursor busy;
-        doc = rptQuotation::build(code(), &error);
-    }
-    showPrintout(std::move(doc), error);
+        return rptQuotation::build(code());
+    }();
+    showPrintout(std::move(doc));
 }
 
 void frmQuotation::printPortion(int row) {
     if (row < 1 || row > m_pay->maxRows())
         return;
     m_printSeqNo->setText(m_pay->portionToPrint(row));
-    QString error;
-    std::optional<printing::ReportDocument> doc;
-    {
+    printing::ReportResult<printing::ReportDocument> doc = [this] {
         ui::BusyCursor busy;
-        doc = rptInvoice::build(code(), m_printSeqNo->text(), &error);
-    }
-    showPrintout(std::move(doc), error);
+        return rptInvoice::build(code(), m_printSeqNo->text());
+    }();
+    showPrintout(std::move(doc));
 }
 
 } // namespace trading

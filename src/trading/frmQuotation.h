@@ -5,6 +5,7 @@
 #include "trading/DocumentTotals.h"
 #include "trading/DocumentTarget.h"
 #include "trading/PartyControls.h"
+#include "printing/ReportFailure.h"
 #include "trading/StockDocumentEditor.h"
 
 #include <functional>
@@ -99,7 +100,7 @@ private:
     void onItemChanged(int col, int row);
     void onPayChanged(int col, int row);
     void onChargeChanged();
-    void showPrintout(std::optional<printing::ReportDocument> doc, const QString& error);
+    void showPrintout(printing::ReportResult<printing::ReportDocument> doc);
 
     QLabel* m_title;
     QLabel* m_gross;

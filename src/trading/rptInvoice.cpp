@@ -12,30 +12,9 @@ namespace trading {
 
 namespace {
 
-const char* const Statement = "select distinct\r\n"
-                              "a.TMA_CODE, a.TMA_DATE, a.TMA_USER,\r\n"
-                              "a.TMA_REF_NO, a.TMA_ATTENTION_TO, \r\n"
-                              "a.TMA_CUR_DESC, a.TMA_PAY_TERM,\r\n"
-                              "a.TMA_GROSS_TOTAL, a.TMA_PERCENT_OFF,\r\n"
-                              "a.TMA_NET_TOTAL, a.TMA_REMARK,\r\n"
-                              "b.TIT_SEQ_NO, c.PRO_CODE, c.PRO_DESC,\r\n"
-                              "b.TIT_QTY, b.TIT_UNIT_PRICE, \r\n"
-                              "b.TIT_DISCOUNT_PERCENT, b.TIT_SUB_TOTAL,\r\n"
-                              "d.COM_DESC_E, d.COM_DESC_C, \r\n"
-                              "d.COM_TEL, d.COM_FAX,\r\n"
-                              "d.COM_ADDR1, d.COM_ADDR2, d.COM_ADDR3,\r\n"
-                              "e.TPA_REMARK, e.TPA_PORTION_PERCENT,\r\n"
-                              "e.TPA_PORTION_AMOUNT\r\n"
-                              "from TRANS_MASTER a, TRANS_ITEM b,\r\n"
-                              "PRODUCT c, COMPANY d, TRANS_PAYMENT_ITEM e\r\n"
-                              "where a.TMA_CODE = b.TMA_CODE\r\n"
-                              "and b.PRO_CODE = c.PRO_CODE\r\n"
-                              "and a.COM_CODE = d.COM_CODE\r\n"
-                              "and a.TMA_CODE = e.TMA_CODE";
-
 // The texts that differ by type.
 struct InvoiceTexts {
-    const char* type;
+    documents::DocType type;
     const char* title;
     const char* numberLabel;
     const char* party;
@@ -45,11 +24,11 @@ struct InvoiceTexts {
 };
 
 const InvoiceTexts Texts[] = {
-    {"ST", "Sales Invoice", "Invoice No.:", "Customer", "Unit Price", "Sales Total:", true},
-    {"SR", "Credit Note", "Sales Return No:", "Customer", "Unit Price", "Sales Return Total", false},
-    {"PT", "Purchase Transaction", "Purchase Trans. No:", "Vendor", "Unit Cost", "Purchase Transaction Total",
+    {documents::DocType::ST, "Sales Invoice", "Invoice No.:", "Customer", "Unit Price", "Sales Total:", true},
+    {documents::DocType::SR, "Credit Note", "Sales Return No:", "Customer", "Unit Price", "Sales Return Total", false},
+    {documents::DocType::PT, "Purchase Transaction", "Purchase Trans. No:", "Vendor", "Unit Cost", "Purchase Transaction Total",
      false},
-    {"PR", "Debit Note", "Purchase Return. No:", "Vendor", "Unit Cost", "Purchase Return Total", false},
+    {documents::DocType::PR, "Debit Note", "Purchase Return. No:", "Vendor", "Unit Cost", "Purchase Return Total", false},
 };
 
 const char* const PaymentInstructions[] = {"lbl2PayMethod", "lblPayMethod",  "lblCorp2Name",  "lblPayMethod2",
@@ -58,12 +37,13 @@ const char* const PaymentInstructions[] = {"lbl2PayMethod", "lblPayMethod",  "lb
 } // namespace
 
 QString rptInvoice::query(const QString& code, const QString& portion) {
-    return QString::fromLatin1(Statement) + QStringLiteral(" and a.TMA_CODE = ") + data::SqlText(code) +
-           QStringLiteral(" and e.TPA_SEQ_NO = ") + data::SqlText(portion) +
-           QStringLiteral(" order by cast(b.TIT_SEQ_NO as integer), b.TIT_SEQ_NO");
+    return documentQuery(code, "TMA_CUR_DESC",
+                         QStringLiteral(", e.TPA_REMARK, e.TPA_PORTION_PERCENT, e.TPA_PORTION_AMOUNT"),
+                         QStringLiteral(", TRANS_PAYMENT_ITEM e"),
+                         QStringLiteral(" and a.TMA_CODE = e.TMA_CODE and e.TPA_SEQ_NO = ") + data::SqlText(portion));
 }
 
-std::unique_ptr<printing::Report> rptInvoice::definition(const QString& type, const QString& code,
+std::unique_ptr<printing::Report> rptInvoice::definition(documents::DocType type, const QString& code,
                                                          const QString& portion) {
     auto report = DocumentPrintout::layout(QStringLiteral("lbl2Invoice"), QStringLiteral("lbl2InvoiceNo"),
                                            QStringLiteral("lbl2Customer"), QStringLiteral("lbl2UnitPrice"));
@@ -78,10 +58,7 @@ std::unique_ptr<printing::Report> rptInvoice::definition(const QString& type, co
     totals.add(label("Label31", {414, 23, 24, 13}, QStringLiteral("(%)")));
     totals.add(label("Label30", {300, 37, 134, 13}, QStringLiteral("Amount:"), bold, Right));
     totals.add(field("Field27", {438, 37, 85, 13}, "TPA_PORTION_AMOUNT", "#,##0.00", bold, Right));
-    totals.add(label("Label28", {0, 56, 60, 12}, QStringLiteral("Remarks:"), bold));
-    ReportItem remark = field("Field24", {62, 56, Width - 62, 12}, "TMA_REMARK", "");
-    remark.canGrow = true;
-    totals.add(remark);
+    addRemarks(totals, "Label28", 60, 56, "TMA_REMARK");
     totals.add(label("lbl2PayMethod", {0, 76, 96, 12}, QStringLiteral("Payment Method:"), bold));
     totals.add(label("lblPayMethod", {98, 76, Width - 98, 12}, QString()));
     totals.add(label("lblCorp2Name", {98, 89, Width - 98, 12}, QString(), bold));
@@ -105,7 +82,7 @@ std::unique_ptr<printing::Report> rptInvoice::definition(const QString& type, co
         r.title = p.DataFileName;
         const InvoiceTexts* texts = &Texts[0];
         for (const InvoiceTexts& t : Texts)
-            if (type == QLatin1String(t.type))
+            if (type == t.type)
                 texts = &t;
         r.setText(QStringLiteral("lbl2Invoice"), QString::fromLatin1(texts->title));
         r.setText(QStringLiteral("lbl2InvoiceNo"), QString::fromLatin1(texts->numberLabel));
@@ -129,14 +106,12 @@ std::unique_ptr<printing::Report> rptInvoice::definition(const QString& type, co
     return report;
 }
 
-std::optional<printing::ReportDocument> rptInvoice::build(const QString& code, const QString& portion,
-                                                          QString* error) {
-    QString type;
-    if (const auto refused = DocumentPrintout::checkDocument(code, {"ST", "SR", "PT", "PR"}, &type)) {
-        if (error)
-            *error = *refused;
-        return std::nullopt;
-    }
+printing::ReportResult<printing::ReportDocument> rptInvoice::build(const QString& code, const QString& portion) {
+    using documents::DocType;
+    const printing::ReportResult<DocType> type =
+        checkDocument(code, documents::docTypes([](DocType t) { return documents::hasSchedule(t); }));
+    if (!type)
+        return type.failure();
     // The print button works on any schedule row, also one not saved yet.
     const QString stored =
         data::RunQuery(QStringLiteral("select count(*) from TRANS_PAYMENT_ITEM where TMA_CODE = %1 "
@@ -144,17 +119,10 @@ std::optional<printing::ReportDocument> rptInvoice::build(const QString& code, c
                            .arg(data::SqlText(code), data::SqlText(portion)))
             .field(0)
             .toString();
-    if (stored == QLatin1String("0")) {
-        if (error)
-            *error = DocumentPrintout::text(
-                         "Portion %1 of document %2 is not stored. Save the document, then print "
-                         "its invoice.",
-                         "單據 %2 的付款項目 %1 尚未儲存,請先儲存單據再列印。")
-                         .arg(portion.trimmed(), code);
-        return std::nullopt;
-    }
-    auto report = definition(type, code, portion);
-    return DocumentPrintout::run(*report, code, error);
+    if (stored == QLatin1String("0"))
+        return printing::ReportFailure{printing::ReportFailure::Reason::PortionMissing, code, portion, {}};
+    auto report = definition(*type, code, portion);
+    return layOut(*report, code);
 }
 
 } // namespace trading

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <memory>
-#include <optional>
 
 namespace trading {
 
@@ -15,14 +14,13 @@ namespace trading {
 class rptInvoice : private DocumentPrintout {
 public:
     // The laid-out printout of portion (the schedule's sequence number, "1", "2" ...) of the
-    // stored document code; std::nullopt with a message for the user when the document or the
+    // stored document code; a failure when the document or the
     // portion is not stored, the document has no party or no lines, or is of another type.
-    static std::optional<printing::ReportDocument> build(const QString& code, const QString& portion,
-                                                         QString* error);
+    static printing::ReportResult<printing::ReportDocument> build(const QString& code, const QString& portion);
 
-    // The definition for a document type ("ST", "SR", "PT" or "PR"): sections, texts by type,
+    // The definition for a document type with a schedule: sections, texts by type,
     // company profile and query, set at report start.
-    static std::unique_ptr<printing::Report> definition(const QString& type, const QString& code,
+    static std::unique_ptr<printing::Report> definition(documents::DocType type, const QString& code,
                                                         const QString& portion);
     static QString query(const QString& code, const QString& portion);
 };

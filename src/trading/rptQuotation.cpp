@@ -9,36 +9,11 @@ using printing::ReportItem;
 
 namespace trading {
 
-namespace {
-
-const char* const Statement = "select distinct\r\n"
-                              "a.TMA_CODE, a.TMA_DATE, a.TMA_USER,\r\n"
-                              "a.TMA_REF_NO, a.TMA_ATTENTION_TO, \r\n"
-                              "a.TMA_CUR_CODE, a.TMA_PAY_TERM,\r\n"
-                              "a.TMA_GROSS_TOTAL, a.TMA_PERCENT_OFF,\r\n"
-                              "a.TMA_NET_TOTAL, a.TMA_REMARK,\r\n"
-                              "b.TIT_SEQ_NO, c.PRO_CODE, c.PRO_DESC,\r\n"
-                              "b.TIT_QTY, b.TIT_UNIT_PRICE, \r\n"
-                              "b.TIT_DISCOUNT_PERCENT, b.TIT_SUB_TOTAL,\r\n"
-                              "d.COM_DESC_E, d.COM_DESC_C, \r\n"
-                              "d.COM_TEL, d.COM_FAX,\r\n"
-                              "d.COM_ADDR1, d.COM_ADDR2, d.COM_ADDR3\r\n"
-                              "from TRANS_MASTER a, TRANS_ITEM b, \r\n"
-                              "PRODUCT c, COMPANY d\r\n"
-                              "where a.TMA_CODE = b.TMA_CODE\r\n"
-                              "and b.PRO_CODE = c.PRO_CODE\r\n"
-                              "and a.COM_CODE = d.COM_CODE";
-
-} // namespace
-
 QString rptQuotation::query(const QString& code) {
-    // Lines print in the order they were entered; sequence numbers are "001", "002" ... and
-    // may pass 999, so they are compared as numbers.
-    return QString::fromLatin1(Statement) + QStringLiteral(" and a.TMA_CODE = ") + data::SqlText(code) +
-           QStringLiteral(" order by cast(b.TIT_SEQ_NO as integer), b.TIT_SEQ_NO");
+    return documentQuery(code, "TMA_CUR_CODE");
 }
 
-std::unique_ptr<printing::Report> rptQuotation::definition(const QString& type, const QString& code) {
+std::unique_ptr<printing::Report> rptQuotation::definition(documents::DocType type, const QString& code) {
     auto report = DocumentPrintout::layout(QStringLiteral("lbl2Quotation"), QStringLiteral("lblTmaNo"),
                                            QStringLiteral("lbl2Company"), QStringLiteral("Label14"));
 
@@ -56,10 +31,7 @@ std::unique_ptr<printing::Report> rptQuotation::definition(const QString& type, 
     ReportItem terms = label("lblTerms", {62, 60, Width - 62, 12}, QString());
     terms.canGrow = true;
     totals.add(terms);
-    totals.add(label("Label28", {0, 78, 60, 12}, QStringLiteral("Remarks:"), bold));
-    ReportItem remark = field("Field24", {62, 78, Width - 62, 12}, "TMA_REMARK", "");
-    remark.canGrow = true;
-    totals.add(remark);
+    addRemarks(totals, "Label28", 60, 78, "TMA_REMARK");
     totals.height = 96;
 
     printing::ReportSection& footer = report->pageFooter;
@@ -73,7 +45,7 @@ std::unique_ptr<printing::Report> rptQuotation::definition(const QString& type, 
         const data::ProgramValues& p = data::program();
         r.subject = code;
         r.title = p.DataFileName;
-        if (type == QLatin1String("QT")) {
+        if (type == documents::DocType::QT) {
             r.title = QStringLiteral("Quel Wholesale 3.0 - Print Quotation");
             r.setText(QStringLiteral("lbl2Quotation"), QStringLiteral("Quotation"));
             r.setText(QStringLiteral("lbl2Company"), QStringLiteral("Customer"));
@@ -81,7 +53,7 @@ std::unique_ptr<printing::Report> rptQuotation::definition(const QString& type, 
             r.setText(QStringLiteral("lblTerms"),
                       QStringLiteral("We reserve the right to charge customers for the outstanding amount") +
                           QStringLiteral(" overdue interest 2% per month on pro-rata basis."));
-        } else if (type == QLatin1String("PO")) {
+        } else if (type == documents::DocType::PO) {
             r.title = QStringLiteral("Quel Wholesale 3.0 - Print Purchase Order");
             r.setText(QStringLiteral("lbl2Quotation"), QStringLiteral("Purchase Order"));
             r.setText(QStringLiteral("lbl2Company"), QStringLiteral("Vendor"));
@@ -102,15 +74,16 @@ std::unique_ptr<printing::Report> rptQuotation::definition(const QString& type, 
     return report;
 }
 
-std::optional<printing::ReportDocument> rptQuotation::build(const QString& code, QString* error) {
-    QString type;
-    if (const auto refused = DocumentPrintout::checkDocument(code, {"QT", "SC", "PO"}, &type)) {
-        if (error)
-            *error = *refused;
-        return std::nullopt;
-    }
-    auto report = definition(type, code);
-    return DocumentPrintout::run(*report, code, error);
+printing::ReportResult<printing::ReportDocument> rptQuotation::build(const QString& code) {
+    using documents::DocType;
+    // The documents that print whole: those without a schedule that do not move stock.
+    const printing::ReportResult<DocType> type = checkDocument(code, documents::docTypes([](DocType t) {
+        return documents::kind(t) == documents::Kind::Trading && !documents::movesStock(t);
+    }));
+    if (!type)
+        return type.failure();
+    auto report = definition(*type, code);
+    return layOut(*report, code);
 }
 
 } // namespace trading

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <memory>
-#include <optional>
 
 namespace trading {
 
@@ -14,13 +13,13 @@ namespace trading {
 class rptQuotation : private DocumentPrintout {
 public:
     // The laid-out printout of the stored document code, ready for the preview, the printer or
-    // a PDF file; std::nullopt with a message for the user when the document is missing, has no
-    // party or no lines, or is not a quotation, sales contract or purchase list.
-    static std::optional<printing::ReportDocument> build(const QString& code, QString* error);
+    // a PDF file; a failure when the document is missing, has no party or no lines, or is not a
+    // quotation, sales contract or purchase list.
+    static printing::ReportResult<printing::ReportDocument> build(const QString& code);
 
-    // The definition for a document type ("QT", "SC" or "PO") and code: its sections, its texts by
-    // type, the company profile and its query, all set at report start.
-    static std::unique_ptr<printing::Report> definition(const QString& type, const QString& code);
+    // The definition for a document type (quotation, sales contract or purchase list) and code:
+    // its sections, its texts by type, the company profile and its query, all set at report start.
+    static std::unique_ptr<printing::Report> definition(documents::DocType type, const QString& code);
     // The statement that reads the document's lines, in their order.
     static QString query(const QString& code);
 };

@@ -445,6 +445,22 @@ void tst_ReportEngine::pdfToAnUnwritablePathLeavesNothing() {
     QVERIFY(!error.isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("taken.pdf")});
+
+    // Streamed, the failure says which side failed: the file, or the report's own rows.
+    using Reason = printing::ReportFailure::Reason;
+    const printing::ReportResult<int> unwritable = ReportOutput::streamPdf(*report, missingFolder);
+    QVERIFY(!unwritable);
+    QCOMPARE(unwritable.failure().reason, Reason::WriteFailed);
+    QVERIFY2(unwritable.message().contains(QStringLiteral("cannot be written")), qPrintable(unwritable.message()));
+    auto unread = listing({});
+    unread->setQuery(QStringLiteral("select * from NO_SUCH_TABLE")); // no data file is open here
+    const QString never = dir.filePath(QStringLiteral("never.pdf"));
+    const printing::ReportResult<int> refused = ReportOutput::streamPdf(*unread, never);
+    QVERIFY(!refused);
+    QCOMPARE(refused.failure().reason, Reason::ReportRefused);
+    QVERIFY2(refused.message().startsWith(QStringLiteral("The report cannot be prepared: ")),
+             qPrintable(refused.message()));
+    QVERIFY(!QFile::exists(never));
 }
 
 void tst_ReportEngine::printerOutputAndItsFailure() {

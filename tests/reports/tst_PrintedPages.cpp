@@ -5,8 +5,8 @@
 #include "ReportFixture.h"
 
 #include "reports/ReportParameters.h"
-#include "reports/ReportParts.h"
-#include "reports/ReportRunner.h"
+#include "printing/ReportParts.h"
+#include "reports/ReportRegistry.h"
 #include "settlement/rptReceipt.h"
 #include "support/CompanyProfile.h"
 #include "support/TestSession.h"
@@ -23,17 +23,18 @@ using reports::ReportParameters;
 
 namespace {
 
-using Build = std::function<std::optional<printing::ReportDocument>(QString*)>;
+using Build = std::function<printing::ReportResult<printing::ReportDocument>()>;
 
 Build report(const QString& id, const QStringList& settings) {
-    return [id, settings](QString* error) {
+    return [id, settings]() -> printing::ReportResult<printing::ReportDocument> {
         ReportParameters p = ReportParameters::forReport(id);
         for (const QString& s : settings) {
             const qsizetype eq = s.indexOf(u'=');
-            if (!p.set(s.left(eq), s.mid(eq + 1), error))
-                return std::optional<printing::ReportDocument>();
+            QString error;
+            if (!p.set(s.left(eq), s.mid(eq + 1), &error))
+                return printing::ReportFailure{printing::ReportFailure::Reason::Parameter, id, error, {}};
         }
-        return reports::ReportRunner::build(p, error);
+        return reports::ReportRegistry::build(p);
     };
 }
 
@@ -106,7 +107,7 @@ QImage rasterise(const printing::ReportDocument& doc, int page, const QString& f
     // Today's date is printed on the reports: leave it out so the picture stays the same.
     printing::ReportDocument one = doc;
     one.pages = {doc.pages.value(page)};
-    const QString today = reports::ReportParts::printDate();
+    const QString today = printing::ReportParts::printDate();
     QList<printing::DrawItem>& items = one.pages.first().items;
     items.erase(std::remove_if(items.begin(), items.end(),
                                [&](const printing::DrawItem& d) { return d.lines.join(u' ').contains(today); }),
@@ -180,23 +181,20 @@ void tst_PrintedPages::pageLooksAsBefore_data() {
     QTest::newRow("product-movement") << report("PRODUCT_MOVEMENT_REPORT",
                                                 {"txtDateFrom_Inv3=01/02/2024", "txtDateTo_Inv3=31/03/2024"})
                                       << 0;
-    QTest::newRow("quotation") << Build([](QString* e) {
-        return trading::rptQuotation::build(QStringLiteral("QT0001"), e);
+    QTest::newRow("quotation") << Build([] { return trading::rptQuotation::build(QStringLiteral("QT0001")); })
+                               << 0;
+    QTest::newRow("invoice") << Build([] {
+        return trading::rptInvoice::build(QStringLiteral("ST0003"), QStringLiteral("2"));
     }) << 0;
-    QTest::newRow("invoice") << Build([](QString* e) {
-        return trading::rptInvoice::build(QStringLiteral("ST0003"), QStringLiteral("2"), e);
-    }) << 0;
-    QTest::newRow("receipt") << Build([](QString* e) {
-        return settlement::rptReceipt::build(QStringLiteral("SP0001"), e);
-    }) << 0;
+    QTest::newRow("receipt") << Build([] { return settlement::rptReceipt::build(QStringLiteral("SP0001")); })
+                             << 0;
 }
 
 void tst_PrintedPages::pageLooksAsBefore() {
     QFETCH(Build, build);
     QFETCH(int, page);
-    QString error;
-    const std::optional<printing::ReportDocument> doc = build(&error);
-    QVERIFY2(doc, qPrintable(error));
+    const printing::ReportResult<printing::ReportDocument> doc = build();
+    QVERIFY2(doc, qPrintable(doc.message()));
     QVERIFY(doc->pageCount() > page);
     QTemporaryDir dir;
     const QImage image = rasterise(*doc, page, dir.path());

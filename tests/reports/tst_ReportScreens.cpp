@@ -3,6 +3,7 @@
 #include "data/Convert.h"
 #include "reports/frmRpt01.h"
 #include "reports/frmRpt03.h"
+#include "reports/ReportRegistry.h"
 #include "reports/frmRptMenu.h"
 #include "shell/frmMDI.h"
 #include "shell/frmMenu.h"
@@ -191,7 +192,7 @@ void tst_ReportScreens::screenPanelsAndDefaults() {
     QFETCH(QString, caption);
     testing::TestSession session;
     fixture::category(QStringLiteral("C1"), QStringLiteral("Lamps"));
-    std::unique_ptr<reports::ReportScreen> screen(frmRptMenu::screenFor(report));
+    std::unique_ptr<reports::ReportScreen> screen(reports::ReportRegistry::openScreen(report));
     QCOMPARE(screen->windowTitle(), caption);
     for (const char* name :
          {"pnlList1", "pnlList2", "pnlList5", "pnlList8", "pnl_Inv1", "pnl_Inv2", "pnl_Inv3"})

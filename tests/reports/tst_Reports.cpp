@@ -2,7 +2,7 @@
 
 #include "data/Convert.h"
 #include "reports/ReportParameters.h"
-#include "reports/ReportRunner.h"
+#include "reports/ReportRegistry.h"
 #include "reports/rptList1.h"
 #include "reports/rpt_Inv3.h"
 #include "support/SqlProbe.h"
@@ -13,7 +13,7 @@
 #include <QRegularExpression>
 
 using reports::ReportParameters;
-using reports::ReportRunner;
+using reports::ReportRegistry;
 
 namespace {
 
@@ -29,10 +29,9 @@ ReportParameters params(const QString& id, const QStringList& settings) {
 }
 
 printing::ReportDocument run(const QString& id, const QStringList& settings) {
-    QString error;
-    std::optional<printing::ReportDocument> doc = ReportRunner::build(params(id, settings), &error);
+    printing::ReportResult<printing::ReportDocument> doc = ReportRegistry::build(params(id, settings));
     if (!doc)
-        qWarning("%s", qPrintable(error));
+        qWarning("%s", qPrintable(doc.message()));
     return doc ? *doc : printing::ReportDocument();
 }
 
@@ -202,9 +201,9 @@ void tst_Reports::parametersRefusedNamingTheField() {
     QCOMPARE(error, message);
     if (picked && !message.isEmpty()) {
         // The report refuses the same way, and prints nothing.
-        QString refused;
-        QVERIFY(!ReportRunner::build(p, &refused));
-        QCOMPARE(refused, message);
+        const printing::ReportResult<printing::ReportDocument> refused = ReportRegistry::build(p);
+        QVERIFY(!refused);
+        QCOMPARE(refused.message(), message);
     }
 }
 
@@ -255,18 +254,18 @@ void tst_Reports::statementPerPartyFiles() {
     const ReportParameters p =
         params(QStringLiteral("CUSTOMER_MONTHLY_STATEMENT"), {"cmbMonthL1=March", "txtYearL1=2024"});
     QTemporaryDir dir;
-    QString error;
     QStringList written;
     QList<int> seen;
-    const int count = ReportRunner::writeStatements(
+    const printing::ReportResult<int> count = ReportRegistry::writeStatements(
         p, dir.path(),
         [&](int done, int total) {
             seen << done << total;
             return true;
         },
-        &error, &written);
+        &written);
     // C0003 owes nothing at the end of March: no file for it.
-    QCOMPARE(count, 3);
+    QVERIFY2(count, qPrintable(count.message()));
+    QCOMPARE(*count, 3);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
              QStringList({"Statement-2024-03-C0001.pdf", "Statement-2024-03-C0002.pdf",
                           "Statement-2024-03-C0004.pdf"}));
@@ -277,9 +276,19 @@ void tst_Reports::statementPerPartyFiles() {
 
     // Cancelled after the first file.
     QTemporaryDir other;
-    const int cancelled = ReportRunner::writeStatements(
-        p, other.path(), [](int done, int) { return done < 1; }, &error);
-    QCOMPARE(cancelled, 1);
+    const printing::ReportResult<int> cancelled =
+        ReportRegistry::writeStatements(p, other.path(), [](int done, int) { return done < 1; });
+    QCOMPARE(*cancelled, 1);
+    QCOMPARE(QDir(other.path()).entryList(QDir::Files).size(), 1);
+
+    // Refused before any file: a folder that is not there, a report that is not a statement.
+    const QString gone = other.filePath(QStringLiteral("gone"));
+    QCOMPARE(ReportRegistry::writeStatements(p, gone, {}).message(),
+             QStringLiteral("The folder %1 does not exist.").arg(gone));
+    const ReportParameters balance =
+        params(QStringLiteral("CUSTOMER_BALANCE_REPORT"), {"cmbMonthL8=March", "txtYearL8=2024"});
+    QCOMPARE(ReportRegistry::writeStatements(balance, other.path(), {}).message(),
+             QStringLiteral("CUSTOMER_BALANCE_REPORT is not a monthly statement."));
     QCOMPARE(QDir(other.path()).entryList(QDir::Files).size(), 1);
 }
 
@@ -633,9 +642,10 @@ void tst_Reports::anotherCopySeesNothing() {
     data::Database::setBusyTimeoutMs(300);
     QVERIFY(other->begin());
     QCOMPARE(other->execute(QStringLiteral("update PRODUCT set PRO_TEMP_QTY = 999, PRO_AVG_COST = 999")), 1);
-    QString error;
-    QVERIFY(!ReportRunner::build(params(QStringLiteral("INVENTORY_DETAIL_REPORT"), {}), &error));
-    QCOMPARE(error, ui::messages().MsgDataFileBusy);
+    const printing::ReportResult<printing::ReportDocument> busy =
+        ReportRegistry::build(params(QStringLiteral("INVENTORY_DETAIL_REPORT"), {}));
+    QVERIFY(!busy);
+    QCOMPARE(busy.message(), ui::messages().MsgDataFileBusy);
     QVERIFY(other->rollback());
     data::Database::setBusyTimeoutMs(wait);
     const QString after = fixture::textOf(run(QStringLiteral("INVENTORY_DETAIL_REPORT"), {}));

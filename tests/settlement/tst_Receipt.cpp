@@ -75,12 +75,12 @@ void tst_Receipt::printsThePaymentAndItsLines() {
         QStringLiteral("update TRANS_PAYMENT_ITEM set PIT_SEQ_NO = '00' || (4 - cast(PIT_SEQ_NO as integer)) "
                        "where PMA_CODE = 'SP000001'"));
 
-    QString error;
-    const auto doc = rptReceipt::build(QStringLiteral("SP000001"), &error);
-    QVERIFY2(doc, qPrintable(error));
+    const auto doc = rptReceipt::build(QStringLiteral("SP000001"));
+    QVERIFY2(doc, qPrintable(doc.message()));
     QCOMPARE(doc->title, QStringLiteral("Quel Wholesale 3.0 - Print Receipt"));
     QVERIFY(!doc->icon.isNull());
     const QString path = dir.filePath(QStringLiteral("receipt.pdf"));
+    QString error;
     QVERIFY2(printing::ReportOutput::writePdf(*doc, path, &error), qPrintable(error));
     const QString text = testing::pdfText(path);
     for (const char* expected : {"Quelmara Trading Co. Ltd.",
@@ -143,8 +143,7 @@ void tst_Receipt::refusedWithAMessage() {
         {"SP0' or '1'='1", "Payment SP0' or '1'='1 was not found."},
     };
     for (const auto& [code, message] : cases) {
-        QString error;
-        QVERIFY2(!rptReceipt::build(QString::fromLatin1(code), &error), code);
+        const QString error = rptReceipt::build(QString::fromLatin1(code)).message();
         QVERIFY2(error.startsWith(QString::fromLatin1(message)), qPrintable(error));
     }
 }

@@ -125,9 +125,8 @@ void tst_DocumentPrintouts::quotationShowsTheDocument() {
     document(QStringLiteral("QT000001"), QStringLiteral("C00001"), TwoLines);
     exec(QStringLiteral("update TRANS_ITEM set TIT_SEQ_NO = '010' where TIT_SEQ_NO = '001'"));
 
-    QString error;
-    const auto doc = rptQuotation::build(QStringLiteral("QT000001"), &error);
-    QVERIFY2(doc, qPrintable(error));
+    const auto doc = rptQuotation::build(QStringLiteral("QT000001"));
+    QVERIFY2(doc, qPrintable(doc.message()));
     QCOMPARE(doc->title, QStringLiteral("Quel Wholesale 3.0 - Print Quotation"));
     QVERIFY(!doc->icon.isNull());
     QCOMPARE(doc->pageCount(), 1);
@@ -220,9 +219,8 @@ void tst_DocumentPrintouts::quotationTextsByType() {
     seed();
     document(code, code.startsWith(QLatin1String("PO")) ? QStringLiteral("V00001") : QStringLiteral("C00001"),
              TwoLines);
-    QString error;
-    const auto doc = rptQuotation::build(code, &error);
-    QVERIFY2(doc, qPrintable(error));
+    const auto doc = rptQuotation::build(code);
+    QVERIFY2(doc, qPrintable(doc.message()));
     QCOMPARE(doc->title, title);
     const QString text = printed(*doc, dir);
     for (const QString& s : shown)
@@ -265,9 +263,8 @@ void tst_DocumentPrintouts::invoiceOfOnePortion() {
     portion(code, 1, QStringLiteral("Deposit"), 30, QStringLiteral("4490.08"));
     portion(code, 2, QStringLiteral("Balance on delivery"), 70, QStringLiteral("10476.84"));
 
-    QString error;
-    const auto doc = rptInvoice::build(code, QStringLiteral("2"), &error);
-    QVERIFY2(doc, qPrintable(error));
+    const auto doc = rptInvoice::build(code, QStringLiteral("2"));
+    QVERIFY2(doc, qPrintable(doc.message()));
     QCOMPARE(doc->title, QStringLiteral("QuelData.mdb"));
     const QString text = printed(*doc, dir);
     for (const QString& s : shown)
@@ -296,41 +293,39 @@ void tst_DocumentPrintouts::refusedWithAMessage() {
     document(QStringLiteral("ST000003"), QStringLiteral("C00001"), TwoLines);
     portion(QStringLiteral("ST000003"), 1, QStringLiteral("All"), 100, QStringLiteral("14966.92"));
     struct Case {
-        std::function<std::optional<ReportDocument>(QString*)> print;
+        std::function<printing::ReportResult<ReportDocument>()> print;
         const char* message;
     };
     const QList<Case> cases = {
-        {[](QString* e) { return rptQuotation::build(QStringLiteral("QT999999"), e); },
+        {[] { return rptQuotation::build(QStringLiteral("QT999999")); },
          "Document QT999999 was not found. It may have been deleted by another user."},
-        {[](QString* e) { return rptQuotation::build(QStringLiteral("QT000003"), e); },
+        {[] { return rptQuotation::build(QStringLiteral("QT000003")); },
          "Document QT000003 has no customer or vendor and cannot be printed."},
-        {[](QString* e) { return rptQuotation::build(QStringLiteral("QT000004"), e); },
+        {[] { return rptQuotation::build(QStringLiteral("QT000004")); },
          "Document QT000004 has no item lines to print."},
-        {[](QString* e) { return rptQuotation::build(QStringLiteral("ST000003"), e); },
+        {[] { return rptQuotation::build(QStringLiteral("ST000003")); },
          "Document ST000003 cannot be printed here."},
-        {[](QString* e) { return rptInvoice::build(QStringLiteral("QT000004"), QStringLiteral("1"), e); },
+        {[] { return rptInvoice::build(QStringLiteral("QT000004"), QStringLiteral("1")); },
          "Document QT000004 cannot be printed here."},
-        {[](QString* e) { return rptInvoice::build(QStringLiteral("ST000003"), QStringLiteral("2"), e); },
+        {[] { return rptInvoice::build(QStringLiteral("ST000003"), QStringLiteral("2")); },
          "Portion 2 of document ST000003 is not stored."},
         // A quote in a code is looked up literally and finds nothing.
-        {[](QString* e) { return rptQuotation::build(QStringLiteral("QT0' or '1'='1"), e); },
+        {[] { return rptQuotation::build(QStringLiteral("QT0' or '1'='1")); },
          "Document QT0' or '1'='1 was not found."},
-        {[](QString* e) {
-             return rptInvoice::build(QStringLiteral("ST000003"), QStringLiteral("1' or '1'='1"), e);
+        {[] {
+             return rptInvoice::build(QStringLiteral("ST000003"), QStringLiteral("1' or '1'='1"));
          },
          "Portion 1' or '1'='1 of document ST000003 is not stored."},
     };
     for (const Case& c : cases) {
-        QString error;
-        QVERIFY2(!c.print(&error), c.message);
+        const QString error = c.print().message();
         QVERIFY2(error.startsWith(QString::fromLatin1(c.message)), qPrintable(error));
     }
     data::program().Language = QStringLiteral("CHINESE");
-    QString error;
-    QVERIFY(!rptQuotation::build(QStringLiteral("QT000003"), &error));
+    const QString error = rptQuotation::build(QStringLiteral("QT000003")).message();
     QVERIFY2(error.contains(QStringLiteral("沒有客戶或商戶")), qPrintable(error));
     data::program().Language.clear();
-    QVERIFY(rptInvoice::build(QStringLiteral("ST000003"), QStringLiteral("1"), &error));
+    QVERIFY(rptInvoice::build(QStringLiteral("ST000003"), QStringLiteral("1")));
 }
 
 void tst_DocumentPrintouts::longInvoicePaginates() {
@@ -342,9 +337,8 @@ void tst_DocumentPrintouts::longInvoicePaginates() {
         lines << Line{i % 2 ? "000002" : "000001", 1, "10", 0, "10"};
     document(QStringLiteral("ST000500"), QStringLiteral("C00001"), lines);
     portion(QStringLiteral("ST000500"), 1, QStringLiteral("Full payment"), 100, QStringLiteral("5000"));
-    QString error;
-    const auto doc = rptInvoice::build(QStringLiteral("ST000500"), QStringLiteral("1"), &error);
-    QVERIFY2(doc, qPrintable(error));
+    const auto doc = rptInvoice::build(QStringLiteral("ST000500"), QStringLiteral("1"));
+    QVERIFY2(doc, qPrintable(doc.message()));
     const int pages = doc->pageCount();
     QVERIFY(pages >= 10);
     QStringList numbers;
@@ -379,9 +373,8 @@ void tst_DocumentPrintouts::longTextsStayInTheirColumns() {
     document(QStringLiteral("QT000005"), QStringLiteral("C00001"), TwoLines);
     exec(QStringLiteral("update TRANS_MASTER set TMA_REMARK = '%1' where TMA_CODE = 'QT000005'")
              .arg(QStringLiteral("A remark that runs on. ").repeated(20)));
-    QString error;
-    const auto doc = rptQuotation::build(QStringLiteral("QT000005"), &error);
-    QVERIFY2(doc, qPrintable(error));
+    const auto doc = rptQuotation::build(QStringLiteral("QT000005"));
+    QVERIFY2(doc, qPrintable(doc.message()));
     // The description wraps inside its column and the next line starts below it.
     const printing::DrawItem* desc = doc->find(0, QStringLiteral("Field14"));
     QVERIFY(desc->lines.size() >= 2);
@@ -411,9 +404,8 @@ void tst_DocumentPrintouts::aFractionalDiscountPrintsAsStored() {
     seed();
     document(QStringLiteral("QT000006"), QStringLiteral("C00001"), TwoLines);
     exec(QStringLiteral("update TRANS_ITEM set TIT_DISCOUNT_PERCENT = 12.5 where TIT_DISCOUNT_PERCENT = 15"));
-    QString error;
-    const auto doc = rptQuotation::build(QStringLiteral("QT000006"), &error);
-    QVERIFY2(doc, qPrintable(error));
+    const auto doc = rptQuotation::build(QStringLiteral("QT000006"));
+    QVERIFY2(doc, qPrintable(doc.message()));
     QCOMPARE(named(*doc, QStringLiteral("fd_discount_percent")), (QStringList{"", "12.5"}));
 }
 

@@ -1,18 +1,14 @@
-#include "reports/ReportParts.h"
+#include "printing/ReportParts.h"
 
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "printing/FormatContext.h"
 #include "printing/OutputFormat.h"
-#include "reports/ReportParameters.h"
 #include "ui/Placement.h"
 
 #include <QWidget>
 
-using printing::ReportFont;
-using printing::ReportItem;
-
-namespace reports {
+namespace printing {
 
 ReportItem ReportParts::label(const char* name, const QRectF& rect, const QString& text,
                               const ReportFont& font, Qt::Alignment alignment) {
@@ -29,7 +25,7 @@ ReportItem ReportParts::rule(const char* name, qreal x1, qreal y1, qreal x2, qre
     return ReportItem::line(QString::fromLatin1(name), QLineF(x1, y1, x2, y2), width);
 }
 
-qreal ReportParts::addHeading(printing::ReportSection& s, qreal y, const QString& text, const char* name) {
+qreal ReportParts::addHeading(ReportSection& s, qreal y, const QString& text, const char* name) {
     const qreal textWidth = 400, left = (Width - textWidth) / 2, right = left + textWidth;
     s.add(label(name, {left, y, textWidth, 20}, text, ReportFont::sized(13, true),
                 Qt::AlignHCenter | Qt::AlignTop));
@@ -40,7 +36,7 @@ qreal ReportParts::addHeading(printing::ReportSection& s, qreal y, const QString
     return 22;
 }
 
-void ReportParts::addPageNumbering(printing::ReportSection& footer) {
+void ReportParts::addPageNumbering(ReportSection& footer) {
     footer.name = QStringLiteral("PageFooter");
     footer.add(rule("LinePageFooter", 0, 4, Width, 4, 0.5));
     footer.add(ReportItem::pageNumber(QStringLiteral("lblPageNumber"), {0, 7, Width, 12},
@@ -48,39 +44,39 @@ void ReportParts::addPageNumbering(printing::ReportSection& footer) {
     footer.height = 22;
 }
 
-void ReportParts::addNoRows(printing::Report& report, const QString& text) {
-    printing::ReportSection& f = report.reportFooter;
+void ReportParts::addNoRows(Report& report, const QString& text) {
+    ReportSection& f = report.reportFooter;
     f.name = QStringLiteral("ReportFooter");
     f.add(label("lblNoRows", {0, 12, Width, 14},
                 text.isEmpty() ? QStringLiteral("Nothing to report: no records match the chosen parameters.")
                                : text,
                 ReportFont::sized(10, true), Qt::AlignHCenter | Qt::AlignTop));
     f.height = 30;
-    f.onFormat = [](printing::FormatContext& c) {
+    f.onFormat = [](FormatContext& c) {
         // The footer's row is the last one; there is none when nothing was found.
         if (c.row().isValid())
             c.hideSection();
     };
 }
 
-std::unique_ptr<printing::Report> ReportParts::newReport() {
-    auto report = std::make_unique<printing::Report>();
+std::unique_ptr<Report> ReportParts::newReport() {
+    auto report = std::make_unique<Report>();
     report->title = data::program().DataFileName;
-    if (QWidget* main = ui::MainWindow())
-        report->icon = main->windowIcon();
-    else
-        report->icon = QIcon(QStringLiteral(":/resources/quel.png"));
+    report->icon = windowIcon();
     return report;
 }
 
-std::optional<printing::ReportDocument> ReportParts::run(printing::Report& report, QString* error) {
-    printing::ReportDocument doc;
+QIcon ReportParts::windowIcon() {
+    if (QWidget* main = ui::MainWindow())
+        return main->windowIcon();
+    return QIcon(QStringLiteral(":/resources/quel.png"));
+}
+
+ReportResult<ReportDocument> ReportParts::layOut(Report& report, ReportFailure::Reason refused) {
+    ReportDocument doc;
     QString failure;
-    if (!report.run(&doc, &failure)) {
-        if (error)
-            *error = ReportParameters::text("The report cannot be prepared: ", "無法準備報表:") + failure;
-        return std::nullopt;
-    }
+    if (!report.run(&doc, &failure))
+        return ReportFailure{refused, {}, {}, failure};
     return doc;
 }
 
@@ -89,7 +85,7 @@ QString ReportParts::printDate() {
 }
 
 QString ReportParts::longDate(const QDate& date) {
-    return printing::formatDate(QDateTime(date, QTime(0, 0)), QStringLiteral("MMMM dd, yyyy"));
+    return formatDate(QDateTime(date, QTime(0, 0)), QStringLiteral("MMMM dd, yyyy"));
 }
 
 QString ReportParts::sqlDate(const QDate& date) {
@@ -107,4 +103,4 @@ QString ReportParts::exactSum(const QString& expression) {
     return QStringLiteral("(sum(cast(round((%1) * 10000) as integer)) / 10000.0)").arg(expression);
 }
 
-} // namespace reports
+} // namespace printing
