@@ -498,6 +498,28 @@ private slots:
         QCOMPARE(panelFrame->geometry(), panel);
     }
 
+    // A designed width never cuts the caption, nor does a caption set later; once the grid shows,
+    // a width the user leaves (restored in pixels) stands.
+    void gridColumnsAreAsWideAsTheirCaptions() {
+        widgets::Grid grid;
+        grid.setMaxCols(2);
+        grid.setColumnHeader(1, QStringLiteral("Current Stock Quantity"));
+        grid.setColWidthChars(1, 2);
+        QVERIFY(grid.colWidth(1) >= grid.horizontalHeader()->sectionSizeHint(0));
+        grid.setColWidthChars(2, 2);
+        const int narrow = grid.colWidth(2);
+        grid.setColumnHeader(2, QStringLiteral("Payment Method Description"));
+        QVERIFY(grid.colWidth(2) > narrow);
+        QVERIFY(grid.colWidth(2) >= grid.horizontalHeader()->sectionSizeHint(1));
+        grid.show();
+        QApplication::processEvents();
+        grid.setColWidth(1, 40);
+        grid.hide();
+        grid.show();
+        QApplication::processEvents();
+        QCOMPARE(grid.colWidth(1), 40);
+    }
+
     // The check itself sees a cut caption, a box pushed under its neighbour and a cut header.
     void theCheckSeesClippedControls() {
         QWidget window;
