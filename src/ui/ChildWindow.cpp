@@ -96,12 +96,20 @@ bool readPlace(const QByteArray& text, QRect& rect, bool& maximised) {
     return true;
 }
 
+// A frame the user can move and size: panels without a caption bar keep their designed place.
+QMdiSubWindow* movableFrame(QWidget* parent) {
+    auto* frame = qobject_cast<QMdiSubWindow*>(parent);
+    if (!frame || !frame->mdiArea() || frame->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return nullptr;
+    return frame;
+}
+
 } // namespace
 
 void ChildWindow::restoreScreen() {
     const QString user = data::program().CurrentUser;
     // Only windows inside the main window move; the designed place stands until the user moves one.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
+    if (QMdiSubWindow* frame = movableFrame(parentWidget())) {
         QRect remembered;
         bool maximised = false;
         if (readPlace(data::ScreenSettings::value(user, screenKey() + QStringLiteral("/place")), remembered,
@@ -131,7 +139,7 @@ void ChildWindow::restoreScreen() {
 
 void ChildWindow::saveScreen() {
     const QString user = data::program().CurrentUser;
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
+    if (QMdiSubWindow* frame = movableFrame(parentWidget())) {
         const bool maximised = frame->isMaximized();
         // Back to normal before it goes: the area would pass a maximised state on to the window
         // it activates next (the main-menu panel), and the normal place is the one to remember.
