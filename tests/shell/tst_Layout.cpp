@@ -496,6 +496,23 @@ private slots:
         QApplication::processEvents();
         QVERIFY(!panelFrame->isMaximized());
         QCOMPARE(panelFrame->geometry(), panel);
+
+        // The report menu has no caption bar to move it by: it stays centred in a resized main window.
+        auto openReports = [&]() -> QMdiSubWindow* {
+            m_main->fsb_report(0);
+            QMdiSubWindow* sub = area->activeSubWindow();
+            return sub && sub->widget()->objectName() == QLatin1String("frmRptMenu") ? sub : nullptr;
+        };
+        sub = openReports();
+        QVERIFY(sub);
+        static_cast<ui::ChildWindow*>(sub->widget())->closeWindow();
+        QApplication::processEvents();
+        m_main->resize(900, 700);
+        QApplication::processEvents();
+        sub = openReports();
+        QVERIFY(sub);
+        QVERIFY(qAbs(sub->geometry().center().x() - area->viewport()->rect().center().x()) <= 1);
+        QVERIFY(qAbs(sub->geometry().center().y() - area->viewport()->rect().center().y()) <= 1);
     }
 
     // A designed width never cuts the caption, nor does a caption set later; once the grid shows,
