@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Takes the README's pictures from the real program under a virtual display: the main window in
-# English and in Chinese, a sales transaction, the payment editor (tools/take_screenshots) and a
-# printed invoice (quel --print-pdf, first page as PNG). Needs the dev build (cmake --build --preset dev).
+# Takes the README's pictures from the real program under a virtual display: the main window, a
+# sales transaction, the payment editor and the question a save meets after another copy changed
+# the record, each in English and in Chinese (tools/take_screenshots), and a printed invoice
+# (quel --print-pdf, first page as PNG). Needs the dev build (cmake --build --preset dev).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"

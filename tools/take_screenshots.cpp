@@ -1,11 +1,13 @@
 // Logs in to a data file as the program does and saves pictures of its windows for the README:
-// the main window in English and in Chinese, a sales transaction and a sales payment (the last
-// of each in the file). scripts/screenshots.sh runs it under Xvfb on the demo data file.
+// the main window, a sales transaction, a sales payment (the last of each in the file) and the
+// question a save meets when another copy changed the record first, in English and in Chinese.
+// scripts/screenshots.sh runs it under Xvfb on the demo data file.
 //
 //   take_screenshots DATA_FILE ADMIN_PASSWORD OUT_FOLDER
 
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
+#include "forms/RecordEditor.h"
 #include "forms/RecordLoader.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMDI.h"
@@ -19,7 +21,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -57,8 +61,58 @@ bool document(shell::frmMDI& main, int salesItem, const QString& code, const QSt
     }
     loader->fsb_Find(code);
     const bool ok = save(&main, folder, name);
-    main.mdiArea()->closeAllSubWindows();
+    // Only the editor: the main-menu panel is a window of the area too, and must stay.
+    sub->close();
     return ok;
+}
+
+// Another copy saves the loaded document first (a new reference and stamp), the user types a
+// reference of their own and saves: the picture is of the question, answered with Reload.
+bool conflict(shell::frmMDI& main, const QString& code, const QString& theirs, const QString& folder,
+              const QString& name) {
+    main.fsb_sales(1);
+    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+    auto* editor = sub ? dynamic_cast<forms::RecordEditor*>(sub->widget()) : nullptr;
+    if (!editor || code.isEmpty()) {
+        std::fprintf(stderr, "no window or no record for %s\n", qPrintable(name));
+        return false;
+    }
+    editor->fsb_Find(code);
+    if (data::ExecuteSql(
+            QStringLiteral("update TRANS_MASTER set TMA_REF_NO = '%1', TMA_STAMP = TMA_STAMP + 1 "
+                           "where TMA_CODE = '%2'")
+                .arg(theirs, code)) != 1) {
+        std::fprintf(stderr, "the other copy's save did not happen for %s\n", qPrintable(name));
+        return false;
+    }
+    if (auto* reference = editor->findChild<QLineEdit*>(QStringLiteral("txt_fd_1")))
+        reference->setText(QStringLiteral("PO-7740"));
+    bool ok = false;
+    QTimer::singleShot(300, [&ok, &folder, &name] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        ok = save(box, folder, name);
+        if (auto* reload = box->findChild<QPushButton*>(QStringLiteral("cmdReload")))
+            reload->click();
+    });
+    editor->saveRecord();
+    if (!ok)
+        std::fprintf(stderr, "no question for %s\n", qPrintable(name));
+    sub->close();
+    return ok;
+}
+
+// The three windows in the current language, the file names ending in suffix.
+bool windows(shell::frmMDI& main, const QString& folder, const QString& suffix) {
+    const QString sales = last("TRANS_MASTER", "TMA_CODE", "TMA_TYPE", "ST");
+    bool ok = document(main, 1, sales, folder, QStringLiteral("sales-transaction%1.png").arg(suffix));
+    ok = document(main, 3, last("PAYMENT_MASTER", "PMA_CODE", "PMA_TYPE", "SP"), folder,
+                  QStringLiteral("payment%1.png").arg(suffix)) &&
+         ok;
+    // Another reference each time, so that the other copy's change always shows.
+    const QString theirs = suffix.isEmpty() ? QStringLiteral("PO-7731") : QStringLiteral("PO-7725");
+    return conflict(main, sales, theirs, folder, QStringLiteral("conflict%1.png").arg(suffix)) && ok;
 }
 
 } // namespace
@@ -102,14 +156,11 @@ int main(int argc, char* argv[]) {
     ui::fsb_Message();
     main->applyLanguage();
     ok = save(main, folder, QStringLiteral("main-window-zh.png")) && ok;
+    ok = windows(*main, folder, QStringLiteral("-zh")) && ok;
     p.Language = QStringLiteral("ENGLISH");
     ui::fsb_Message();
     main->applyLanguage();
-
-    ok = document(*main, 1, last("TRANS_MASTER", "TMA_CODE", "TMA_TYPE", "ST"), folder,
-                  QStringLiteral("sales-transaction.png")) && ok;
-    ok = document(*main, 3, last("PAYMENT_MASTER", "PMA_CODE", "PMA_TYPE", "SP"), folder,
-                  QStringLiteral("payment.png")) && ok;
+    ok = windows(*main, folder, QString()) && ok;
     delete main;
     return ok ? 0 : 1;
 }

@@ -213,6 +213,17 @@ bool frmCompany::loadChildRows(const QString& code) {
                                 QStringLiteral("PEO_SEQ_NO"));
 }
 
+void frmCompany::reportFailedDelete(const forms::DeleteFailure& failure) {
+    // The contacts go with the company; documents and payments keep it.
+    const QString usedBy = failure.step == forms::DeleteStep::Header
+                               ? ui::stillUsedBy(table(), code(), {QStringLiteral("PEOPLE")})
+                               : QString();
+    if (usedBy.isEmpty())
+        RecordEditor::reportFailedDelete(failure);
+    else
+        ui::prompt().ok(ui::withLine(ui::messages().MsgDeleteFailed, usedBy));
+}
+
 void frmCompany::openFinder() {
     frmCompanyFind finder(companyType());
     finder.fsbSetParentForm(this);

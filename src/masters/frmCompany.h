@@ -37,6 +37,7 @@ protected:
     // The contacts are rewritten by a save and go with the company (one transaction each).
     bool replaceChildRows() override { return deleteContacts(); }
     bool deleteChildRows() override { return deleteContacts(); }
+    void reportFailedDelete(const forms::DeleteFailure& failure) override;
     bool writeChildRows() override;
     bool loadChildRows(const QString& code) override;
     void openFinder() override;

@@ -279,6 +279,15 @@ bool frmProduct::loadChildRows(const QString& code) {
     return true;
 }
 
+void frmProduct::reportFailedDelete(const forms::DeleteFailure& failure) {
+    const QString usedBy =
+        failure.step == forms::DeleteStep::Header ? ui::stillUsedBy(table(), code()) : QString();
+    if (usedBy.isEmpty())
+        RecordEditor::reportFailedDelete(failure);
+    else
+        ui::prompt().ok(ui::withLine(ui::messages().MsgDeleteFailed, usedBy));
+}
+
 void frmProduct::openFinder() {
     frmProductFind finder(QStringLiteral("PRODUCT"));
     finder.fsbSetParentForm(this);

@@ -43,6 +43,7 @@ protected:
     bool validateSave() override;
     // A save rewrites the stock rows; a delete leaves them where they are.
     bool replaceChildRows() override;
+    void reportFailedDelete(const forms::DeleteFailure& failure) override;
     bool writeChildRows() override;
     bool loadRecord(const QString& code) override;
     bool loadChildRows(const QString& code) override;

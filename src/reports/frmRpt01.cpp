@@ -33,6 +33,9 @@ QComboBox* pickList(QWidget* parent, const char* name) {
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(false);
+    // Its items arrive after the layout first measured it; the longest must still show whole.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    c->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
     return c;
 }
 

@@ -2,14 +2,15 @@
 
 #include "data/ProgramValues.h"
 #include "data/Settings.h"
-#include "widgets/Grid.h"
 #include "ui/Placement.h"
+#include "widgets/Grid.h"
 #include "widgets/KeyboardOrder.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 
@@ -64,8 +65,61 @@ QString ChildWindow::screenKey() const {
     return objectName() + u'/' + windowTitle();
 }
 
+namespace {
+
+// "left,top,width,height" and ",max" when it was left maximised.
+QByteArray placeText(const QRect& r, bool maximised) {
+    return QStringLiteral("%1,%2,%3,%4%5")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .arg(maximised ? QStringLiteral(",max") : QString())
+        .toLatin1();
+}
+
+bool readPlace(const QByteArray& text, QRect& rect, bool& maximised) {
+    const QList<QByteArray> parts = text.split(',');
+    if (parts.size() < 4)
+        return false;
+    int n[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        n[i] = parts.at(i).toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    if (n[2] <= 0 || n[3] <= 0)
+        return false;
+    rect = QRect(n[0], n[1], n[2], n[3]);
+    maximised = parts.size() > 4 && parts.at(4) == "max";
+    return true;
+}
+
+// A frame the user can move and size: panels without a caption bar keep their designed place.
+QMdiSubWindow* movableFrame(QWidget* parent) {
+    auto* frame = qobject_cast<QMdiSubWindow*>(parent);
+    if (!frame || !frame->mdiArea() || frame->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return nullptr;
+    return frame;
+}
+
+} // namespace
+
 void ChildWindow::restoreScreen() {
     const QString user = data::program().CurrentUser;
+    // Only windows inside the main window move; the designed place stands until the user moves one.
+    if (QMdiSubWindow* frame = movableFrame(parentWidget())) {
+        QRect remembered;
+        bool maximised = false;
+        if (readPlace(data::ScreenSettings::value(user, screenKey() + QStringLiteral("/place")), remembered,
+                      maximised)) {
+            frame->setGeometry(keptInside(remembered, frame->mdiArea()->viewport()->size(),
+                                          frame->minimumSizeHint().expandedTo(frame->minimumSize())));
+            if (maximised)
+                frame->showMaximized();
+        }
+    }
     for (widgets::Grid* grid : findChildren<widgets::Grid*>()) {
         if (grid->isHidden())
             continue;
@@ -83,8 +137,17 @@ void ChildWindow::restoreScreen() {
     }
 }
 
-void ChildWindow::saveScreen() const {
+void ChildWindow::saveScreen() {
     const QString user = data::program().CurrentUser;
+    if (QMdiSubWindow* frame = movableFrame(parentWidget())) {
+        const bool maximised = frame->isMaximized();
+        // Back to normal before it goes: the area would pass a maximised state on to the window
+        // it activates next (the main-menu panel), and the normal place is the one to remember.
+        if (maximised || frame->isMinimized())
+            frame->showNormal();
+        data::ScreenSettings::setValue(user, screenKey() + QStringLiteral("/place"),
+                                       placeText(frame->geometry(), maximised));
+    }
     for (const widgets::Grid* grid : findChildren<widgets::Grid*>()) {
         if (grid->isHidden())
             continue;

@@ -47,10 +47,10 @@ private:
     int m_widthTwips = 0;
     int m_heightTwips = 0;
     bool m_keyboardReady = false;
-    // The grids' columns, as the window's user last left them.
+    // The window's place and size and its grids' columns, as its user last left them.
     QString screenKey() const;
     void restoreScreen();
-    void saveScreen() const;
+    void saveScreen();
 };
 
 } // namespace ui

@@ -189,7 +189,7 @@ QString invalidDateMessage() {
            messages().DateExpected.arg(form.toLower(), QDate::currentDate().toString(form));
 }
 
-QString stillUsedBy(const QString& table, const QString& code) {
+QString stillUsedBy(const QString& table, const QString& code, const QStringList& besides) {
     // The user's words for the rows that can hold a reference.
     struct Words {
         const char* table;
@@ -216,6 +216,8 @@ QString stillUsedBy(const QString& table, const QString& code) {
                 references.append({referrer, f.field(3).toString()});
     }
     for (const auto& [referrer, column] : references) {
+        if (besides.contains(referrer, Qt::CaseInsensitive))
+            continue;
         const qint64 count = data::RunQuery(QStringLiteral("select count(*) from %1 where %2 = %3")
                                                 .arg(referrer, column, data::SqlText(code)))
                                  .field(0)

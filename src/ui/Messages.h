@@ -96,8 +96,8 @@ QString invalidDateMessage();
 
 // What still uses the record of `table` keyed `code` (the rows whose references keep it from
 // being deleted), as "It is still used by document lines (2), stock rows (1)."; empty when
-// nothing does.
-QString stillUsedBy(const QString& table, const QString& code);
+// nothing does. Tables in `besides` hold the record's own rows, which go with it, and are left out.
+QString stillUsedBy(const QString& table, const QString& code, const QStringList& besides = {});
 
 // Shows describe(fault).
 void reportFileFault(const data::EngineFault& fault);

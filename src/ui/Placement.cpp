@@ -56,6 +56,14 @@ QRect placedRect(const QString& placement, const QSize& clientSize, int widthTwi
     return QRect(QPoint(0, 0), size);
 }
 
+QRect keptInside(const QRect& remembered, const QSize& clientSize, const QSize& least) {
+    const int width = qMax(least.width(), qMin(remembered.width(), clientSize.width()));
+    const int height = qMax(least.height(), qMin(remembered.height(), clientSize.height()));
+    const int left = qBound(0, remembered.x(), qMax(0, clientSize.width() - width));
+    const int top = qBound(0, remembered.y(), qMax(0, clientSize.height() - height));
+    return QRect(left, top, width, height);
+}
+
 void PlaceForm(QWidget* mainWindow, QWidget* window, const QString& placement, int widthTwips,
                int heightTwips) {
     if (!window)

@@ -21,6 +21,10 @@ int twipsToPixels(int twips);
 // the area: it overhangs on the left and top.
 QRect placedRect(const QString& placement, const QSize& clientSize, int widthTwips, int heightTwips);
 
+// A window's remembered rectangle brought inside a client area of clientSize pixels: no larger
+// than the area (nor smaller than least), then moved in until it is whole.
+QRect keptInside(const QRect& remembered, const QSize& clientSize, const QSize& least);
+
 // Gives the window the main window's icon and places it by the placement inside the main
 // window's client area. Works for MDI children and for dialogs over the main window.
 void PlaceForm(QWidget* mainWindow, QWidget* window, const QString& placement, int widthTwips,

@@ -5,6 +5,7 @@
 #include "widgets/Controls.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdlib>
@@ -52,6 +53,13 @@ bool MessageBoxPrompt::keepMine(const QString& text, const QString& differences)
     QMessageBox box(QMessageBox::Warning, boxTitle(), text, QMessageBox::NoButton, parentWindow());
     box.setObjectName(QStringLiteral("msgRecordChanged"));
     box.setInformativeText(differences);
+    // One difference a line: the box is widened so that a line breaks only when it is very long.
+    if (auto* details = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        int widest = 0;
+        for (const QString& line : differences.split(u'\n'))
+            widest = qMax(widest, details->fontMetrics().horizontalAdvance(line));
+        details->setMinimumWidth(qMin(widest + 8, 640));
+    }
     const MessageTexts& m = messages();
     QPushButton* keep = box.addButton(m.KeepMine, QMessageBox::AcceptRole);
     keep->setObjectName(QStringLiteral("cmdKeepMine"));

@@ -121,6 +121,12 @@ void Grid::setFillTimer(bool running) {
 
 void Grid::showEvent(QShowEvent* event) {
     QTableView::showEvent(event);
+    // Captions and fonts are final by the first showing (Chinese ones come after the widths).
+    if (!m_headersFitted) {
+        m_headersFitted = true;
+        for (int col = 1; col <= maxCols(); ++col)
+            fitHeader(col);
+    }
     if (m_model->isFilling())
         setFillTimer(true);
 }
@@ -246,6 +252,15 @@ QString Grid::columnHeader(int col) const {
 
 void Grid::setColumnHeader(int col, const QString& text) {
     m_model->setHeaderText(col - 1, text);
+    fitHeader(col);
+}
+
+void Grid::fitHeader(int col) {
+    if (col < 1 || col > maxCols() || isColHidden(col) || horizontalHeader()->isHidden())
+        return;
+    const int need = horizontalHeader()->sectionSizeHint(col - 1);
+    if (colWidth(col) < need)
+        QTableView::setColumnWidth(col - 1, need);
 }
 
 bool Grid::rowHeadersVisible() const {
@@ -268,6 +283,8 @@ void Grid::setColWidth(int col, int pixels) {
 void Grid::setColWidthChars(int col, double chars) {
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     setColWidth(col, qRound(chars * fontMetrics().averageCharWidth()) + 2 * margin);
+    // Never narrower than its caption: a cut caption reads as another word.
+    fitHeader(col);
 }
 
 bool Grid::isColHidden(int col) const {

@@ -93,7 +93,8 @@ public:
 
     int colWidth(int col) const;
     void setColWidth(int col, int pixels);
-    // Width in average characters of the grid's font, plus the cell's margins.
+    // Width in average characters of the grid's font, plus the cell's margins, and never less
+    // than the column's caption needs.
     void setColWidthChars(int col, double chars);
     bool isColHidden(int col) const;
     void setColHidden(int col, bool hidden);
@@ -178,6 +179,8 @@ private:
     bool openPicker();
     void pressButton(const QModelIndex& index);
     void applyFormat(int col, const ColumnFormat& format);
+    // Widens the column to its caption's width when it is narrower.
+    void fitHeader(int col);
     // Gives a grid with rows an active cell again after a reset or removal took it away.
     void ensureActiveCell();
     void onFocusChanged(QWidget* old, QWidget* now);
@@ -195,6 +198,7 @@ private:
     int m_leavingRow = 0;
     int m_leavingCol = 0;
     bool m_backgroundFill = false;
+    bool m_headersFitted = false;
     QTimer m_fillTimer;
     bool m_busyCursor = false;
     QPointer<QAbstractButton> m_appendButton;

@@ -304,7 +304,9 @@ private slots:
             1);
         prompt.answer(true);
         e.deleteRecord();
-        QCOMPARE(prompt.last(), QStringLiteral("Failed to Delete Record."));
+        // What keeps it is named; its own contacts, which would go with it, are not.
+        QCOMPARE(prompt.last(),
+                 QStringLiteral("Failed to Delete Record.\nIt is still used by documents (1)."));
         QCOMPARE(scalar(QStringLiteral("select count(*) from PEOPLE")), QStringLiteral("1"));
         QCOMPARE(label(&e, "lblComCode"), QStringLiteral("C00001"));
 

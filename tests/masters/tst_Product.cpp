@@ -405,7 +405,8 @@ private slots:
         e.fsb_Find(QStringLiteral("000002"));
         prompt.answer(true);
         e.deleteRecord();
-        QCOMPARE(prompt.last(), QStringLiteral("Failed to Delete Record."));
+        QCOMPARE(prompt.last(),
+                 QStringLiteral("Failed to Delete Record.\nIt is still used by document lines (1)."));
         QCOMPARE(
             rows(QStringLiteral("select PRO_CODE,CBA_QTY from CURRENT_BALANCE where PRO_CODE = '000002'")),
             QStringList{QStringLiteral("000002|4")});
