@@ -8,7 +8,7 @@
 #include "masters/frmMasterFind.h"
 #include "masters/frmProduct.h"
 #include "masters/frmProductFind.h"
-#include "reports/ReportCatalogue.h"
+#include "reports/ReportRegistry.h"
 #include "reports/frmRptMenu.h"
 #include "security/frmPassword.h"
 #include "security/frmUser.h"
@@ -300,12 +300,10 @@ private:
         for (const char* group : {"SALES_REPORTS", "PURCHASE_REPORTS", "INVENTORY_REPORTS"})
             m_cases << Case{QStringLiteral("frmRptMenu %1").arg(QLatin1String(group)),
                             child([group] { return new reports::frmRptMenu(QString::fromLatin1(group)); })};
-        for (const reports::ReportEntry& entry : reports::ReportCatalogue::entries()) {
+        for (const reports::ReportEntry& entry : reports::ReportRegistry::entries()) {
             const QString id = QString::fromLatin1(entry.id);
-            m_cases << Case{QStringLiteral("report %1").arg(id), child([id] {
-                                data::program().CurrentType = id;
-                                return reports::frmRptMenu::screenFor(id);
-                            })};
+            m_cases << Case{QStringLiteral("report %1").arg(id),
+                            child([id] { return reports::ReportRegistry::openScreen(id); })};
         }
 
         for (const char* type : {"CU", "VE"})
