@@ -3,6 +3,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <vector>
+
 namespace printing {
 
 namespace {
@@ -10,6 +12,23 @@ namespace {
 bool sameFace(const ReportFont& a, const ReportFont& b) {
     return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
            a.family == b.family;
+}
+
+// The face's QFont for the device: built once, as building one resolves its families anew.
+const QFont& deviceFont(const ReportFont& face, qreal dpi) {
+    struct Made {
+        ReportFont face;
+        qreal dpi;
+        QFont font;
+    };
+    static std::vector<Made> made;
+    for (const Made& m : made)
+        if (m.dpi == dpi && sameFace(m.face, face))
+            return m.font;
+    if (made.size() > 64)
+        made.clear();
+    made.push_back({face, dpi, face.toFont(face.size * 72.0 / dpi)});
+    return made.back().font;
 }
 
 } // namespace
@@ -50,7 +69,7 @@ void PageRenderer::render(QPainter& painter, const ReportPage& page) {
         case DrawItem::Kind::Text: {
             if (!lastFont || !sameFace(*lastFont, item.font)) {
                 // The font's size follows the device; the painter's scale then makes it points.
-                painter.setFont(item.font.toFont(item.font.size * 72.0 / dpi));
+                painter.setFont(deviceFont(item.font, dpi));
                 lastFont = &item.font;
             }
             if (!blackPen) {

@@ -10,6 +10,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -42,12 +44,36 @@ QFont measureFont(const ReportFont& font) {
 // A face's metrics and the widths of the texts measured in it: a long report sets the same
 // few faces and many repeated values, and shaping a text is what layout costs most.
 struct Measure {
-    explicit Measure(const QFont& f) : font(f), metrics(f, &measureDevice()) {}
+    explicit Measure(const QFont& f) : font(f), metrics(f, &measureDevice()) { digits.fill(-1); }
     QFont font;
     QFontMetricsF metrics;
     QHash<QString, qreal> widths;
+    // Figures and their punctuation, one by one: the faces are set without kerning or shaping,
+    // so an amount or a date is as wide as its characters added up, and a report has as many
+    // different amounts as rows.
+    std::array<qreal, 128> digits{};
+
+    static bool isFigure(char16_t c) {
+        return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'-' || c == u'/' || c == u':' ||
+               c == u'(' || c == u')' || c == u'%' || c == u' ' || c == u'+';
+    }
 
     qreal advance(const QString& text) {
+        qreal sum = 0;
+        bool figures = true;
+        for (const QChar ch : text) {
+            const char16_t c = ch.unicode();
+            if (!isFigure(c)) {
+                figures = false;
+                break;
+            }
+            qreal& w = digits[c];
+            if (w < 0)
+                w = metrics.horizontalAdvance(QString(ch));
+            sum += w;
+        }
+        if (figures)
+            return sum;
         auto found = widths.constFind(text);
         if (found != widths.constEnd())
             return *found;
@@ -59,26 +85,26 @@ struct Measure {
     }
 };
 
+bool sameFace(const ReportFont& a, const ReportFont& b) {
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
+           a.family == b.family;
+}
+
 Measure& measureFor(const ReportFont& font) {
-    // Most calls ask for the face of the call before.
-    static ReportFont lastFont;
+    // A report sets a handful of faces, and most calls ask for the face of the call before.
+    static std::vector<std::pair<ReportFont, std::unique_ptr<Measure>>> faces;
     static Measure* last = nullptr;
-    if (last && font.size == lastFont.size && font.bold == lastFont.bold && font.italic == lastFont.italic &&
-        font.underline == lastFont.underline && font.family == lastFont.family)
+    static ReportFont lastFont;
+    if (last && sameFace(font, lastFont))
         return *last;
-    static QHash<QString, std::shared_ptr<Measure>> faces;
-    const QString key = QStringLiteral("%1|%2|%3%4%5")
-                            .arg(font.family)
-                            .arg(font.size)
-                            .arg(int(font.bold))
-                            .arg(int(font.italic))
-                            .arg(int(font.underline));
-    std::shared_ptr<Measure>& m = faces[key];
-    if (!m)
-        m = std::make_shared<Measure>(measureFont(font));
+    auto found = std::find_if(faces.begin(), faces.end(), [&](const auto& f) { return sameFace(f.first, font); });
+    if (found == faces.end()) {
+        faces.emplace_back(font, std::make_unique<Measure>(measureFont(font)));
+        found = faces.end() - 1;
+    }
     lastFont = font;
-    last = m.get();
-    return *m;
+    last = found->second.get();
+    return *last;
 }
 
 data::Money moneyOf(const data::SqlField& value) {
@@ -123,6 +149,8 @@ ReportLayout::TextLines ReportLayout::breakText(const QString& text, const Repor
     QString normalised = text;
     normalised.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     const QStringList paragraphs = normalised.split(u'\n');
+    const qreal limit = std::max<qreal>(width, 1) * MeasureScale;
+    bool allFit = true;
     for (const QString& paragraph : paragraphs) {
         if (!wrap || paragraph.isEmpty()) {
             out.lines << paragraph;
@@ -134,14 +162,17 @@ ReportLayout::TextLines ReportLayout::breakText(const QString& text, const Repor
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(std::max<qreal>(width, 1) * MeasureScale);
+            line.setLineWidth(limit);
             QString part = paragraph.mid(line.textStart(), line.textLength());
             while (part.endsWith(u' '))
                 part.chop(1);
+            // Shaped once here; a line clearly inside the width is not measured again to elide.
+            allFit = allFit && line.naturalTextWidth() <= limit - 1;
             out.lines << part;
         }
         layout.endLayout();
     }
+    out.fits = wrap && allFit;
     return out;
 }
 
