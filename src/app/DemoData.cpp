@@ -248,7 +248,8 @@ void insertDemoProducts(data::DataFileWriter& w, const std::vector<DemoProduct>&
 void saveDemoDocument(data::DataFileWriter& w, const documents::Document& d) {
     if (!w.ok())
         return;
-    const documents::Read<documents::Saved> saved = documents::DocumentService(&w.database()).write(d, std::nullopt);
+    const documents::Read<documents::Saved> saved =
+        documents::DocumentService(&w.database()).write(d, std::nullopt);
     if (!saved.ok()) {
         const documents::Failure& f = *saved.failure;
         w.fail(QStringLiteral("Demo document %1 was refused (reason %2, line %3, %4): %5")
