@@ -3,6 +3,7 @@
 #include "data/Convert.h"
 #include "data/Money.h"
 #include "data/Schema.h"
+#include "documents/DocumentService.h"
 #include "documents/PaymentService.h"
 
 #include <QDate>
@@ -32,9 +33,6 @@ QString number(qint64 value) {
 }
 QString money(const char* value) {
     return Money::fromText(QString::fromLatin1(value)).toSql();
-}
-QString date(const char* iso) {
-    return data::SqlDate(QDate::fromString(QString::fromLatin1(iso), Qt::ISODate));
 }
 QString productCode(int n) {
     return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
@@ -92,6 +90,7 @@ struct DemoPortion {
 };
 
 struct DemoDocument {
+    documents::DocType type;
     const char* code;
     const char* date;
     const char* party;
@@ -245,119 +244,134 @@ void insertDemoProducts(data::DataFileWriter& w, const std::vector<DemoProduct>&
                   number(p.safeQty), number(0), number(0), text("1"), number(0)});
 }
 
+// Saves a document as its window does, inside the file's making transaction.
+void saveDemoDocument(data::DataFileWriter& w, const documents::Document& d) {
+    if (!w.ok())
+        return;
+    const documents::Read<documents::Saved> saved =
+        documents::DocumentService(&w.database()).write(d, std::nullopt);
+    if (!saved.ok()) {
+        const documents::Failure& f = *saved.failure;
+        w.fail(QStringLiteral("Demo document %1 was refused (reason %2, line %3, %4): %5")
+                   .arg(d.header.code, QString::number(int(f.reason)), QString::number(f.line), f.code,
+                        f.fault.text.isEmpty() ? f.text : f.fault.text));
+    }
+}
+
 // The opening stock: one adjustment line per product and warehouse, more in the main one.
 void insertOpeningStock(data::DataFileWriter& w, const std::vector<DemoProduct>& products) {
-    w.insert("TRANS_MASTER", "TMA_CODE, TMA_TYPE, TMA_DATE, TMA_REMARK, TMA_STAMP",
-             {text("AD000001"), text("AD"), date("2026-09-01"), text("Opening stock"), number(0)});
-    int line = 0;
+    documents::Document d;
+    d.type = documents::DocType::AD;
+    d.header.code = QStringLiteral("AD000001");
+    d.header.date = data::ShowDate(QDate(2026, 9, 1));
+    d.header.remark = QStringLiteral("Opening stock");
     for (int i = 0; i < int(products.size()); ++i) {
         for (int wh = 0; wh < 3; ++wh) {
             const int base = wh == 0 ? products[size_t(i)].safeQty * 3 : products[size_t(i)].safeQty;
             const int qty = std::max(10, base) + (i * 7 + wh * 3) % 10;
-            w.insert("TRANS_ITEM", "TMA_CODE, TIT_SEQ_NO, PRO_CODE, WAR_CODE, TIT_QTY",
-                     {text("AD000001"), text(seqNo(++line)), text(productCode(i + 1)),
-                      text(DemoWarehouses[wh]), number(qty)});
+            d.lines.append({productCode(i + 1), QString::fromLatin1(DemoWarehouses[wh]), qty, {}, {}});
         }
     }
+    saveDemoDocument(w, d);
 }
 
 // clang-format off
 std::vector<DemoDocument> demoDocuments() {
+    using documents::DocType;
     const std::vector<DemoPortion> full = {{"Full Payment", 100}};
     return {
-        {"PT000001", "2026-09-08", "V00001", "Mr. Zhang Wei", "BP-2026-0815", "30 Days", "Telegraphic Transfer", 0,
+        {DocType::PT, "PT000001", "2026-09-08", "V00001", "Mr. Zhang Wei", "BP-2026-0815", "30 Days", "Telegraphic Transfer", 0,
          "0", "Paper for the autumn season",
          {{11, "HK1", 300, "21.50", 0}, {12, "HK1", 80, "45.00", 0}, {15, "KL1", 20, "78.00", 0}},
          full},
-        {"PT000002", "2026-09-20", "V00002", "Mr. Kenji Tanaka", "OPI-7731", "60 Days", "Telegraphic Transfer", 0,
+        {DocType::PT, "PT000002", "2026-09-20", "V00002", "Mr. Kenji Tanaka", "OPI-7731", "60 Days", "Telegraphic Transfer", 0,
          "450", "",
          {{1, "HK1", 200, "24.00", 0}, {2, "HK1", 200, "24.00", 0}, {6, "KL1", 15, "118.00", 0},
           {10, "HK1", 10, "190.00", 0}},
          {{"Deposit", 30}, {"Balance on Arrival", 70}}},
-        {"QT000001", "2026-10-02", "C00001", "Mr. Chan Tai Man", "", "30 Days", "Cheque", 0, "0",
+        {DocType::QT, "QT000001", "2026-10-02", "C00001", "Mr. Chan Tai Man", "", "30 Days", "Cheque", 0, "0",
          "Prices valid for 30 days",
          {{11, "HK1", 100, "32.00", 5}, {21, "HK1", 20, "69.00", 0}, {22, "KL1", 10, "119.00", 0}},
          {}},
-        {"SC000001", "2026-10-09", "C00001", "Mr. Chan Tai Man", "HV-PO-2210", "30 Days", "Cheque", 0, "80", "",
+        {DocType::SC, "SC000001", "2026-10-09", "C00001", "Mr. Chan Tai Man", "HV-PO-2210", "30 Days", "Cheque", 0, "80", "",
          {{11, "HK1", 100, "32.00", 5}, {21, "HK1", 20, "69.00", 0}, {22, "KL1", 10, "119.00", 0}},
          {}},
-        {"PT000003", "2026-10-12", "V00003", "Ms. Lin Shu Fen", "TOFC-26-118", "30 Days", "Telegraphic Transfer", 0,
+        {DocType::PT, "PT000003", "2026-10-12", "V00003", "Ms. Lin Shu Fen", "TOFC-26-118", "30 Days", "Telegraphic Transfer", 0,
          "350", "",
          {{17, "HK1", 10, "820.00", 0}, {18, "TW1", 4, "1380.00", 0}, {19, "TW1", 4, "1050.00", 0}},
          full},
-        {"ST000001", "2026-10-15", "C00001", "Mr. Chan Tai Man", "HV-PO-2210", "30 Days", "Cheque", 0, "80",
+        {DocType::ST, "ST000001", "2026-10-15", "C00001", "Mr. Chan Tai Man", "HV-PO-2210", "30 Days", "Cheque", 0, "80",
          "Deliver to the Central office",
          {{11, "HK1", 100, "32.00", 5}, {21, "HK1", 20, "69.00", 0}, {22, "KL1", 10, "119.00", 0}},
          full},
-        {"PR000001", "2026-10-20", "V00003", "Ms. Lin Shu Fen", "TOFC-26-118", "30 Days", "Telegraphic Transfer", 0,
+        {DocType::PR, "PR000001", "2026-10-20", "V00003", "Ms. Lin Shu Fen", "TOFC-26-118", "30 Days", "Telegraphic Transfer", 0,
          "0", "Damaged in transit", {{17, "HK1", 1, "820.00", 0}}, {{"Refund", 100}}},
-        {"QT000002", "2026-11-03", "C00004", "Mr. David Ho", "", "60 Days", "Cheque", 0, "0", "",
+        {DocType::QT, "QT000002", "2026-11-03", "C00004", "Mr. David Ho", "", "60 Days", "Cheque", 0, "0", "",
          {{17, "HK1", 20, "1280.00", 10}, {19, "TW1", 10, "1650.00", 10}, {20, "TW1", 10, "890.00", 5}},
          {}},
-        {"ST000002", "2026-11-05", "C00002", "Mr. Lee Ka Fai", "", "30 Days", "Cash", 2, "0", "",
+        {DocType::ST, "ST000002", "2026-11-05", "C00002", "Mr. Lee Ka Fai", "", "30 Days", "Cash", 2, "0", "",
          {{1, "HK1", 30, "38.00", 0}, {2, "HK1", 30, "38.00", 0}, {3, "KL1", 12, "65.00", 0},
           {8, "HK1", 40, "12.80", 0}},
          {{"On Delivery", 50}, {"Within 30 Days", 50}}},
-        {"ST000003", "2026-11-18", "C00003", "Ms. Cheung Wing Yan", "KOS-5512", "Cash on Delivery", "Cheque", 0,
+        {DocType::ST, "ST000003", "2026-11-18", "C00003", "Ms. Cheung Wing Yan", "KOS-5512", "Cash on Delivery", "Cheque", 0,
          "120", "", {{17, "HK1", 4, "1280.00", 10}, {26, "TW1", 3, "358.00", 0}}, full},
-        {"SR000001", "2026-11-25", "C00002", "Mr. Lee Ka Fai", "", "30 Days", "Cash", 0, "0", "Wrong colour",
+        {DocType::SR, "SR000001", "2026-11-25", "C00002", "Mr. Lee Ka Fai", "", "30 Days", "Cash", 0, "0", "Wrong colour",
          {{3, "KL1", 2, "65.00", 0}}, {{"Credit Note", 100}}},
-        {"PO000001", "2026-11-28", "V00004", "Mr. Stefan Keller", "", "60 Days", "Telegraphic Transfer", 0, "0", "",
+        {DocType::PO, "PO000001", "2026-11-28", "V00004", "Mr. Stefan Keller", "", "60 Days", "Telegraphic Transfer", 0, "0", "",
          {{27, "HK1", 30, "92.00", 0}, {28, "HK1", 2, "950.00", 0}}, {}},
-        {"ST000004", "2026-12-02", "C00005", "Mr. Yip Chi Keung", "", "Cash on Delivery", "Cash", 0, "0", "",
+        {DocType::ST, "ST000004", "2026-12-02", "C00005", "Mr. Yip Chi Keung", "", "Cash on Delivery", "Cash", 0, "0", "",
          {{16, "KL1", 40, "15.00", 0}, {14, "HK1", 10, "42.00", 0}}, full},
     };
 }
 // clang-format on
 
-// Writes the documents with their lines and schedules, amounts computed as the editor does
+// Saves the documents with their lines and schedules, amounts computed as the editor does
 // (line amounts and totals in exact fixed point, stored to the cent). Returns the schedule
 // portions' amounts by "document-number" for the payments.
 QMap<QString, Money> insertDemoDocuments(data::DataFileWriter& w) {
     QMap<QString, Money> portions;
-    for (const DemoDocument& d : demoDocuments()) {
-        const QString code = QString::fromLatin1(d.code);
-        const QString type = code.left(2);
-        const Money hundred = Money::fromInteger(100);
-        std::vector<Money> amounts;
+    const Money hundred = Money::fromInteger(100);
+    for (const DemoDocument& dd : demoDocuments()) {
+        documents::Document d;
+        d.type = dd.type;
         Money gross;
-        for (const DemoLine& l : d.lines) {
-            Money amount = Money::fromInteger(l.qty) * Money::fromText(QString::fromLatin1(l.price));
+        for (const DemoLine& l : dd.lines) {
+            const Money price = Money::fromText(QString::fromLatin1(l.price));
+            Money amount = Money::fromInteger(l.qty) * price;
             if (l.discount != 0)
                 amount = amount * Money::fromInteger(100 - l.discount) / hundred;
-            amounts.push_back(amount);
+            d.lines.append({productCode(l.product), QString::fromLatin1(l.warehouse), l.qty, price,
+                            Money::fromInteger(l.discount)});
+            d.amounts.append(amount);
             gross += amount; // the unrounded amounts add up, as on the editor's screen
         }
-        const Money net = (gross * Money::fromInteger(100 - d.percentOff) / hundred +
-                           Money::fromText(QString::fromLatin1(d.shipment)))
+        const Money net = (gross * Money::fromInteger(100 - dd.percentOff) / hundred +
+                           Money::fromText(QString::fromLatin1(dd.shipment)))
                               .roundedToCents();
-        w.insert("TRANS_MASTER",
-                 "TMA_CODE, TMA_TYPE, TMA_DATE, COM_CODE, TMA_REF_NO, TMA_ATTENTION_TO, TMA_PAY_TERM, "
-                 "TMA_PAY_METHOD, TMA_CUR_CODE, TMA_CUR_RATE, TMA_GROSS_TOTAL, TMA_PERCENT_OFF, "
-                 "TMA_SHIPMENT_CHARGE, TMA_NET_TOTAL, TMA_REMARK, TMA_USER, TMA_STAMP",
-                 {text(code), text(type), date(d.date), text(d.party), text(d.refNo), text(d.attention),
-                  text(d.payTerm), text(d.payMethod), text("HKD"), number(1), gross.roundedToCents().toSql(),
-                  number(d.percentOff), money(d.shipment), net.toSql(), text(d.remark), text("ADMIN"),
-                  number(0)});
-        for (size_t i = 0; i < d.lines.size(); ++i) {
-            const DemoLine& l = d.lines[i];
-            w.insert(
-                "TRANS_ITEM",
-                "TMA_CODE, TIT_SEQ_NO, PRO_CODE, WAR_CODE, TIT_QTY, TIT_UNIT_PRICE, TIT_DISCOUNT_PERCENT, "
-                "TIT_SUB_TOTAL",
-                {text(code), text(seqNo(int(i) + 1)), text(productCode(l.product)), text(l.warehouse),
-                 number(l.qty), money(l.price), number(l.discount), amounts[i].roundedToCents().toSql()});
-        }
+        documents::DocumentHeader& h = d.header;
+        h.code = QString::fromLatin1(dd.code);
+        h.date = data::ShowDate(QDate::fromString(QString::fromLatin1(dd.date), Qt::ISODate));
+        h.party = QString::fromLatin1(dd.party);
+        h.referenceNo = QString::fromUtf8(dd.refNo);
+        h.attentionTo = QString::fromUtf8(dd.attention);
+        h.payTerm = QString::fromUtf8(dd.payTerm);
+        h.payMethod = QString::fromUtf8(dd.payMethod);
+        h.currency = QStringLiteral("HKD");
+        h.currencyRate = number(1);
+        h.grossTotal = gross.roundedToCents().toSql();
+        h.percentOff = number(dd.percentOff);
+        h.shipmentCharge = money(dd.shipment);
+        h.netTotal = net.toSql();
+        h.remark = QString::fromUtf8(dd.remark);
+        h.user = QStringLiteral("ADMIN");
         int seq = 0;
-        for (const DemoPortion& p : d.portions) {
+        for (const DemoPortion& p : dd.portions) {
             const Money amount = (net * Money::fromInteger(p.percent) / hundred).roundedToCents();
-            ++seq;
-            portions.insert(code + QLatin1Char('-') + QString::number(seq), amount);
-            w.insert("TRANS_PAYMENT_ITEM",
-                     "TMA_CODE, TPA_SEQ_NO, TPA_REMARK, TPA_PORTION_PERCENT, TPA_PORTION_AMOUNT, TPA_PAID",
-                     {text(code), text(QString::number(seq)), text(p.remark), number(p.percent),
-                      amount.toSql(), text("N")});
+            portions.insert(h.code + QLatin1Char('-') + QString::number(++seq), amount);
+            d.schedule.append({QString::fromUtf8(p.remark), Money::fromInteger(p.percent), amount,
+                               QStringLiteral("N"), {}});
         }
+        saveDemoDocument(w, d);
     }
     return portions;
 }

@@ -84,17 +84,14 @@ void insertStartingRows(DataFileWriter& w, const QString& adminHash) {
              {text("HKD"), text("Hong Kong Dollar"), number(1)});
 }
 
-// Stock on hand is what the stock-moving documents left: one row for every product in every
-// warehouse, so the product editor and the finders always find a row.
+// Every product has a stock row in every warehouse, so the product editor and the finders always
+// find one; the rows the extra rows' documents posted keep their quantities, the others start at 0.
 void insertBalances(DataFileWriter& w) {
-    w.run(
-        QStringLiteral(
-            "insert into CURRENT_BALANCE (PRO_CODE, WAR_CODE, CBA_QTY, CBA_LAST_UPDATE) "
-            "select p.PRO_CODE, h.WAR_CODE, coalesce((select sum(case when m.TMA_TYPE in ('ST', 'PR') "
-            "then -i.TIT_QTY else i.TIT_QTY end) from TRANS_ITEM i inner join TRANS_MASTER m on m.TMA_CODE = "
-            "i.TMA_CODE where i.PRO_CODE = p.PRO_CODE and i.WAR_CODE = h.WAR_CODE and m.TMA_TYPE in "
-            "('ST', 'SR', 'PT', 'PR', 'AD')), 0), %1 from PRODUCT p, WAREHOUSE h")
-            .arg(SqlNow()));
+    w.run(QStringLiteral("insert into CURRENT_BALANCE (PRO_CODE, WAR_CODE, CBA_QTY, CBA_LAST_UPDATE) "
+                         "select p.PRO_CODE, h.WAR_CODE, 0, %1 from PRODUCT p, WAREHOUSE h where not exists "
+                         "(select 1 from CURRENT_BALANCE b where b.PRO_CODE = p.PRO_CODE and b.WAR_CODE = "
+                         "h.WAR_CODE)")
+              .arg(SqlNow()));
 }
 
 // Each series' parameter holds the last number used in its table, as System Configuration

@@ -41,9 +41,9 @@ using ExtraRows = std::function<void(DataFileWriter&)>;
 
 // Makes a new encrypted data file at path: the tables and saved queries, the SYS_PARAM rows,
 // the user ADMIN with every right and adminHash as its password, a row in each code table, then
-// the extra rows; stock rows for every product in every warehouse and each series' last number
-// follow from what is there. An existing file is refused. All rows go in in one transaction; on
-// any failure the half-made file is removed and error says why.
+// the extra rows (which post their own stock); a stock row for every product in every warehouse
+// and each series' last number follow from what is there. An existing file is refused. All rows
+// go in in one transaction; on any failure the half-made file is removed and error says why.
 bool CreateDataFile(const QString& path, const QString& dataPassword, const QString& adminHash,
                     const ExtraRows& extraRows, QString* error);
 

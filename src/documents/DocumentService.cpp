@@ -177,16 +177,12 @@ std::optional<Failure> DocumentService::finish(std::optional<Failure> failure) c
     return failure;
 }
 
-Read<Saved> DocumentService::save(const Document& document, std::optional<qint64> expectedStamp) const {
+Read<Saved> DocumentService::write(const Document& document, std::optional<qint64> expectedStamp) const {
     data::Database* db = connection();
-    if (!db || !db->begin())
-        return refusalOf(db, QStringLiteral("no transaction"));
-    std::optional<Failure> failed;
+    if (Done header = writeHeader(document, expectedStamp); !header.ok())
+        return *header.failure;
     DocumentLines stored;
-    Done header = writeHeader(document, expectedStamp);
-    if (!header.ok())
-        failed = header.failure;
-    else if (expectedStamp) {
+    if (expectedStamp) {
         // The stored lines are read inside the transaction: the stamp just checked guarantees they
         // are the ones the document was loaded with.
         Read<DocumentLines> before = storedLines(document.header.code, db);
@@ -194,16 +190,22 @@ Read<Saved> DocumentService::save(const Document& document, std::optional<qint64
         if (undone.ok())
             undone = undoPosting(document.type, before.value, UndoFor::Save, db);
         if (!undone.ok())
-            failed = undone.failure;
+            return *undone.failure;
         stored = std::move(before.value);
     }
-    if (!failed) {
-        Done rest = writeRest(document, expectedStamp ? &stored : nullptr);
-        failed = rest.failure;
-    }
-    if (std::optional<Failure> f = finish(failed))
-        return *f;
+    if (Done rest = writeRest(document, expectedStamp ? &stored : nullptr); !rest.ok())
+        return *rest.failure;
     return Saved{document.header.code.trimmed(), expectedStamp ? *expectedStamp + 1 : 0};
+}
+
+Read<Saved> DocumentService::save(const Document& document, std::optional<qint64> expectedStamp) const {
+    data::Database* db = connection();
+    if (!db || !db->begin())
+        return refusalOf(db, QStringLiteral("no transaction"));
+    Read<Saved> written = write(document, expectedStamp);
+    if (std::optional<Failure> f = finish(written.failure))
+        return *f;
+    return written;
 }
 
 Done DocumentService::remove(const QString& code, qint64 stamp) const {

@@ -34,6 +34,9 @@ public:
     // for a new one (then the series' number is stored with it, and a code stored meanwhile by
     // another copy is refused with NumberTaken).
     Read<Saved> save(const Document& document, std::optional<qint64> expectedStamp) const;
+    // The same steps inside the caller's transaction, which the caller ends (on a failure, by
+    // rolling back: part of the document may have been written).
+    Read<Saved> write(const Document& document, std::optional<qint64> expectedStamp) const;
     // Removes the stored document if its stamp is still `stamp`.
     Done remove(const QString& code, qint64 stamp) const;
 

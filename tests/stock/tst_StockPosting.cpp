@@ -1,8 +1,10 @@
+#include "data/Convert.h"
+#include "data/ProgramValues.h"
 #include "data/Sql.h"
+#include "documents/DocumentService.h"
 #include "stock/StockPosting.h"
 #include "support/SqlProbe.h"
 #include "support/TestSession.h"
-#include "trading/DocumentSteps.h"
 
 #include <QtTest>
 #include <functional>
@@ -33,17 +35,17 @@ void fixture(const QString& balances) {
 }
 
 // "P1@HK1:4,P2@W2:-5"
-trading::DocumentLines lines(const QString& written) {
-    trading::DocumentLines out;
+documents::DocumentLines lines(const QString& written) {
+    documents::DocumentLines out;
     for (const QString& l : written.split(u',', Qt::SkipEmptyParts)) {
         const QStringList pw = l.section(u':', 0, 0).split(u'@');
-        out.append(trading::DocumentLine{pw[0], pw[1], l.section(u':', 1).toLongLong(), {}, {}});
+        out.append(documents::DocumentLine{pw[0], pw[1], l.section(u':', 1).toLongLong(), {}, {}});
     }
     return out;
 }
 
 stock::StockLines stockLines(const QString& written) {
-    return trading::toStockLines(lines(written));
+    return documents::toStockLines(lines(written));
 }
 
 // "P1@HK1=6" for each pair named, "-" when it has no row.
@@ -64,13 +66,28 @@ QString balances(const QString& pairs) {
 void storeDocument(const QString& type, const QString& code, const QString& written) {
     exec(QStringLiteral("insert into TRANS_MASTER (TMA_CODE, TMA_TYPE, TMA_STAMP) values ('%1', '%2', 0)")
              .arg(code, type));
-    const trading::DocumentLines ls = lines(written);
+    const documents::DocumentLines ls = lines(written);
     for (int r = 0; r < ls.size(); ++r)
         exec(QStringLiteral(
                  "insert into TRANS_ITEM (TMA_CODE, TIT_SEQ_NO, PRO_CODE, WAR_CODE, TIT_QTY) values "
                  "('%1', '%2', %3, %4, %5)")
                  .arg(code, QString::number(r + 1).rightJustified(3, u'0'), data::SqlText(ls[r].productCode),
                       data::SqlText(ls[r].warehouseCode), QString::number(ls[r].quantity)));
+}
+
+// The message a refused save or delete shows for the stock: a balance refusal by its message's
+// name, anything else by its reason and text.
+QString messageOf(const std::optional<documents::Failure>& f) {
+    if (!f)
+        return {};
+    switch (f->reason) {
+    case documents::Reason::BalanceNotEnough:
+        return QStringLiteral("MsgBalanceNotEnough");
+    case documents::Reason::BalanceNotEnoughToModify:
+        return QStringLiteral("MsgBalanceNotEnoughToModify");
+    default:
+        return QStringLiteral("reason %1: %2 %3").arg(int(f->reason)).arg(f->text, f->fault.text);
+    }
 }
 
 PostingResult inTransaction(const std::function<PostingResult()>& post) {
@@ -193,15 +210,25 @@ void tst_StockPosting::postingTable() {
     const QString code = type + QStringLiteral("000001");
     if (op != QLatin1String("new"))
         storeDocument(type, code, old);
-    const trading::DocumentLines stored = lines(old);
+    const documents::DocumentLines stored = lines(old);
 
-    steps::Outcome outcome;
+    documents::Document d;
+    d.type = *documents::parseDocType(type);
+    d.header.code = code;
+    d.header.date = data::ShowDate(QDate(2026, 1, 2));
+    d.lines = lines(now);
+    const documents::DocumentService service;
+    std::optional<documents::Failure> failure;
     if (op == QLatin1String("new"))
-        outcome = steps::saveDocument(type, code, lines(now), nullptr);
+        failure = service.save(d, std::nullopt).failure;
     else if (op == QLatin1String("resave"))
-        outcome = steps::saveDocument(type, code, lines(now), &stored);
+        failure = service.save(d, 0).failure;
     else
-        outcome = steps::deleteDocument(type, code, stored);
+        failure = service.remove(code, 0).failure;
+    const struct {
+        bool ok;
+        QString message;
+    } outcome{!failure, messageOf(failure)};
 
     QCOMPARE(outcome.message, message);
     QCOMPARE(outcome.ok, message.isEmpty());

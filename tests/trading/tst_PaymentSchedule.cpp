@@ -1,7 +1,7 @@
 #include "data/Sql.h"
 #include "support/SqlProbe.h"
 #include "support/TestSession.h"
-#include "trading/DocumentSteps.h"
+#include "documents/DocumentService.h"
 #include "documents/Schedule.h"
 
 #include <QtTest>
@@ -26,6 +26,20 @@ SchedulePortion portion(const char* percent, const char* paid = "", const char* 
     p.paid = QString::fromLatin1(paid);
     p.storedSeqNo = QString::fromLatin1(storedSeqNo);
     return p;
+}
+
+// Saves the stored ST000001 again, as loaded, with the schedule `ps`.
+documents::Read<documents::Saved> saveWith(const SchedulePortions& ps) {
+    const documents::DocumentService service;
+    documents::Read<documents::Document> loaded = service.load(QStringLiteral("ST000001"));
+    if (!loaded.ok())
+        return *loaded.failure;
+    loaded.value.schedule = ps;
+    return service.save(loaded.value, loaded.value.stamp);
+}
+
+QString reasonOf(const std::optional<documents::Failure>& f) {
+    return f ? QString::number(int(f->reason)) + u':' + f->code + u':' + f->fault.text : QStringLiteral("ok");
 }
 
 QStringList amounts(const SchedulePortions& ps) {
@@ -186,9 +200,8 @@ void tst_PaymentSchedule::paidPortionsKeepTheirPaymentThroughASave() {
     QVERIFY(documents::RecalcSchedule(m("52.06"), ps));
     ps[3].paid.clear();
 
-    const trading::DocumentLines stored = steps::storedLines(QStringLiteral("ST000001"));
-    const steps::Outcome saved = steps::saveDocument("ST", "ST000001", stored, &stored, ps);
-    QVERIFY2(saved.ok, qPrintable(saved.message));
+    const documents::Read<documents::Saved> saved = saveWith(ps);
+    QVERIFY2(saved.ok(), qPrintable(reasonOf(saved.failure)));
     QCOMPARE(
         storedSchedule(),
         (QStringList{"1|Deposit|20|10.41|Y|SP000001|001", "2|Second|35|18.22|N|<null>|<null>",
@@ -202,9 +215,8 @@ void tst_PaymentSchedule::paidPortionMissingFromTheGridIsRefused() {
     SchedulePortions ps = documents::loadSchedule(QStringLiteral("ST000001")).value;
     const QStringList before = storedSchedule();
     ps.removeAt(1);
-    const trading::DocumentLines stored = steps::storedLines(QStringLiteral("ST000001"));
-    const steps::Outcome saved = steps::saveDocument("ST", "ST000001", stored, &stored, ps);
-    QCOMPARE(saved.message, QStringLiteral("MsgPaymentMade"));
+    const documents::Read<documents::Saved> saved = saveWith(ps);
+    QCOMPARE(reasonOf(saved.failure), reasonOf(documents::Failure::of(documents::Reason::PaymentMade, 0, "2")));
     QCOMPARE(storedSchedule(), before);
     QCOMPARE(scalar("select CBA_QTY from CURRENT_BALANCE"), QStringLiteral("10"));
 
@@ -221,9 +233,9 @@ void tst_PaymentSchedule::deleteWithAPaidPortionIsRefused() {
     storedDocument();
     QCOMPARE(documents::paidPortions(QStringLiteral("ST000001")).value, QSet<QString>{QStringLiteral("2")});
     const QStringList before = storedSchedule();
-    const steps::Outcome deleted =
-        steps::deleteDocument("ST", "ST000001", steps::storedLines(QStringLiteral("ST000001")));
-    QCOMPARE(deleted.message, QStringLiteral("MsgPaymentMade"));
+    const documents::DocumentService service;
+    const documents::Done deleted = service.remove(QStringLiteral("ST000001"), 0);
+    QCOMPARE(reasonOf(deleted.failure), reasonOf(documents::Failure::of(documents::Reason::PaymentMade, 0, "2")));
     QCOMPARE(storedSchedule(), before);
     QCOMPARE(scalar("select count(*) from TRANS_ITEM"), QStringLiteral("1"));
     QCOMPARE(scalar("select CBA_QTY from CURRENT_BALANCE"), QStringLiteral("10"));
@@ -231,7 +243,7 @@ void tst_PaymentSchedule::deleteWithAPaidPortionIsRefused() {
     // Once released, it goes, and the goods come back.
     exec("update TRANS_PAYMENT_ITEM set TPA_PAID = 'N', PMA_CODE = null, PIT_SEQ_NO = null");
     QVERIFY(documents::paidPortions(QStringLiteral("ST000001")).value.isEmpty());
-    QVERIFY(steps::deleteDocument("ST", "ST000001", steps::storedLines(QStringLiteral("ST000001"))).ok);
+    QVERIFY(service.remove(QStringLiteral("ST000001"), 0).ok());
     QCOMPARE(scalar("select count(*) from TRANS_PAYMENT_ITEM"), QStringLiteral("0"));
     QCOMPARE(scalar("select CBA_QTY from CURRENT_BALANCE"), QStringLiteral("12"));
 }
