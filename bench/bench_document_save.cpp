@@ -4,7 +4,7 @@
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
-#include "stock/StockPosting.h"
+#include "documents/StockPosting.h"
 #include "support/BenchSupport.h"
 #include "trading/DocumentLine.h"
 #include "trading/DocumentTotals.h"
@@ -79,7 +79,7 @@ int main(int argc, char* argv[]) {
         header(code);
         for (int r = 0; r < lines.size(); ++r)
             run(lineInsert(code, r + 1, lines[r], totals.amounts[r]));
-        if (!stock::DeductBalance(trading::toStockLines(lines), stock::DeductMode::Check).ok() ||
+        if (!documents::DeductBalance(trading::toStockLines(lines), documents::DeductMode::Check).ok() ||
             !documents::saveSchedule(code, schedule).ok()) {
             bench::fail(QStringLiteral("posting failed"));
         }
@@ -109,7 +109,7 @@ int main(int argc, char* argv[]) {
     // Posting alone, rolled back each time.
     const qint64 postOnly = bench::medianMicros(rounds, [&](int) {
         db().begin();
-        stock::DeductBalance(trading::toStockLines(lines), stock::DeductMode::Check);
+        documents::DeductBalance(trading::toStockLines(lines), documents::DeductMode::Check);
         db().rollback();
     });
     const qint64 postRaw = bench::medianMicros(rounds, [&](int) {

@@ -9,7 +9,7 @@ set(QUEL_FLOOR_USES_widgets "")
 set(QUEL_FLOOR_USES_stock data)
 # What a document or payment is and does, without a window: types, values, the services that
 # load, save and remove them.
-set(QUEL_FLOOR_USES_documents data stock)
+set(QUEL_FLOOR_USES_documents data)
 # Files in and out of the data file (CSV, backup, restore): no windows, so the command line and
 # the windows share it.
 set(QUEL_FLOOR_USES_transfer data stock documents)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
-#include "stock/StockPosting.h"
+#include "documents/StockPosting.h"
 
 #include <QList>
 #include <QString>
@@ -22,11 +22,11 @@ struct DocumentLine {
 using DocumentLines = QList<DocumentLine>;
 
 // What stock posting needs of the lines.
-inline stock::StockLines toStockLines(const DocumentLines& lines) {
-    stock::StockLines out;
+inline documents::StockLines toStockLines(const DocumentLines& lines) {
+    documents::StockLines out;
     out.reserve(lines.size());
     for (const DocumentLine& l : lines)
-        out.append(stock::StockLine{l.productCode, l.warehouseCode, l.quantity});
+        out.append(documents::StockLine{l.productCode, l.warehouseCode, l.quantity});
     return out;
 }
 

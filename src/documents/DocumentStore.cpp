@@ -15,7 +15,7 @@ using data::Money;
 // Rows of one insert: well below the engine's limit on the terms of one statement.
 constexpr int RowsPerInsert = 400;
 
-Done posted(const stock::PostingResult& result) {
+Done posted(const documents::PostingResult& result) {
     if (std::optional<Failure> f = Failure::of(result))
         return *f;
     return {};
@@ -139,23 +139,23 @@ Done findMissingCode(const DocumentLines& lines, data::Database* db) {
 Done undoPosting(DocType type, const DocumentLines& stored, UndoFor purpose, data::Database* db) {
     if (!movesStock(type))
         return {};
-    const stock::StockLines lines = toStockLines(stored);
+    const documents::StockLines lines = toStockLines(stored);
     if (takesOut(type))
-        return posted(stock::AddBalance(lines, stock::AddVariant::Document, db));
-    return posted(stock::DeductBalance(
-        lines, purpose == UndoFor::Save ? stock::DeductMode::NoCheck : stock::DeductMode::Check, db));
+        return posted(documents::AddBalance(lines, documents::AddVariant::Document, db));
+    return posted(documents::DeductBalance(
+        lines, purpose == UndoFor::Save ? documents::DeductMode::NoCheck : documents::DeductMode::Check, db));
 }
 
 Done postLines(DocType type, const DocumentLines& lines, const DocumentLines* undone, data::Database* db) {
     if (!movesStock(type))
         return {};
-    const stock::StockLines now = toStockLines(lines);
+    const documents::StockLines now = toStockLines(lines);
     if (takesOut(type))
-        return posted(stock::DeductBalance(now, stock::DeductMode::Check, db));
+        return posted(documents::DeductBalance(now, documents::DeductMode::Check, db));
     if (undone)
-        return posted(stock::AddBalanceChecked(now, toStockLines(*undone), db));
-    return posted(stock::AddBalance(
-        now, kind(type) == Kind::Adjustment ? stock::AddVariant::Adjustment : stock::AddVariant::Document, db));
+        return posted(documents::AddBalanceChecked(now, toStockLines(*undone), db));
+    return posted(documents::AddBalance(
+        now, kind(type) == Kind::Adjustment ? documents::AddVariant::Adjustment : documents::AddVariant::Document, db));
 }
 
 } // namespace documents

@@ -4,8 +4,8 @@
 
 namespace documents {
 
-std::optional<Failure> Failure::of(const stock::PostingResult& posting) {
-    using P = stock::PostingResult::Failure;
+std::optional<Failure> Failure::of(const documents::PostingResult& posting) {
+    using P = documents::PostingResult::Failure;
     if (posting.ok())
         return std::nullopt;
     Failure f;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Database.h"
-#include "stock/StockPosting.h"
+#include "documents/StockPosting.h"
 
 #include <QString>
 #include <optional>
@@ -45,7 +45,7 @@ struct Failure {
         return f;
     }
     // A refused posting; nothing for one that went through.
-    static std::optional<Failure> of(const stock::PostingResult& posting);
+    static std::optional<Failure> of(const documents::PostingResult& posting);
     bool isFileFault() const { return reason == Reason::Refused && fault.isFileFault(); }
 };
 

@@ -58,22 +58,22 @@ QString WarehouseGone(int line, const QString& code) {
         .arg(code);
 }
 
-QString Posting(const stock::PostingResult& result) {
+QString Posting(const documents::PostingResult& result) {
     const ui::MessageTexts& m = ui::messages();
     switch (result.failure) {
-    case stock::PostingResult::Failure::None:
+    case documents::PostingResult::Failure::None:
         return {};
-    case stock::PostingResult::Failure::BalanceNotEnough:
+    case documents::PostingResult::Failure::BalanceNotEnough:
         return m.MsgBalanceNotEnough;
-    case stock::PostingResult::Failure::BalanceNotEnoughToModify:
+    case documents::PostingResult::Failure::BalanceNotEnoughToModify:
         return m.MsgBalanceNotEnoughToModify;
     default:
         return result.technicalText;
     }
 }
 
-QString OnHand(const stock::PostingResult& result) {
-    using Failure = stock::PostingResult::Failure;
+QString OnHand(const documents::PostingResult& result) {
+    using Failure = documents::PostingResult::Failure;
     if (result.failure != Failure::BalanceNotEnough && result.failure != Failure::BalanceNotEnoughToModify)
         return {};
     const data::Cursor name = data::RunQuery(
@@ -105,10 +105,10 @@ QString describe(const documents::Failure& failure) {
         return failure.text;
     case Reason::BalanceNotEnough:
     case Reason::BalanceNotEnoughToModify: {
-        stock::PostingResult posting;
+        documents::PostingResult posting;
         posting.failure = failure.reason == Reason::BalanceNotEnough
-                              ? stock::PostingResult::Failure::BalanceNotEnough
-                              : stock::PostingResult::Failure::BalanceNotEnoughToModify;
+                              ? documents::PostingResult::Failure::BalanceNotEnough
+                              : documents::PostingResult::Failure::BalanceNotEnoughToModify;
         posting.productCode = failure.code;
         posting.warehouseCode = failure.warehouse;
         return ui::withLine(Posting(posting), OnHand(posting));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/Failure.h"
-#include "stock/StockPosting.h"
+#include "documents/StockPosting.h"
 
 #include <QString>
 
@@ -23,13 +23,13 @@ QString PortionOutOfRange(int row);
 QString ProductGone(int line, const QString& code);
 QString WarehouseGone(int line, const QString& code);
 // The shared text a refused posting names, or its technical text.
-QString Posting(const stock::PostingResult& result);
+QString Posting(const documents::PostingResult& result);
 // What a refused save or delete of a document tells the user, in the running language: the
 // shared texts for the stamp, stock and payment refusals, with the stock on hand for a balance
 // refusal; empty for a refusal of the data file, whose report is the general one.
 QString describe(const documents::Failure& failure);
 // For a balance refusal, the line naming the product, the warehouse and what it holds as the
 // data file stands now; empty for any other result.
-QString OnHand(const stock::PostingResult& result);
+QString OnHand(const documents::PostingResult& result);
 
 } // namespace trading::messages

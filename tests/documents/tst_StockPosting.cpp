@@ -2,14 +2,14 @@
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
 #include "documents/DocumentService.h"
-#include "stock/StockPosting.h"
+#include "documents/StockPosting.h"
 #include "support/SqlProbe.h"
 #include "support/TestSession.h"
 
 #include <QtTest>
 #include <functional>
 
-using stock::PostingResult;
+using documents::PostingResult;
 using testing::scalar;
 
 namespace {
@@ -44,7 +44,7 @@ documents::DocumentLines lines(const QString& written) {
     return out;
 }
 
-stock::StockLines stockLines(const QString& written) {
+documents::StockLines stockLines(const QString& written) {
     return documents::toStockLines(lines(written));
 }
 
@@ -248,8 +248,8 @@ void tst_StockPosting::sequentialChecksWithinOneList() {
     testing::TestSession session;
     fixture("P1@HK1=10,P2@HK1=0");
     PostingResult r = inTransaction([] {
-        return stock::DeductBalance(stockLines("P1@HK1:6,P1@HK1:4,P1@HK1:1,P2@HK1:5"),
-                                    stock::DeductMode::Check);
+        return documents::DeductBalance(stockLines("P1@HK1:6,P1@HK1:4,P1@HK1:1,P2@HK1:5"),
+                                    documents::DeductMode::Check);
     });
     QCOMPARE(r.failure, PostingResult::Failure::BalanceNotEnough);
     QCOMPARE(r.line, 3);
@@ -258,16 +258,16 @@ void tst_StockPosting::sequentialChecksWithinOneList() {
 
     // Without the check a line may go below zero, but never past a missing row.
     data::BeginTrans();
-    r = stock::DeductBalance(stockLines("P1@HK1:6,P1@HK1:6"), stock::DeductMode::NoCheck);
+    r = documents::DeductBalance(stockLines("P1@HK1:6,P1@HK1:6"), documents::DeductMode::NoCheck);
     QVERIFY(r.ok());
     QCOMPARE(balances("P1@HK1"), QStringLiteral("P1@HK1=-2"));
-    r = stock::DeductBalance(stockLines("P1@HK1:1,P3@HK1:0"), stock::DeductMode::NoCheck);
+    r = documents::DeductBalance(stockLines("P1@HK1:1,P3@HK1:0"), documents::DeductMode::NoCheck);
     QCOMPARE(r.line, 2);
     QCOMPARE(r.warehouseCode, QStringLiteral("HK1"));
     data::RollbackTrans();
 
     // The read-back of a checked add: the dip at line 1 is refused although line 2 would mend it.
-    r = inTransaction([] { return stock::AddBalanceChecked(stockLines("P2@HK1:-3,P2@HK1:5")); });
+    r = inTransaction([] { return documents::AddBalanceChecked(stockLines("P2@HK1:-3,P2@HK1:5")); });
     QCOMPARE(r.failure, PostingResult::Failure::BalanceNotEnoughToModify);
     QCOMPARE(r.line, 1);
     QCOMPARE(balances("P1@HK1,P2@HK1"), QStringLiteral("P1@HK1=10,P2@HK1=0"));
@@ -277,10 +277,10 @@ void tst_StockPosting::codesCompareWithoutCaseAndQuotesAreLiteral() {
     testing::TestSession session;
     fixture("P1@HK1=10,O'K@HK1=2");
     data::BeginTrans();
-    QVERIFY(stock::DeductBalance(stockLines("p1@hk1:4"), stock::DeductMode::Check).ok());
-    QVERIFY(stock::AddBalance(stockLines("O'K@HK1:3,O'K@W2:1")).ok());
+    QVERIFY(documents::DeductBalance(stockLines("p1@hk1:4"), documents::DeductMode::Check).ok());
+    QVERIFY(documents::AddBalance(stockLines("O'K@HK1:3,O'K@W2:1")).ok());
     // A quote in a code is a character, not the end of a value.
-    QCOMPARE(stock::DeductBalance(stockLines("P1' or '1'='1@HK1:1"), stock::DeductMode::NoCheck).failure,
+    QCOMPARE(documents::DeductBalance(stockLines("P1' or '1'='1@HK1:1"), documents::DeductMode::NoCheck).failure,
              PostingResult::Failure::BalanceNotEnough);
     data::CommitTrans();
     QCOMPARE(balances("P1@HK1,O'K@HK1,O'K@W2"), QStringLiteral("P1@HK1=6,O'K@HK1=5,O'K@W2=1"));
@@ -294,10 +294,10 @@ void tst_StockPosting::emptyQuantityCountsAsZero() {
     testing::TestSession session;
     fixture("P1@HK1=null,P2@HK1=null");
     data::BeginTrans();
-    QVERIFY(stock::AddBalance(stockLines("P1@HK1:4")).ok());
-    QCOMPARE(stock::DeductBalance(stockLines("P2@HK1:1"), stock::DeductMode::Check).failure,
+    QVERIFY(documents::AddBalance(stockLines("P1@HK1:4")).ok());
+    QCOMPARE(documents::DeductBalance(stockLines("P2@HK1:1"), documents::DeductMode::Check).failure,
              PostingResult::Failure::BalanceNotEnough);
-    QVERIFY(stock::DeductBalance(stockLines("P2@HK1:0"), stock::DeductMode::Check).ok());
+    QVERIFY(documents::DeductBalance(stockLines("P2@HK1:0"), documents::DeductMode::Check).ok());
     data::CommitTrans();
     QCOMPARE(balances("P1@HK1,P2@HK1"), QStringLiteral("P1@HK1=4,P2@HK1=0"));
 }
@@ -310,8 +310,8 @@ void tst_StockPosting::unknownProductOrWarehouseIsRefused() {
                                    QStringLiteral("P1@HK1:1,@:2")}) {
         for (int checked = 0; checked < 2; ++checked) {
             const PostingResult r = inTransaction([&] {
-                return checked ? stock::AddBalanceChecked(stockLines(written))
-                               : stock::AddBalance(stockLines(written), stock::AddVariant::Adjustment);
+                return checked ? documents::AddBalanceChecked(stockLines(written))
+                               : documents::AddBalance(stockLines(written), documents::AddVariant::Adjustment);
             });
             QCOMPARE(r.failure, PostingResult::Failure::CannotAddUp);
             QCOMPARE(r.line, 2);
@@ -329,7 +329,7 @@ void tst_StockPosting::touchedRowsGetTheTime() {
     testing::TestSession session;
     fixture("P1@HK1=1,P2@HK1=1");
     data::BeginTrans();
-    QVERIFY(stock::AddBalanceChecked(stockLines("P1@HK1:0")).ok());
+    QVERIFY(documents::AddBalanceChecked(stockLines("P1@HK1:0")).ok());
     data::CommitTrans();
     QVERIFY(scalar("select CBA_LAST_UPDATE from CURRENT_BALANCE where PRO_CODE = 'P1'") >
             QStringLiteral("2001"));
@@ -341,7 +341,7 @@ void tst_StockPosting::touchedRowsGetTheTime() {
 void tst_StockPosting::refusedOutsideATransaction() {
     testing::TestSession session;
     fixture("P1@HK1=10");
-    const PostingResult r = stock::DeductBalance(stockLines("P1@HK1:1"), stock::DeductMode::Check);
+    const PostingResult r = documents::DeductBalance(stockLines("P1@HK1:1"), documents::DeductMode::Check);
     QCOMPARE(r.failure, PostingResult::Failure::CannotDeduct);
     QVERIFY(r.technicalText.endsWith(" - Cannot Deduct Current Balance. Please Find Technical Help."));
     QCOMPARE(balances("P1@HK1"), QStringLiteral("P1@HK1=10"));

@@ -8,11 +8,10 @@ namespace data {
 class Database;
 }
 
-// Stock on hand (CURRENT_BALANCE) moved by the documents that are saved or deleted; the home of
-// everything about stock rows that needs no window. Every operation runs inside the caller's
-// transaction, never begins or ends one itself, and on a failure the caller rolls the whole save or
-// delete back (what it wrote before failing is then undone).
-namespace stock {
+// Stock on hand (CURRENT_BALANCE) moved by the documents that are saved or deleted. Every
+// operation runs inside the caller's transaction, never begins or ends one itself, and on a failure
+// the caller rolls the whole save or delete back (what it wrote before failing is then undone).
+namespace documents {
 
 // One line as posting reads it: product, warehouse and the quantity (whole; negative only in
 // an adjustment that takes goods out).
@@ -66,4 +65,4 @@ PostingResult AddBalance(const StockLines& lines, AddVariant variant = AddVarian
 PostingResult AddBalanceChecked(const StockLines& lines, const StockLines& undone = {},
                                 data::Database* db = nullptr);
 
-} // namespace stock
+} // namespace documents

@@ -1,4 +1,4 @@
-#include "stock/StockPosting.h"
+#include "documents/StockPosting.h"
 
 #include "data/Convert.h"
 #include "data/Money.h"
@@ -14,7 +14,7 @@
 // statement per line would (the checks see what earlier lines left), and writes the touched rows
 // with a few statements. The caller's write transaction keeps other copies out between the read
 // and the write, so the result is the same as the statement-per-line form, in fewer statements.
-namespace stock {
+namespace documents {
 
 namespace {
 
@@ -313,4 +313,4 @@ PostingResult AddBalanceChecked(const StockLines& lines, const StockLines& undon
     return Posting(Operation::AddChecked, db).run(lines, DeductMode::NoCheck, undone);
 }
 
-} // namespace stock
+} // namespace documents
