@@ -6,6 +6,7 @@
 #include "widgets/Controls.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -137,6 +138,10 @@ void frmMenu::startUp() {
     m_userCode->setText(data::program().CurrentUser);
     if (data::program().isChinese())
         fsb_Chinese();
+}
+
+void frmMenu::closeEvent(QCloseEvent* event) {
+    event->ignore();
 }
 
 void frmMenu::place() {

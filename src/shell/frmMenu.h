@@ -30,6 +30,10 @@ public:
 
     QAbstractButton* button(const QString& group, int index) const;
 
+protected:
+    // The panel lives as long as the main window, which shows it again whenever a child closes.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     struct Group {
         PanelGroup group;

@@ -246,6 +246,33 @@ private slots:
         QVERIFY(main.close());
     }
 
+    // The panel is the main window's own: closing it (Ctrl+F4 while it is active) would delete
+    // it under the main window, which shows it again when the next child closes.
+    void panelDoesNotClose() {
+        grantOnly({1});
+        testing::ScriptedPrompt prompt;
+        frmMDI main;
+        QVERIFY(main.startUp());
+        main.show();
+        QMdiSubWindow* panelWindow = nullptr;
+        for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+            if (sub->widget() == main.panel())
+                panelWindow = sub;
+        QVERIFY(panelWindow);
+        main.mdiArea()->setActiveSubWindow(panelWindow);
+        QTest::keyClick(panelWindow, Qt::Key_F4, Qt::ControlModifier);
+        QVERIFY(!panelWindow->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+
+        auto* child = new UnsavedChild;
+        child->fieldChanged = QStringLiteral("N");
+        main.openChild(child);
+        QVERIFY(child->parentWidget()->close());
+        QVERIFY(main.panel()->isVisible());
+        QVERIFY(main.close());
+    }
+
     void childMenusReplaceTheMainMenuWhileActive() {
         grantOnly({5});
         testing::ScriptedPrompt prompt;
