@@ -92,9 +92,10 @@ bool sameFace(const ReportFont& a, const ReportFont& b) {
 
 Measure& measureFor(const ReportFont& font) {
     // A report sets a handful of faces, and most calls ask for the face of the call before.
-    static std::vector<std::pair<ReportFont, std::unique_ptr<Measure>>> faces;
-    static Measure* last = nullptr;
-    static ReportFont lastFont;
+    // One set per thread: the preview lays out on a worker while the window's thread may too.
+    thread_local std::vector<std::pair<ReportFont, std::unique_ptr<Measure>>> faces;
+    thread_local Measure* last = nullptr;
+    thread_local ReportFont lastFont;
     if (last && sameFace(font, lastFont))
         return *last;
     auto found = std::find_if(faces.begin(), faces.end(), [&](const auto& f) { return sameFace(f.first, font); });
@@ -665,7 +666,7 @@ bool ReportLayout::layout(PageSink& sink, QString* error) {
         return false;
     };
     int count = -1;
-    if (printsPageCount() && !pass(header, -1, nullptr, &count))
+    if (sink.needsPageCount() && printsPageCount() && !pass(header, -1, nullptr, &count))
         return fail();
     if (!sink.begin(header, count))
         return false;
