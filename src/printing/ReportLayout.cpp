@@ -419,7 +419,8 @@ void ReportLayout::emitBody(Scope& scope, const BandOut& out) {
         }
         return false;
     };
-    for (int r = 0; r < rows; ++r) {
+    // A sink that stops the layout stops the reading of rows too.
+    for (int r = 0; r < rows && !m_halted; ++r) {
         int opened = groups;
         if (r == 0)
             opened = 0;
@@ -640,7 +641,11 @@ bool ReportLayout::pass(const ReportDocument& header, int pageCount, PageSink* s
     scope.report = &m_report;
     scope.data = &m_report.data();
     scope.x = m_report.margins.left();
-    emitBody(scope, [&](Band&& band) { pager.feed(std::move(band)); });
+    m_halted = false;
+    emitBody(scope, [&](Band&& band) {
+        pager.feed(std::move(band));
+        m_halted = pager.stopped;
+    });
     if (!m_error.isEmpty())
         return false;
     pager.finish();
