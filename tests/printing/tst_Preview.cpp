@@ -117,13 +117,26 @@ QString label(const ReportPreview& preview) {
     return preview.findChild<QLabel*>(QStringLiteral("lblPage"))->text();
 }
 
-// Lets the gate go after a pause that lets the window act first.
-std::thread letGoLater(std::shared_ptr<Gate> gate, int pauseMs) {
-    return std::thread([gate, pauseMs] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
-        gate->let();
+// Lets the gate go after a pause that lets the window act first, unless the test did already.
+std::jthread letGoLater(std::shared_ptr<Gate> gate, int pauseMs) {
+    return std::jthread([gate, pauseMs] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(pauseMs);
+        while (!gate->opened && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!gate->opened)
+            gate->let();
     });
 }
+
+// Opens the gates when the test ends, passed or failed, so the window can stop its worker.
+struct OpenOnExit {
+    std::vector<std::shared_ptr<Gate>> gates;
+    ~OpenOnExit() {
+        for (const auto& gate : gates)
+            if (!gate->opened)
+                gate->let();
+    }
+};
 
 } // namespace
 
@@ -146,6 +159,7 @@ void tst_Preview::firstPageBeforeTheRestAndOnlyTheNeededPageAwaited() {
     QVERIFY(firstHeld >= 3 && secondHeld > firstHeld + 3);
 
     ReportPreview preview(listing(rows, {first, second}), {});
+    const OpenOnExit opened{{first, second}};
     QCOMPARE(preview.windowTitle(), QStringLiteral("Listing"));
     QVERIFY(first->reached.tryAcquire(1, WaitMs));
     // The pages before the one held arrive; the window shows the first with the count open.
@@ -162,8 +176,8 @@ void tst_Preview::firstPageBeforeTheRestAndOnlyTheNeededPageAwaited() {
     QCOMPARE(preview.currentPage(), firstHeld - 1);
 
     // A page beyond the first hold: it comes while the layout is still held at the second.
-    std::thread release = letGoLater(first, 50);
-    std::thread safety = letGoLater(second, 3000);
+    std::jthread release = letGoLater(first, 50);
+    std::jthread safety = letGoLater(second, 15000); // only if the page waited for the end
     const int wanted = firstHeld + 3;
     preview.setPage(wanted);
     const bool waitedForTheEnd = second->opened;
@@ -172,6 +186,7 @@ void tst_Preview::firstPageBeforeTheRestAndOnlyTheNeededPageAwaited() {
     QVERIFY2(!waitedForTheEnd, "the page waited for the layout to end");
     QVERIFY(preview.pageCount() > wanted && preview.pageCount() <= secondHeld);
     QCOMPARE(label(preview), QStringLiteral("Page %1 of %2+").arg(wanted + 1).arg(preview.pageCount()));
+    second->let();
     release.join();
     safety.join();
 
@@ -192,11 +207,12 @@ void tst_Preview::closingMidLayoutStopsTheWorker() {
     auto gate = std::make_shared<Gate>(100);
     auto progress = std::make_shared<Progress>();
     auto preview = std::make_unique<ReportPreview>(listing(rows, {gate}, progress), ReportPreview::MessageFn{});
+    const OpenOnExit opened{{gate}};
     preview->show();
     QVERIFY(gate->reached.tryAcquire(1, WaitMs));
     QTRY_VERIFY(preview->pageCount() > 0);
     // The worker is let go only after the window began to close.
-    std::thread release = letGoLater(gate, 200);
+    std::jthread release = letGoLater(gate, 200);
     preview->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
     release.join();
     QVERIFY(!preview->isVisible());
@@ -221,7 +237,8 @@ void tst_Preview::savingWaitsForEveryPage() {
     const ReportDocument expected = laidOut(rows);
     auto gate = std::make_shared<Gate>(3 * 35);
     ReportPreview preview(listing(rows, {gate}), {});
-    std::thread release = letGoLater(gate, 50);
+    const OpenOnExit opened{{gate}};
+    std::jthread release = letGoLater(gate, 50);
     QTemporaryDir dir;
     preview.setPdfPathChooser([&](const QString&) { return dir.filePath(QStringLiteral("listing.pdf")); });
     QVERIFY(preview.savePdf());
