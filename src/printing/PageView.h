@@ -12,8 +12,8 @@ class PageView : public QWidget {
 public:
     explicit PageView(const ReportDocument& doc, QWidget* parent = nullptr);
     void show(int page, qreal zoom);
-    // While the page count is not known: what stands in for it in the page numbers ("12+");
-    // empty once the pages hold the count.
+    // While the page count is not known: what the page numbers show in its place; empty once
+    // the pages hold the count.
     void setOpenCount(const QString& text);
     QSize sizeHint() const override;
 
