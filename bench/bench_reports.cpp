@@ -1,9 +1,13 @@
 // Times the inventory detail, the sales statistic and a customer monthly statement on a data
 // file of 100,000 products and 1,000,000 document lines: preparation and the first page drawn,
-// beside one set-based query that computes the same figures. Speed is reported, not asserted.
+// beside one set-based query that computes the same figures, and the time the preview takes to
+// show its first page (rows read, then the layout in the background up to page 1). Speed is
+// reported, not asserted.
 // Run: build/bench/bench_reports [products] [lines]
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
+#include "data/Database.h"
+#include "printing/BackgroundLayout.h"
 #include "printing/DataSet.h"
 #include "printing/PageRenderer.h"
 #include "reports/ReportParameters.h"
@@ -14,6 +18,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -158,6 +163,47 @@ bool report(const reports::ReportParameters& p, int* pages) {
     return true;
 }
 
+// What the preview does before its first page shows: the report prepared and its rows read on
+// this thread, the layout started on a worker, the first page received and drawn.
+bool previewFirstPage(const reports::ReportParameters& p) {
+    reports::Prepared report = reports::ReportRegistry::prepare(p);
+    QString error;
+    if (!report || !printing::BackgroundLayout::readRows(**report, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(report ? error : report.message()));
+        return false;
+    }
+    printing::BackgroundLayout layout(std::move(*report));
+    QEventLoop wait;
+    printing::ReportPage first;
+    bool got = false;
+    QObject::connect(&layout, &printing::BackgroundLayout::pageReady, &wait,
+                     [&](const printing::ReportPage& page, int) {
+                         if (!got)
+                             first = page;
+                         got = true;
+                         wait.quit();
+                     });
+    QObject::connect(&layout, &printing::BackgroundLayout::finished, &wait, [&] { wait.quit(); });
+    layout.start();
+    wait.exec();
+    if (!got)
+        return false;
+    QImage image(620, 880, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    printing::PageRenderer::beginPoints(painter);
+    printing::PageRenderer::render(painter, first);
+    return true; // the layout stops with the object
+}
+
+void reportPreview(QTextStream& out, const char* name, const reports::ReportParameters& p,
+                   const std::function<bool()>& query) {
+    const auto [select, preview] = bestOfBoth(query, [&] { return previewFirstPage(p); });
+    out << name << "preview's first page " << preview << " ms, query " << select << " ms, ratio "
+        << QString::number(double(preview) / std::max<qint64>(select, 1), 'f', 2) << "\n";
+    out.flush();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -174,6 +220,14 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     out << "data file: " << products << " products, " << lines << " document lines, made in "
         << setup.elapsed() << " ms\n";
+    {
+        // What a worker with a connection of its own would pay before reading a row.
+        const qint64 open = best([&] {
+            QString error;
+            return data::Database::open(file.path(), bench::BenchDataFile::password(), &error) != nullptr;
+        });
+        out << "a second connection to the data file opens in " << open << " ms\n";
+    }
     out.flush();
 
     int rows = 0, pages = 0;
@@ -229,6 +283,7 @@ int main(int argc, char* argv[]) {
         << " ms (" << rows << " rows), ratio "
         << QString::number(double(invReport) / std::max<qint64>(invQuery, 1), 'f', 2) << "\n";
     out.flush();
+    reportPreview(out, "inventory detail:   ", inv, invQueryWork);
 
     // Sales statistic of one month, top 10 of all categories.
     reports::ReportParameters stat =
@@ -252,6 +307,7 @@ int main(int argc, char* argv[]) {
         << " ms (" << rows << " rows), ratio "
         << QString::number(double(statReport) / std::max<qint64>(statQuery, 1), 'f', 2) << "\n";
     out.flush();
+    reportPreview(out, "sales statistic:    ", stat, statQueryWork);
 
     // The customers' statement for March 2024: every customer, brought forward and the month.
     reports::ReportParameters month =
@@ -274,5 +330,6 @@ int main(int argc, char* argv[]) {
     out << "monthly statement:  report " << monthReport << " ms (" << pages << " pages), query " << monthQuery
         << " ms (" << rows << " rows), ratio "
         << QString::number(double(monthReport) / std::max<qint64>(monthQuery, 1), 'f', 2) << "\n";
+    reportPreview(out, "monthly statement:  ", month, monthQueryWork);
     return 0;
 }

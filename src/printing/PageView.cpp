@@ -1,5 +1,6 @@
 #include "printing/PageView.h"
 
+#include "printing/BackgroundLayout.h"
 #include "printing/PageRenderer.h"
 
 #include <QPainter>
@@ -17,6 +18,13 @@ void PageView::show(int page, qreal zoom) {
     update();
 }
 
+void PageView::setOpenCount(const QString& text) {
+    if (text == m_openCount)
+        return;
+    m_openCount = text;
+    update();
+}
+
 QSize PageView::sizeHint() const {
     const QSizeF points = m_doc.pageSize();
     return QSize(int(points.width() * m_zoom * logicalDpiX() / 72.0 + 0.5),
@@ -27,7 +35,13 @@ void PageView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     PageRenderer::beginPoints(painter, m_zoom);
-    PageRenderer::render(painter, m_doc, m_page);
+    if (m_openCount.isEmpty() || m_page < 0 || m_page >= m_doc.pageCount()) {
+        PageRenderer::render(painter, m_doc, m_page);
+        return;
+    }
+    ReportPage page = m_doc.pages.at(m_page);
+    fillPageCount(page, m_openCount);
+    PageRenderer::render(painter, page);
 }
 
 } // namespace printing

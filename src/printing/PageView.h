@@ -12,6 +12,9 @@ class PageView : public QWidget {
 public:
     explicit PageView(const ReportDocument& doc, QWidget* parent = nullptr);
     void show(int page, qreal zoom);
+    // While the page count is not known: what the page numbers show in its place; empty once
+    // the pages hold the count.
+    void setOpenCount(const QString& text);
     QSize sizeHint() const override;
 
 protected:
@@ -21,6 +24,7 @@ private:
     const ReportDocument& m_doc;
     int m_page = 0;
     qreal m_zoom = 1.0;
+    QString m_openCount;
 };
 
 } // namespace printing

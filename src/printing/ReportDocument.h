@@ -60,6 +60,10 @@ public:
     virtual bool begin(const ReportDocument& document, int pageCount) = 0;
     // A finished page, numbered from 0; false stops the layout.
     virtual bool page(ReportPage&& page, int index) = 0;
+    // Whether "page N of M" must be filled in before the first page leaves, which costs a
+    // counting pass. A sink that fills the count in itself once the last page is known answers
+    // false: it gets its first page at once, the count left as "%2" in the page-number lines.
+    virtual bool needsPageCount() const { return true; }
 };
 
 } // namespace printing

@@ -92,9 +92,10 @@ bool sameFace(const ReportFont& a, const ReportFont& b) {
 
 Measure& measureFor(const ReportFont& font) {
     // A report sets a handful of faces, and most calls ask for the face of the call before.
-    static std::vector<std::pair<ReportFont, std::unique_ptr<Measure>>> faces;
-    static Measure* last = nullptr;
-    static ReportFont lastFont;
+    // One set per thread: the preview lays out on a worker while the window's thread may too.
+    thread_local std::vector<std::pair<ReportFont, std::unique_ptr<Measure>>> faces;
+    thread_local Measure* last = nullptr;
+    thread_local ReportFont lastFont;
     if (last && sameFace(font, lastFont))
         return *last;
     auto found = std::find_if(faces.begin(), faces.end(), [&](const auto& f) { return sameFace(f.first, font); });
@@ -418,7 +419,8 @@ void ReportLayout::emitBody(Scope& scope, const BandOut& out) {
         }
         return false;
     };
-    for (int r = 0; r < rows; ++r) {
+    // A sink that stops the layout stops the reading of rows too.
+    for (int r = 0; r < rows && !m_halted; ++r) {
         int opened = groups;
         if (r == 0)
             opened = 0;
@@ -639,7 +641,11 @@ bool ReportLayout::pass(const ReportDocument& header, int pageCount, PageSink* s
     scope.report = &m_report;
     scope.data = &m_report.data();
     scope.x = m_report.margins.left();
-    emitBody(scope, [&](Band&& band) { pager.feed(std::move(band)); });
+    m_halted = false;
+    emitBody(scope, [&](Band&& band) {
+        pager.feed(std::move(band));
+        m_halted = pager.stopped;
+    });
     if (!m_error.isEmpty())
         return false;
     pager.finish();
@@ -665,7 +671,7 @@ bool ReportLayout::layout(PageSink& sink, QString* error) {
         return false;
     };
     int count = -1;
-    if (printsPageCount() && !pass(header, -1, nullptr, &count))
+    if (sink.needsPageCount() && printsPageCount() && !pass(header, -1, nullptr, &count))
         return fail();
     if (!sink.begin(header, count))
         return false;

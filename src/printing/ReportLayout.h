@@ -71,6 +71,7 @@ private:
 
     Report& m_report;
     QString m_error;
+    bool m_halted = false; // the sink wants no more pages
     // A working copy of each section, reused from one instance to the next. Node-based, so the
     // copy a section is formatted in stays put while a sub-report's sections are added.
     std::unordered_map<const ReportSection*, ReportSection> m_scratch;

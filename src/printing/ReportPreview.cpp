@@ -1,11 +1,15 @@
 #include "printing/ReportPreview.h"
 
+#include "printing/BackgroundLayout.h"
 #include "printing/PageView.h"
+#include "printing/Report.h"
 #include "printing/ReportOutput.h"
+#include "ui/BusyCursor.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -19,6 +23,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace printing {
 
@@ -35,6 +41,9 @@ QString& lastPdfFolder() {
     return folder;
 }
 
+// What the page numbers show for the count while the last page is still to come.
+const QString OpenCount(QChar(0x2026));
+
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
@@ -46,6 +55,22 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 
 ReportPreview::ReportPreview(ReportDocument doc, MessageFn message, QWidget* parent)
     : QDialog(parent), m_doc(std::move(doc)), m_message(std::move(message)) {
+    build();
+}
+
+ReportPreview::ReportPreview(std::unique_ptr<Report> report, MessageFn message, QWidget* parent)
+    : QDialog(parent), m_message(std::move(message)),
+      m_layout(std::make_unique<BackgroundLayout>(std::move(report))), m_complete(false) {
+    m_doc = m_layout->header();
+    build();
+    m_view->setOpenCount(OpenCount);
+    connect(m_layout.get(), &BackgroundLayout::pageReady, this,
+            [this](const ReportPage& page, int) { addPage(page); });
+    connect(m_layout.get(), &BackgroundLayout::finished, this, &ReportPreview::layoutFinished);
+    m_layout->start();
+}
+
+void ReportPreview::build() {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(m_doc.title);
     if (!m_doc.icon.isNull())
@@ -92,7 +117,7 @@ ReportPreview::ReportPreview(ReportDocument doc, MessageFn message, QWidget* par
     connect(m_first, &QPushButton::clicked, this, [this] { setPage(0); });
     connect(m_previous, &QPushButton::clicked, this, [this] { setPage(m_page - 1); });
     connect(m_next, &QPushButton::clicked, this, [this] { setPage(m_page + 1); });
-    connect(m_last, &QPushButton::clicked, this, [this] { setPage(pageCount() - 1); });
+    connect(m_last, &QPushButton::clicked, this, [this] { lastPage(); });
     connect(m_zoomBox, &QComboBox::currentIndexChanged, this, [this](int index) {
         const qreal entry = m_zoomBox->itemData(index).toReal();
         if (entry == FitWidthEntry)
@@ -110,7 +135,7 @@ ReportPreview::ReportPreview(ReportDocument doc, MessageFn message, QWidget* par
     key(QKeySequence(Qt::Key_PageDown), [this] { setPage(m_page + 1); });
     key(QKeySequence(Qt::Key_PageUp), [this] { setPage(m_page - 1); });
     key(QKeySequence(Qt::Key_Home), [this] { setPage(0); });
-    key(QKeySequence(Qt::Key_End), [this] { setPage(pageCount() - 1); });
+    key(QKeySequence(Qt::Key_End), [this] { lastPage(); });
     key(QKeySequence::ZoomIn, [this] { zoomIn(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoomIn(); });
     key(QKeySequence::ZoomOut, [this] { zoomOut(); });
@@ -140,9 +165,79 @@ void ReportPreview::preview(ReportDocument doc, MessageFn message, QWidget* pare
     dialog.exec();
 }
 
+void ReportPreview::preview(std::unique_ptr<Report> report, MessageFn message, QWidget* parent) {
+    ReportPreview dialog(std::move(report), std::move(message), parent);
+    dialog.exec();
+}
+
+void ReportPreview::addPage(const ReportPage& page) {
+    m_doc.pages << page;
+    if (m_waiting) {
+        if (m_waitFor < pageCount())
+            m_waiting->quit();
+        return;
+    }
+    // The page shown appears; for the others only the count moves on.
+    if (pageCount() == m_page + 1)
+        refresh();
+    else
+        refreshControls();
+}
+
+void ReportPreview::layoutFinished(bool completed, const QString& error) {
+    m_complete = true;
+    const QString count = QString::number(pageCount());
+    for (ReportPage& page : m_doc.pages)
+        fillPageCount(page, count);
+    m_view->setOpenCount({});
+    if (m_waiting)
+        m_waiting->quit();
+    refresh();
+    if (!completed && !error.isEmpty() && m_message)
+        m_message(error);
+}
+
+bool ReportPreview::waitForPage(int page) {
+    if (page < pageCount())
+        return true;
+    if (m_complete || m_stopped || m_waiting)
+        return false;
+    // Only the pages' arrival is awaited: the user's keys and clicks wait with the hourglass.
+    ui::BusyCursor busy;
+    QEventLoop loop;
+    m_waiting = &loop;
+    m_waitFor = page;
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    m_waiting = nullptr;
+    refreshControls();
+    return page < pageCount();
+}
+
+void ReportPreview::waitForAll() {
+    waitForPage(std::numeric_limits<int>::max());
+}
+
 void ReportPreview::setPage(int page) {
+    if (page >= pageCount())
+        waitForPage(page);
     m_page = std::clamp(page, 0, std::max(0, pageCount() - 1));
     refresh();
+}
+
+void ReportPreview::lastPage() {
+    waitForAll();
+    setPage(pageCount() - 1);
+}
+
+void ReportPreview::done(int result) {
+    // Closing the window ends the layout: nobody will see the pages still to come.
+    if (m_layout && !m_complete) {
+        m_stopped = true;
+        if (m_waiting)
+            m_waiting->quit();
+        m_layout->stop();
+    }
+    QDialog::done(result);
 }
 
 void ReportPreview::setZoom(qreal zoom) {
@@ -226,12 +321,18 @@ void ReportPreview::refresh() {
         const QSignalBlocker quiet(m_zoomBox);
         m_zoomBox->setCurrentIndex(index);
     }
-    m_pageLabel->setText(QStringLiteral("Page %1 of %2").arg(m_page + 1).arg(pageCount()));
+    refreshControls();
+    m_view->show(m_page, m_zoom);
+}
+
+void ReportPreview::refreshControls() {
+    const bool more = !m_complete && !m_stopped;
+    const QString count = more ? QStringLiteral("%1+").arg(pageCount()) : QString::number(pageCount());
+    m_pageLabel->setText(QStringLiteral("Page %1 of %2").arg(m_page + 1).arg(count));
     m_first->setEnabled(m_page > 0);
     m_previous->setEnabled(m_page > 0);
-    m_next->setEnabled(m_page + 1 < pageCount());
-    m_last->setEnabled(m_page + 1 < pageCount());
-    m_view->show(m_page, m_zoom);
+    m_next->setEnabled(more || m_page + 1 < pageCount());
+    m_last->setEnabled(more || m_page + 1 < pageCount());
 }
 
 bool ReportPreview::savePdf() {
@@ -240,6 +341,8 @@ bool ReportPreview::savePdf() {
         return false;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QLatin1String(".pdf");
+    // The pages are being made already: the file takes them once the last one is there.
+    waitForAll();
     QString error;
     if (!ReportOutput::writePdf(m_doc, path, &error)) {
         if (m_message)
@@ -251,6 +354,8 @@ bool ReportPreview::savePdf() {
 }
 
 bool ReportPreview::printDocument() {
+    // The print dialog offers the range of every page.
+    waitForAll();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_doc.title);
     if (!m_printerDialog || !m_printerDialog(printer))

@@ -1,5 +1,6 @@
 #include "reports/ReportScreen.h"
 
+#include "printing/BackgroundLayout.h"
 #include "printing/ReportPreview.h"
 #include "reports/ReportRegistry.h"
 #include "ui/BusyCursor.h"
@@ -105,20 +106,34 @@ void ReportScreen::preview() {
         ui::prompt().ok(*bad);
         return;
     }
-    printing::ReportResult<printing::ReportDocument> doc = [&p] {
-        ui::BusyCursor busy;
-        return ReportRegistry::build(p);
-    }();
-    if (!doc) {
-        ui::prompt().ok(doc.message());
-        return;
-    }
     if (previewHook()) {
+        printing::ReportResult<printing::ReportDocument> doc = [&p] {
+            ui::BusyCursor busy;
+            return ReportRegistry::build(p);
+        }();
+        if (!doc) {
+            ui::prompt().ok(doc.message());
+            return;
+        }
         previewHook()(*doc);
         return;
     }
+    // The rows are read here, where the connection lives; the preview lays the pages out in the
+    // background and shows the first one as soon as it is made.
+    Prepared report = [&p]() -> Prepared {
+        ui::BusyCursor busy;
+        Prepared prepared = ReportRegistry::prepare(p);
+        QString error;
+        if (prepared && !printing::BackgroundLayout::readRows(**prepared, &error))
+            return printing::ReportFailure{printing::ReportFailure::Reason::ReportRefused, {}, {}, error};
+        return prepared;
+    }();
+    if (!report) {
+        ui::prompt().ok(report.message());
+        return;
+    }
     printing::ReportPreview::preview(
-        std::move(*doc), [](const QString& text) { ui::prompt().ok(text); }, this);
+        std::move(*report), [](const QString& text) { ui::prompt().ok(text); }, this);
 }
 
 void ReportScreen::clearParameters() {

@@ -646,11 +646,11 @@ void frmPayment::printRecord() {
     // The receipt shows the stored payment: only a sales payment, saved and unchanged.
     if (m_type != DocType::SP || saveMode() != forms::SaveMode::Edit || isChanged())
         return;
-    printing::ReportResult<printing::ReportDocument> doc = [this] {
+    rptReceipt::Prepared receipt = [this] {
         ui::BusyCursor busy;
-        return rptReceipt::build(code());
+        return rptReceipt::prepare(code());
     }();
-    trading::DocumentPrintout::show(std::move(doc), this, g_receiptViewer);
+    trading::DocumentPrintout::show(std::move(receipt), this, g_receiptViewer);
 }
 
 } // namespace settlement

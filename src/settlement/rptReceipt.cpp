@@ -119,6 +119,10 @@ std::unique_ptr<printing::Report> rptReceipt::definition(const QString& code) {
 }
 
 printing::ReportResult<printing::ReportDocument> rptReceipt::build(const QString& code) {
+    return layOut(prepare(code));
+}
+
+rptReceipt::Prepared rptReceipt::prepare(const QString& code) {
     using printing::ReportFailure;
     using Reason = ReportFailure::Reason;
     data::Cursor c = data::RunQuery(
@@ -133,11 +137,11 @@ printing::ReportResult<printing::ReportDocument> rptReceipt::build(const QString
         return ReportFailure{Reason::PaymentNoParty, code, {}, {}};
     c.close();
 
-    auto report = definition(code);
-    printing::ReportResult<printing::ReportDocument> doc = ReportParts::layOut(*report, Reason::ReceiptRefused);
-    if (doc && report->data().isEmpty())
+    Prepared report = readRows(definition(code), code, Reason::ReceiptRefused);
+    // Without a settled line the receipt has nothing to say.
+    if (!report && report.failure().reason == Reason::NoLines)
         return ReportFailure{Reason::NothingSettled, code, {}, {}};
-    return doc;
+    return report;
 }
 
 } // namespace settlement

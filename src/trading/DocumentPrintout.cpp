@@ -3,6 +3,8 @@
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
+#include "printing/BackgroundLayout.h"
+#include "printing/ReportLayout.h"
 #include "printing/ReportPreview.h"
 #include "ui/Prompt.h"
 
@@ -184,27 +186,43 @@ DocumentPrintout::checkDocument(const QString& code, const QList<documents::DocT
     return *type;
 }
 
-printing::ReportResult<printing::ReportDocument> DocumentPrintout::layOut(printing::Report& report,
-                                                                          const QString& code) {
-    printing::ReportResult<printing::ReportDocument> doc =
-        ReportParts::layOut(report, printing::ReportFailure::Reason::DocumentRefused);
-    if (doc && report.data().isEmpty())
-        return printing::ReportFailure{printing::ReportFailure::Reason::NoLines, code, {}, {}};
+DocumentPrintout::Prepared DocumentPrintout::readRows(std::unique_ptr<printing::Report> report, const QString& code,
+                                                     printing::ReportFailure::Reason refused) {
+    using printing::ReportFailure;
+    QString error;
+    if (!printing::BackgroundLayout::readRows(*report, &error))
+        return ReportFailure{refused, {}, {}, error};
+    if (report->data().isEmpty())
+        return ReportFailure{ReportFailure::Reason::NoLines, code, {}, {}};
+    return report;
+}
+
+printing::ReportResult<printing::ReportDocument> DocumentPrintout::layOut(Prepared report) {
+    if (!report)
+        return report.failure();
+    // The rows are read: only the layout is left.
+    printing::ReportDocument doc;
+    QString error;
+    if (!printing::ReportLayout(**report).layout(&doc, &error))
+        return printing::ReportFailure{printing::ReportFailure::Reason::DocumentRefused, {}, {}, error};
     return doc;
 }
 
-void DocumentPrintout::show(printing::ReportResult<printing::ReportDocument> doc, QWidget* parent,
-                            const Viewer& viewer) {
-    if (!doc) {
-        ui::prompt().ok(doc.message());
+void DocumentPrintout::show(Prepared report, QWidget* parent, const Viewer& viewer) {
+    if (viewer) {
+        printing::ReportResult<printing::ReportDocument> doc = layOut(std::move(report));
+        if (!doc)
+            ui::prompt().ok(doc.message());
+        else
+            viewer(*doc);
         return;
     }
-    if (viewer) {
-        viewer(*doc);
+    if (!report) {
+        ui::prompt().ok(report.message());
         return;
     }
     printing::ReportPreview::preview(
-        std::move(*doc), [](const QString& m) { ui::prompt().ok(m); }, parent);
+        std::move(*report), [](const QString& m) { ui::prompt().ok(m); }, parent);
 }
 
 } // namespace trading

@@ -55,13 +55,20 @@ public:
     // exist, it has no party, or it is of another type than allowed.
     static printing::ReportResult<documents::DocType> checkDocument(const QString& code,
                                                                     const QList<documents::DocType>& allowed);
-    // Lays the report out; a query that finds no line fails as a document without lines.
-    static printing::ReportResult<printing::ReportDocument> layOut(printing::Report& report, const QString& code);
+    // A printout with its rows read, ready to lay out.
+    using Prepared = printing::ReportResult<std::unique_ptr<printing::Report>>;
+    // Runs the report's start and reads its rows; a query that finds no line fails as a document
+    // without lines, one the database refuses with the given reason.
+    static Prepared readRows(std::unique_ptr<printing::Report> report, const QString& code,
+                             printing::ReportFailure::Reason refused = printing::ReportFailure::Reason::DocumentRefused);
+    // Lays a prepared printout out, every page at once.
+    static printing::ReportResult<printing::ReportDocument> layOut(Prepared report);
 
-    // Shows a laid-out printout in the preview over parent, or hands it to viewer where a test
-    // set one; without a printout, tells the user why.
+    // Shows a printout in the preview over parent, which shows the first page while the rest is
+    // laid out, or hands it laid out to viewer where a test set one; without a printout, tells
+    // the user why.
     using Viewer = std::function<void(printing::ReportDocument&)>;
-    static void show(printing::ReportResult<printing::ReportDocument> doc, QWidget* parent, const Viewer& viewer);
+    static void show(Prepared report, QWidget* parent, const Viewer& viewer);
 };
 
 } // namespace trading

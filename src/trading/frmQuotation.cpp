@@ -727,8 +727,8 @@ bool frmQuotation::checkDelete() {
 
 // ---- Print ----
 
-void frmQuotation::showPrintout(printing::ReportResult<printing::ReportDocument> doc) {
-    DocumentPrintout::show(std::move(doc), this,
+void frmQuotation::showPrintout(DocumentPrintout::Prepared printout) {
+    DocumentPrintout::show(std::move(printout), this,
                            g_previewHook ? DocumentPrintout::Viewer(g_previewHook)
                                          : DocumentPrintout::Viewer());
 }
@@ -736,22 +736,22 @@ void frmQuotation::showPrintout(printing::ReportResult<printing::ReportDocument>
 void frmQuotation::printRecord() {
     if (textsFor(docType()).print[0] == '\0')
         return; // the other types print per schedule portion
-    printing::ReportResult<printing::ReportDocument> doc = [this] {
+    DocumentPrintout::Prepared printout = [this] {
         ui::BusyCursor busy;
-        return rptQuotation::build(code());
+        return rptQuotation::prepare(code());
     }();
-    showPrintout(std::move(doc));
+    showPrintout(std::move(printout));
 }
 
 void frmQuotation::printPortion(int row) {
     if (row < 1 || row > m_pay->maxRows())
         return;
     m_printSeqNo->setText(m_pay->portionToPrint(row));
-    printing::ReportResult<printing::ReportDocument> doc = [this] {
+    DocumentPrintout::Prepared printout = [this] {
         ui::BusyCursor busy;
-        return rptInvoice::build(code(), m_printSeqNo->text());
+        return rptInvoice::prepare(code(), m_printSeqNo->text());
     }();
-    showPrintout(std::move(doc));
+    showPrintout(std::move(printout));
 }
 
 } // namespace trading

@@ -3,6 +3,7 @@
 #include "masters/PartyTarget.h"
 #include "trading/CellMemory.h"
 #include "trading/DocumentTotals.h"
+#include "trading/DocumentPrintout.h"
 #include "trading/DocumentTarget.h"
 #include "trading/PartyControls.h"
 #include "printing/ReportFailure.h"
@@ -100,7 +101,7 @@ private:
     void onItemChanged(int col, int row);
     void onPayChanged(int col, int row);
     void onChargeChanged();
-    void showPrintout(printing::ReportResult<printing::ReportDocument> doc);
+    void showPrintout(DocumentPrintout::Prepared printout);
 
     QLabel* m_title;
     QLabel* m_gross;

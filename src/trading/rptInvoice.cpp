@@ -107,6 +107,10 @@ std::unique_ptr<printing::Report> rptInvoice::definition(documents::DocType type
 }
 
 printing::ReportResult<printing::ReportDocument> rptInvoice::build(const QString& code, const QString& portion) {
+    return layOut(prepare(code, portion));
+}
+
+rptInvoice::Prepared rptInvoice::prepare(const QString& code, const QString& portion) {
     using documents::DocType;
     const printing::ReportResult<DocType> type =
         checkDocument(code, documents::docTypes([](DocType t) { return documents::hasSchedule(t); }));
@@ -121,8 +125,7 @@ printing::ReportResult<printing::ReportDocument> rptInvoice::build(const QString
             .toString();
     if (stored == QLatin1String("0"))
         return printing::ReportFailure{printing::ReportFailure::Reason::PortionMissing, code, portion, {}};
-    auto report = definition(*type, code, portion);
-    return layOut(*report, code);
+    return readRows(definition(*type, code, portion), code);
 }
 
 } // namespace trading

@@ -75,6 +75,10 @@ std::unique_ptr<printing::Report> rptQuotation::definition(documents::DocType ty
 }
 
 printing::ReportResult<printing::ReportDocument> rptQuotation::build(const QString& code) {
+    return layOut(prepare(code));
+}
+
+rptQuotation::Prepared rptQuotation::prepare(const QString& code) {
     using documents::DocType;
     // The documents that print whole: those without a schedule that do not move stock.
     const printing::ReportResult<DocType> type = checkDocument(code, documents::docTypes([](DocType t) {
@@ -82,8 +86,7 @@ printing::ReportResult<printing::ReportDocument> rptQuotation::build(const QStri
     }));
     if (!type)
         return type.failure();
-    auto report = definition(*type, code);
-    return layOut(*report, code);
+    return readRows(definition(*type, code), code);
 }
 
 } // namespace trading
