@@ -1,3 +1,4 @@
+#include "app/CopyDataTool.h"
 #include "app/DataFileTool.h"
 #include "app/PrintPdfTool.h"
 #include "app/TransferTool.h"
@@ -18,6 +19,7 @@ void printUsage() {
     QTextStream(stdout)
         << "Usage: quel [--data FILE]\n"
            "       quel --new-data-file FILE [--demo] [--admin-password PW]\n"
+           "       quel --copy-data FROM TO\n"
            "       quel --print-pdf rptQuotation CODE --out FILE [--data FILE]\n"
            "       quel --print-pdf rptInvoice CODE PORTION --out FILE [--data FILE]\n"
            "       quel --print-pdf rptReceipt CODE --out FILE [--data FILE]\n"
@@ -29,7 +31,8 @@ void printUsage() {
            "  REPORT_ID as CUSTOMER_MONTHLY_STATEMENT; each NAME a control of the report's\n"
            "  parameter screen (cmbMonthL1=March txtYearL1=2024); the rest keep their defaults.\n"
            "The data file and its password come from the settings file or from the\n"
-           "environment variables QUEL_DATA_FILE and QUEL_DATA_PASSWORD.\n";
+           "environment variables QUEL_DATA_FILE and QUEL_DATA_PASSWORD. --copy-data copies\n"
+           "between data files and server databases (postgresql://USER@HOST:PORT/DB).\n";
 }
 
 } // namespace
@@ -53,6 +56,10 @@ int main(int argc, char* argv[]) {
         if (app::isTransferCommand(args)) {
             QCoreApplication tool(argc, argv);
             return app::runTransferTool(args);
+        }
+        if (app::isCopyDataCommand(args)) {
+            QCoreApplication tool(argc, argv);
+            return app::runCopyDataTool(args);
         }
         if (app::isDataFileToolCommand(args)) {
             QCoreApplication tool(argc, argv);
