@@ -379,6 +379,10 @@ PGresult* ServerDatabase::exec(const QString& sql, const QList<SqlField>* params
     }
     if (!sent)
         return nullptr;
+    return waitForResult();
+}
+
+PGresult* ServerDatabase::waitForResult() {
     // Wait in slices so the windows stay painted while another copy holds a lock we need.
     QElapsedTimer waited;
     waited.start();
@@ -452,7 +456,7 @@ bool ServerDatabase::ok(PGresult* result, const QString& sql) {
 bool ServerDatabase::simple(const QString& sql) {
     // Our own statements, several at once where we need them: the simple protocol.
     applyLockTimeout();
-    PGresult* result = PQexec(m_connection, sql.toUtf8().constData());
+    PGresult* result = PQsendQuery(m_connection, sql.toUtf8().constData()) ? waitForResult() : nullptr;
     const bool done = ok(result, sql);
     PQclear(result);
     return done;

@@ -41,6 +41,7 @@ private:
     // Sends one statement and waits for its result, keeping windows painted while a lock holds
     // it; nullptr only when the connection is gone. The caller clears the result.
     pg_result* exec(const QString& sql, const QList<SqlField>* params);
+    pg_result* waitForResult();
     // Runs sql; true when the server took it. On a refusal the fault is noted for sql.
     bool ok(pg_result* result, const QString& sql);
     bool simple(const QString& sql); // a statement of our own, no rows, no values

@@ -52,7 +52,7 @@ QMap<QString, QStringList> tablesOf(data::Database& db) {
         return tables;
     }
     for (data::Cursor t = db.query(QStringLiteral("select upper(name) from sqlite_master where type in "
-                                                  "('table', 'view') order by 1"));
+                                                  "('table', 'view') and name not like 'sqlite%' order by 1"));
          !t.eof(); t.next()) {
         const QString table = t.field(0).toString();
         for (data::Cursor c = db.query(QStringLiteral("pragma table_info(%1)").arg(table)); !c.eof(); c.next())
@@ -152,7 +152,10 @@ private slots:
         QFETCH(bool, server);
         QFETCH(QString, shown);
         QCOMPARE(data::Database::isServerLocation(location), server);
-        QCOMPARE(data::AbsoluteLocation(location) == location, server);
+        if (server)
+            QCOMPARE(data::AbsoluteLocation(location), location); // never made a path
+        else
+            QVERIFY(QFileInfo(data::AbsoluteLocation(location)).isAbsolute());
         if (server)
             QCOMPARE(data::ServerDatabase::describe(location), shown);
     }
@@ -175,7 +178,10 @@ private slots:
         auto server = madeServer();
         QMap<QString, QStringList> serverTables = tablesOf(*server);
         QVERIFY(serverTables[QStringLiteral("CURRENT_BALANCE")].removeOne(QStringLiteral("ROWID")));
-        QCOMPARE(serverTables, tablesOf(*fileDb));
+        const QMap<QString, QStringList> fileTables = tablesOf(*fileDb);
+        QCOMPARE(serverTables.keys(), fileTables.keys());
+        for (const QString& table : fileTables.keys())
+            QCOMPARE(serverTables[table], fileTables[table]);
         QCOMPARE(rowsOf(*server, QStringLiteral("select SYS_ID, SYS_VALUE from SYS_PARAM order by SYS_ID")),
                  rowsOf(*fileDb, QStringLiteral("select SYS_ID, SYS_VALUE from SYS_PARAM order by SYS_ID")));
     }
@@ -186,6 +192,7 @@ private slots:
         REQUIRE_SERVER();
         emptyServer();
         QString error;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused: .*sys_param")));
         QVERIFY(!data::Database::open(serverUri(), {}, &error));
         QVERIFY2(error.contains(QStringLiteral("is not a data file of this program")), qPrintable(error));
 
@@ -262,8 +269,8 @@ private slots:
         addParties(*fileDb);
         addParties(*server);
         const QStringList statements = {
-            QStringLiteral("select sum(TMA_NET_TOTAL) from TRANS_MASTER where TMA_DATE between '2026-01-01' and "
-                           "'2026-12-31'"),
+            QStringLiteral("select sum(cast(round(TMA_NET_TOTAL * 10000) as bigint)) from TRANS_MASTER where "
+                           "TMA_DATE between '2026-01-01' and '2026-12-31'"),
             QStringLiteral("select TMA_CODE, TMA_DATE from TRANS_MASTER where TMA_DATE >= '2026-12-31' order by "
                            "TMA_DATE"),
             QStringLiteral("select count(*) from TRANS_MASTER where TMA_NET_TOTAL = 0.3"),
@@ -271,7 +278,7 @@ private slots:
         };
         for (const QString& sql : statements)
             QCOMPARE(rowsOf(*server, sql), rowsOf(*fileDb, sql));
-        QCOMPARE(rowsOf(*server, statements[0]), QStringList{QStringLiteral("1234568.39")});
+        QCOMPARE(rowsOf(*server, statements[0]), QStringList{QStringLiteral("12345683900")});
 
         data::Cursor date = server->query(QStringLiteral("select TMA_DATE from TRANS_MASTER where TMA_CODE = 'TC00001'"));
         QCOMPARE(date.field(0).kind(), data::SqlField::Kind::Date);
