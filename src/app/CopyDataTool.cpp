@@ -3,7 +3,6 @@
 #include "data/Settings.h"
 #include "transfer/DataCopy.h"
 
-#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 
@@ -19,11 +18,6 @@ int usage(QTextStream& err, const QString& problem) {
            "FROM and TO are each a data file or a server database (postgresql://USER@HOST:PORT/DB).\n";
     err.flush();
     return 2;
-}
-
-// A file is named by its full path in what the tool says; a server URI stays exactly as given.
-QString located(const QString& location) {
-    return transfer::IsServerLocation(location) ? location : QFileInfo(location).absoluteFilePath();
 }
 
 } // namespace
@@ -54,8 +48,8 @@ int runCopyDataTool(const QStringList& arguments, QTextStream& out, QTextStream&
     }
     if (values.size() != 2)
         return usage(err, QStringLiteral("--copy-data needs where to copy from and where to copy to."));
-    const QString from = located(values[0]);
-    const QString to = located(values[1]);
+    const QString from = data::AbsoluteLocation(values[0]);
+    const QString to = data::AbsoluteLocation(values[1]);
 
     transfer::CopySummary summary;
     const std::optional<transfer::CopyFailure> bad = transfer::CopyData(

@@ -1,10 +1,9 @@
 #include "app/DataFileTool.h"
 
 #include "app/NewDataFile.h"
+#include "data/Database.h"
 #include "data/Settings.h"
-#include "transfer/DataCopy.h"
 
-#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 
@@ -62,8 +61,8 @@ int runDataFileTool(const QStringList& arguments, QTextStream& out, QTextStream&
         return usage(err, QStringLiteral("--new-data-file needs the name of the file to make."));
 
     // A server database is named by its URI as given; only a file's name becomes a full path.
-    const bool server = transfer::IsServerLocation(file);
-    const QString path = server ? file : QFileInfo(file).absoluteFilePath();
+    const bool server = data::Database::isServerLocation(file);
+    const QString path = data::AbsoluteLocation(file);
     QString error;
     if (!app::CreateDataFile(path, data::DataSettings::load().dataPassword, options, &error)) {
         err << (server ? "quel: the database was not set up: " : "quel: the data file was not made: ") << error

@@ -62,37 +62,24 @@ QList<ProgramTable> readTables(const QString& schema) {
     return ordered;
 }
 
-QStringList readViews(const QString& schema) {
-    static const QRegularExpression viewRe(QStringLiteral(R"(CREATE VIEW (\w+))"));
-    QStringList views;
-    for (const QRegularExpressionMatch& v : viewRe.globalMatch(schema))
-        views << v.captured(1);
-    return views;
-}
-
-const QStringList& ProgramViews() {
-    static const QStringList views = readViews(schemaText());
-    return views;
-}
-
 CopyFailure failure(CopyFailure::Reason reason, const QString& detail, const QString& table = {}) {
     return CopyFailure{reason, table, detail};
 }
 
-// The insert of one table, prepared once and run for every row with the row's values bound.
+// The insert of one table with the row's values bound. A file's engine prepares it once for the
+// table; a server gets the same statement with each row's values.
 class RowInsert {
 public:
-    RowInsert(data::Database& db, const QString& table, const QStringList& columns) : m_db(db.handle()) {
-        if (!m_db) {
-            m_error = QStringLiteral("the connection cannot take prepared rows");
-            return;
-        }
+    RowInsert(data::Database& db, const QString& table, const QStringList& columns)
+        : m_target(db), m_db(db.handle()), m_columns(int(columns.size())) {
         QStringList marks;
         for (qsizetype i = 0; i < columns.size(); ++i)
             marks << QStringLiteral("?");
-        const QByteArray sql = QStringLiteral("insert into %1 (%2) values (%3)")
-                                   .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
-                                   .toUtf8();
+        m_sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                    .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        if (!m_db)
+            return;
+        const QByteArray sql = m_sql.toUtf8();
         if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &m_statement, nullptr) != SQLITE_OK)
             m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
     }
@@ -100,13 +87,21 @@ public:
     RowInsert(const RowInsert&) = delete;
     RowInsert& operator=(const RowInsert&) = delete;
 
-    bool ok() const { return m_statement != nullptr; }
+    bool ok() const { return m_error.isEmpty(); }
     const QString& error() const { return m_error; }
 
     // The cursor's current row, its values kept exactly as read: integers, reals and text.
     bool insert(const data::Cursor& row) {
-        const int count = row.fieldCount();
-        for (int i = 0; i < count; ++i) {
+        if (!m_db) {
+            m_values.clear();
+            for (int i = 0; i < m_columns; ++i)
+                m_values << row.field(i);
+            if (m_target.execute(m_sql, m_values) >= 0)
+                return true;
+            m_error = m_target.lastError();
+            return false;
+        }
+        for (int i = 0; i < m_columns; ++i) {
             const data::Cursor::RawField f = row.rawField(i);
             switch (f.kind) {
             case data::SqlField::Kind::Null:
@@ -133,8 +128,12 @@ public:
     }
 
 private:
-    sqlite3* m_db;
+    data::Database& m_target;
+    sqlite3* m_db; // the file's engine; none on a server
+    int m_columns;
+    QString m_sql;
     sqlite3_stmt* m_statement = nullptr;
+    QList<data::SqlField> m_values;
     QString m_error;
 };
 
@@ -193,6 +192,8 @@ std::optional<CopyFailure> compare(data::Database& source, data::Database& targe
 }
 
 // The target as this copy found it and what the copy has made there, so a failure can undo it.
+// Its tables and rows go in in one transaction: a server's rollback leaves the database empty as
+// it was, a new file is removed.
 class Target {
 public:
     Target(QString location, QString password) : m_location(std::move(location)), m_password(std::move(password)) {}
@@ -200,23 +201,20 @@ public:
     Target(const Target&) = delete;
     Target& operator=(const Target&) = delete;
 
-    // Makes the tables through the code that makes a new data file, then opens the result.
+    // Opens the new or empty target, begins its transaction and makes the tables there.
     std::optional<CopyFailure> make() {
-        const bool server = IsServerLocation(m_location);
+        const bool server = data::Database::isServerLocation(m_location);
         if (!server && QFileInfo::exists(m_location))
             return failure(CopyFailure::TargetExists, m_location);
-        if (server) {
-            // Opening succeeds only where the program's tables already are.
-            QString ignored;
-            if (data::Database::open(m_location, m_password, &ignored))
-                return failure(CopyFailure::TargetHasTables, m_location);
-        }
+        // A server database that already holds the program's tables is refused here.
         QString error;
-        if (!data::CreateDataFile(m_location, m_password, QString(), {}, &error))
-            return failure(CopyFailure::TargetUnusable, error);
-        m_made = true;
-        m_db = data::Database::open(m_location, m_password, &error);
+        m_db = data::Database::create(m_location, m_password, &error);
         if (!m_db)
+            return failure(CopyFailure::TargetUnusable, error);
+        m_made = !server;
+        if (!m_db->begin())
+            return failure(CopyFailure::TargetUnusable, m_db->lastError());
+        if (!data::CreateSchema(*m_db, &error))
             return failure(CopyFailure::TargetUnusable, error);
         return std::nullopt;
     }
@@ -227,27 +225,12 @@ public:
     void keep() { m_made = false; }
 
     void undo() {
+        if (m_db && m_db->inTransaction())
+            m_db->rollback();
+        m_db.reset();
         if (!m_made)
             return;
         m_made = false;
-        if (m_db && m_db->inTransaction())
-            m_db->rollback();
-        if (IsServerLocation(m_location)) {
-            // The tables were made in a transaction of their own: take them away again.
-            if (m_db && m_db->begin()) {
-                bool ok = true;
-                for (const QString& view : ProgramViews())
-                    ok = ok && m_db->execute(QStringLiteral("drop view %1").arg(view)) >= 0;
-                const QList<ProgramTable>& tables = ProgramTables();
-                for (auto t = tables.rbegin(); ok && t != tables.rend(); ++t)
-                    ok = m_db->execute(QStringLiteral("drop table %1").arg(t->name)) >= 0;
-                if (!ok || !m_db->commit())
-                    m_db->rollback();
-            }
-            m_db.reset();
-            return;
-        }
-        m_db.reset();
         const QString file = QFileInfo(m_location).absoluteFilePath();
         QFile::remove(file);
         QFile::remove(file + QStringLiteral("-journal"));
@@ -257,18 +240,17 @@ private:
     QString m_location;
     QString m_password;
     std::unique_ptr<data::Database> m_db;
-    bool m_made = false;
+    bool m_made = false; // a file this copy made
 };
 
 std::optional<CopyFailure> copyTable(data::Database& source, data::Database& target, const ProgramTable& table,
                                      qint64* copied, const std::function<void(const CopyProgress&)>& progress) {
-    data::Cursor rows = source.query(QStringLiteral("select * from %1").arg(table.name));
+    // The schema's columns, not the engine's: a server's stock rows carry a row number of its own.
+    const QStringList& columns = table.columns;
+    data::Cursor rows =
+        source.query(QStringLiteral("select %1 from %2").arg(columns.join(QStringLiteral(", ")), table.name));
     if (!rows.ok())
         return failure(CopyFailure::ReadFailed, rows.error(), table.name);
-    // The source's own columns: one the target lacks is refused rather than left behind.
-    QStringList columns;
-    for (int i = 0; i < rows.fieldCount(); ++i)
-        columns << rows.fieldName(i);
     RowInsert insert(target, table.name, columns);
     if (!insert.ok())
         return failure(CopyFailure::RowRefused, insert.error(), table.name);
@@ -299,10 +281,6 @@ const QList<ProgramTable>& ProgramTables() {
     return tables;
 }
 
-bool IsServerLocation(const QString& location) {
-    return location.startsWith(QLatin1String("postgresql://")) || location.startsWith(QLatin1String("postgres://"));
-}
-
 QString describe(const CopyFailure& f) {
     const QString in = f.table.isEmpty() ? QString() : QStringLiteral(" in %1").arg(f.table);
     switch (f.reason) {
@@ -310,10 +288,6 @@ QString describe(const CopyFailure& f) {
         return QStringLiteral("cannot read the source: %1").arg(f.detail);
     case CopyFailure::TargetExists:
         return QStringLiteral("the file %1 already exists; the copy goes to a new file.").arg(f.detail);
-    case CopyFailure::TargetHasTables:
-        return QStringLiteral("the database %1 already has the program's tables; the copy goes to an empty "
-                              "database.")
-            .arg(f.detail);
     case CopyFailure::TargetUnusable:
         return QStringLiteral("cannot make the target: %1").arg(f.detail);
     case CopyFailure::ReadFailed:
@@ -336,23 +310,17 @@ std::optional<CopyFailure> CopyData(const QString& from, const QString& to, cons
     const QString noPassword;
     QString error;
     std::unique_ptr<data::Database> source =
-        data::Database::open(from, IsServerLocation(from) ? noPassword : dataPassword, &error);
+        data::Database::open(from, data::Database::isServerLocation(from) ? noPassword : dataPassword, &error);
     if (!source)
         return failure(CopyFailure::SourceUnreadable, error);
 
-    Target target(to, IsServerLocation(to) ? noPassword : dataPassword);
+    Target target(to, data::Database::isServerLocation(to) ? noPassword : dataPassword);
     if (std::optional<CopyFailure> bad = target.make())
         return bad;
 
-    // One snapshot of the source; one transaction on the target for every row.
+    // One snapshot of the source; one transaction on the target for the tables and every row.
     if (!source->begin(data::Database::Lock::Read))
         return failure(CopyFailure::SourceUnreadable, source->lastError());
-    if (!target.db().begin())
-        return failure(CopyFailure::TargetUnusable, target.db().lastError());
-    // The new tables hold the starting rows of a new data file; the copy brings its own.
-    for (auto t = tables.rbegin(); t != tables.rend(); ++t)
-        if (target.db().execute(QStringLiteral("delete from %1").arg(t->name)) < 0)
-            return failure(CopyFailure::TargetUnusable, target.db().lastError(), t->name);
 
     qint64 rows = 0;
     for (const ProgramTable& table : tables)

@@ -21,16 +21,11 @@ struct ProgramTable {
 // come out in the reverse one. Read from the schema the program makes data files with.
 const QList<ProgramTable>& ProgramTables();
 
-// A libpq connection URI (postgresql://... or postgres://...) names a server database; anything
-// else is a data file's path.
-bool IsServerLocation(const QString& location);
-
 struct CopyFailure {
     enum Reason {
         SourceUnreadable, // the source does not open or is not the program's data
         TargetExists,     // a file target must be new
-        TargetHasTables,  // a server target must be an empty database
-        TargetUnusable,   // the target cannot be made or opened
+        TargetUnusable,   // the target cannot be made or opened (a server database with our tables)
         ReadFailed,       // the source refused a read
         RowRefused,       // the target refused a row
         CheckFailed,      // the copy does not hold what the source holds
@@ -57,8 +52,8 @@ struct CopySummary {
 
 // Copies every row of every program table from `from` to `to` in one transaction on the target,
 // reading a consistent snapshot of the source. The target must be a file that does not exist
-// yet or a server database without the program's tables; its tables are made as for a new data
-// file, without the starting rows. After the rows, the row count of every table and the sum of
+// yet or a server database without the program's tables; its tables are made by the code that
+// makes a new data file, without the starting rows, in the same transaction. After the rows, the row count of every table and the sum of
 // every numeric column are compared on both sides. On any failure the target is left as it was
 // found (a new file is removed again). The data password opens and encrypts files only.
 [[nodiscard]] std::optional<CopyFailure> CopyData(const QString& from, const QString& to,

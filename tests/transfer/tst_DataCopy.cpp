@@ -93,18 +93,15 @@ QString serverUnderTest() {
     return qEnvironmentVariable("QUEL_TEST_PG");
 }
 
+// Whatever an earlier case made there goes: the database is empty again.
 void emptyServer(const QString& uri) {
     QString error;
     std::unique_ptr<data::Database> db = data::Database::open(uri, QString(), &error);
-    if (!db)
-        return; // no program tables there
-    QVERIFY(db->begin());
-    QVERIFY(db->execute(QStringLiteral("drop view if exists TRANS_PAYMENT_ITEM_QRY")) >= 0);
-    QVERIFY(db->execute(QStringLiteral("drop view if exists PRODUCT_MOVEMENT_QRY")) >= 0);
-    const QList<ProgramTable>& tables = transfer::ProgramTables();
-    for (auto t = tables.rbegin(); t != tables.rend(); ++t)
-        QVERIFY2(db->execute(QStringLiteral("drop table if exists %1").arg(t->name)) >= 0, qPrintable(db->lastError()));
-    QVERIFY(db->commit());
+    if (!db) // no program tables there: connect as to a database to be filled
+        db = data::Database::create(uri, QString(), &error);
+    QVERIFY2(db, qPrintable(error));
+    QVERIFY2(db->executeScript(QStringLiteral("DROP SCHEMA IF EXISTS public CASCADE; CREATE SCHEMA public")),
+             qPrintable(db->lastError()));
 }
 
 } // namespace
@@ -249,6 +246,8 @@ void tst_DataCopy::fileToServerAndBack() {
     if (server.isEmpty())
         QSKIP("QUEL_TEST_PG is not set: no server database to copy to.");
     emptyServer(server);
+    if (QTest::currentTestFailed())
+        return;
     testing::TestDataFile source(true);
     addAwkwardValues(source);
     QTemporaryDir dir;
@@ -260,7 +259,7 @@ void tst_DataCopy::fileToServerAndBack() {
     // A second copy to the same database finds the tables and leaves them as they are.
     const Run again = copyTool({"--copy-data", source.path(), server});
     QCOMPARE(again.code, 1);
-    QVERIFY2(again.err.contains("already has the program's tables"), qPrintable(again.err));
+    QVERIFY2(again.err.contains("already holds this program's data"), qPrintable(again.err));
 
     const Run home = copyTool({"--copy-data", server, back});
     QCOMPARE(home.code, 0);
@@ -282,6 +281,8 @@ void tst_DataCopy::newDataFileOnServer() {
     if (server.isEmpty())
         QSKIP("QUEL_TEST_PG is not set: no server database to set up.");
     emptyServer(server);
+    if (QTest::currentTestFailed())
+        return;
     auto run = [](const QStringList& arguments) {
         Run r;
         QTextStream out(&r.out), err(&r.err);
@@ -294,7 +295,7 @@ void tst_DataCopy::newDataFileOnServer() {
     QVERIFY2(made.out.startsWith("Database: " + server + "\n"), qPrintable(made.out));
     const Run twice = run({"--new-data-file", server});
     QCOMPARE(twice.code, 1);
-    QVERIFY2(twice.err.contains("tables"), qPrintable(twice.err));
+    QVERIFY2(twice.err.contains("already holds this program's data"), qPrintable(twice.err));
     QVERIFY(!QFileInfo::exists(QDir::current().filePath("postgresql:")));
     emptyServer(server);
 }
