@@ -116,6 +116,7 @@ private slots:
     void fileToNewFileKeepsEveryRow();
     void refusals_data();
     void refusals();
+    void refusedRowLeavesNoTarget_data();
     void refusedRowLeavesNoTarget();
     void fileToServerAndBack();
     void newDataFileOnServer();
@@ -220,7 +221,19 @@ void tst_DataCopy::refusals() {
     QCOMPARE(after.readAll(), sourceBefore);
 }
 
+void tst_DataCopy::refusedRowLeavesNoTarget_data() {
+    QTest::addColumn<bool>("toServer");
+    QTest::newRow("new file") << false;
+    QTest::newRow("empty server database") << true;
+}
+
 void tst_DataCopy::refusedRowLeavesNoTarget() {
+    QFETCH(bool, toServer);
+    const QString server = serverUnderTest();
+    if (toServer && server.isEmpty())
+        QSKIP("QUEL_TEST_PG is not set: no server database to copy to.");
+    if (toServer)
+        emptyServer(server);
     // A contact person of a customer that is gone: the source let it in without its relationships
     // checked, the target refuses it after the tables before it were copied.
     testing::TestDataFile source(true);
@@ -232,13 +245,19 @@ void tst_DataCopy::refusedRowLeavesNoTarget() {
                  qPrintable(db->lastError()));
     }
     QTemporaryDir dir;
-    const QString target = dir.filePath("copy.mdb");
+    const QString target = toServer ? server : dir.filePath("copy.mdb");
     const Run run = copyTool({"--copy-data", source.path(), target});
     QCOMPARE(run.code, 1);
     QVERIFY2(run.err.contains("refused a row in PEOPLE") && run.err.contains("NOBODY"), qPrintable(run.err));
     QVERIFY2(run.err.contains("COMPANY: "), qPrintable(run.err)); // it did get that far
     QVERIFY(run.out.isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    if (toServer) {
+        // Not even the tables stayed: the database takes a copy again.
+        QString error;
+        QVERIFY(!data::Database::open(server, QString(), &error));
+        QVERIFY2(data::Database::create(server, QString(), &error), qPrintable(error));
+    }
 }
 
 void tst_DataCopy::fileToServerAndBack() {
