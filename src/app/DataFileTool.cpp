@@ -1,9 +1,9 @@
 #include "app/DataFileTool.h"
 
 #include "app/NewDataFile.h"
+#include "data/Database.h"
 #include "data/Settings.h"
 
-#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 
@@ -17,7 +17,8 @@ const QLatin1String AdminPassword("--admin-password");
 
 int usage(QTextStream& err, const QString& problem) {
     err << "quel: " << problem << "\n"
-        << "Usage: quel --new-data-file FILE [--demo] [--admin-password PW]\n";
+        << "Usage: quel --new-data-file FILE [--demo] [--admin-password PW]\n"
+           "       quel --new-data-file postgresql://USER@HOST:PORT/DB [--demo] [--admin-password PW]\n";
     err.flush();
     return 2;
 }
@@ -59,14 +60,17 @@ int runDataFileTool(const QStringList& arguments, QTextStream& out, QTextStream&
     if (file.isEmpty())
         return usage(err, QStringLiteral("--new-data-file needs the name of the file to make."));
 
-    const QString path = QFileInfo(file).absoluteFilePath();
+    // A server database is named by its URI as given; only a file's name becomes a full path.
+    const bool server = data::Database::isServerLocation(file);
+    const QString path = data::AbsoluteLocation(file);
     QString error;
     if (!app::CreateDataFile(path, data::DataSettings::load().dataPassword, options, &error)) {
-        err << "quel: the data file was not made: " << error << "\n";
+        err << (server ? "quel: the database was not set up: " : "quel: the data file was not made: ") << error
+            << "\n";
         err.flush();
         return 1;
     }
-    out << "Data file: " << path << "\n"
+    out << (server ? "Database: " : "Data file: ") << path << "\n"
         << "User ID: ADMIN\n";
     // The one time a password is shown: the person who made the file has no other way to learn it.
     if (passwordGiven)

@@ -5,7 +5,8 @@
 class QTextStream;
 
 // quel --new-data-file FILE [--demo] [--admin-password PW]: makes a new data file, encrypted
-// with the configured data password, and prints how to log in to it.
+// with the configured data password, and prints how to log in to it. In place of FILE a
+// postgresql:// URI names an empty server database to set up the same way.
 namespace app {
 
 // Whether the arguments (those after the program name) ask for the data-file tool.

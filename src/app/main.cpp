@@ -1,7 +1,9 @@
+#include "app/CopyDataTool.h"
 #include "app/DataFileTool.h"
 #include "app/PrintPdfTool.h"
 #include "app/TransferTool.h"
 #include "data/ProgramValues.h"
+#include "data/Settings.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMDI.h"
 #include "ui/EngineHooks.h"
@@ -18,6 +20,7 @@ void printUsage() {
     QTextStream(stdout)
         << "Usage: quel [--data FILE]\n"
            "       quel --new-data-file FILE [--demo] [--admin-password PW]\n"
+           "       quel --copy-data FROM TO\n"
            "       quel --print-pdf rptQuotation CODE --out FILE [--data FILE]\n"
            "       quel --print-pdf rptInvoice CODE PORTION --out FILE [--data FILE]\n"
            "       quel --print-pdf rptReceipt CODE --out FILE [--data FILE]\n"
@@ -29,7 +32,8 @@ void printUsage() {
            "  REPORT_ID as CUSTOMER_MONTHLY_STATEMENT; each NAME a control of the report's\n"
            "  parameter screen (cmbMonthL1=March txtYearL1=2024); the rest keep their defaults.\n"
            "The data file and its password come from the settings file or from the\n"
-           "environment variables QUEL_DATA_FILE and QUEL_DATA_PASSWORD.\n";
+           "environment variables QUEL_DATA_FILE and QUEL_DATA_PASSWORD. --copy-data copies\n"
+           "between data files and server databases (postgresql://USER@HOST:PORT/DB).\n";
 }
 
 } // namespace
@@ -54,6 +58,10 @@ int main(int argc, char* argv[]) {
             QCoreApplication tool(argc, argv);
             return app::runTransferTool(args);
         }
+        if (app::isCopyDataCommand(args)) {
+            QCoreApplication tool(argc, argv);
+            return app::runCopyDataTool(args);
+        }
         if (app::isDataFileToolCommand(args)) {
             QCoreApplication tool(argc, argv);
             return app::runDataFileTool(args);
@@ -70,7 +78,7 @@ int main(int argc, char* argv[]) {
     const QStringList args = QApplication::arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--data") && i + 1 < args.size()) {
-            data::program().DataFilePath = QFileInfo(args[++i]).absoluteFilePath();
+            data::program().DataFilePath = data::AbsoluteLocation(args[++i]);
         } else {
             printUsage();
             return args[i] == QLatin1String("--help") ? 0 : 2;
