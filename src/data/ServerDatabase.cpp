@@ -57,25 +57,22 @@ QByteArray withoutNul(const QString& text) {
 // statement no cursor can hold, all at once).
 class ServerCursor final : public CursorBackend {
 public:
-    ServerCursor(ServerDatabase* db, QByteArray name, bool hold, QString sql)
+    // A server-side cursor and its first helping of rows, fetched with the declaration.
+    ServerCursor(ServerDatabase* db, QByteArray name, bool hold, QString sql, PGresult* first)
         : m_db(db), m_alive(db->m_alive), m_name(std::move(name)), m_hold(hold),
-          m_transaction(db->m_transactionNumber), m_sql(std::move(sql)) {}
+          m_transaction(db->m_transactionNumber), m_sql(std::move(sql)), m_rows(first), m_fetches(1) {
+        describe();
+        if (PQntuples(m_rows) < FirstFetch)
+            finish();
+    }
     // All rows in hand already.
     ServerCursor(ServerDatabase* db, PGresult* rows) : m_db(db), m_alive(db->m_alive), m_rows(rows), m_done(true) {
         describe();
     }
     ~ServerCursor() override {
         PQclear(m_rows);
-        const auto alive = m_alive.lock();
-        if (!alive || !*alive || m_name.isEmpty() || m_closed)
-            return;
-        // A cursor without hold ended with its transaction; closing it in a later one would fail
-        // there and end that one too.
-        if (!m_hold && (!m_db->inTransaction() || m_transaction != m_db->m_transactionNumber))
-            return;
-        if (m_db->engineLostTransaction())
-            return;
-        PQclear(m_db->exec(QStringLiteral("CLOSE ") + QString::fromLatin1(m_name), nullptr));
+        if (!m_done)
+            finish();
     }
 
     bool step(QString* error) override {
@@ -84,6 +81,11 @@ public:
             return true;
         if (m_done)
             return false;
+        const auto alive = m_alive.lock();
+        if (!alive || !*alive) {
+            m_done = true;
+            return false;
+        }
         PQclear(m_rows);
         m_rows = nullptr;
         const int wanted = m_fetches++ == 0 ? FirstFetch : LaterFetch;
@@ -97,14 +99,8 @@ public:
         }
         m_rows = rows;
         m_row = 0;
-        if (PQntuples(m_rows) < wanted) {
-            m_done = true;
-            // Nothing more to come: let the server forget it now rather than at the end.
-            PQclear(m_db->exec(QStringLiteral("CLOSE ") + QString::fromLatin1(m_name), nullptr));
-            m_closed = true;
-        }
-        if (m_kinds.empty())
-            describe();
+        if (PQntuples(m_rows) < wanted)
+            finish();
         return m_row < PQntuples(m_rows);
     }
 
@@ -150,6 +146,14 @@ public:
 
 private:
     enum class Kind { Text, Bool, Integer, Real, Numeric, Date };
+
+    // No more rows wanted: the server may forget the cursor, with the next statement sent.
+    void finish() {
+        m_done = true;
+        const auto alive = m_alive.lock();
+        if (alive && *alive)
+            m_db->m_pendingCloses.push_back({m_name, m_hold, m_transaction});
+    }
 
     void describe() {
         const int columns = PQnfields(m_rows);
@@ -217,7 +221,6 @@ private:
     int m_row = -1;
     int m_fetches = 0;
     bool m_done = false;
-    bool m_closed = false;
     std::vector<Kind> m_kinds;
     QStringList m_names;
 };
@@ -345,44 +348,39 @@ void ServerDatabase::applyLockTimeout() {
     PQclear(result);
 }
 
-PGresult* ServerDatabase::exec(const QString& sql, const QList<SqlField>* params) {
-    applyLockTimeout();
-    int sent = 0;
-    if (params) {
-        const QByteArray text = numberedPlaceholders(sql).toUtf8();
-        std::vector<QByteArray> values;
-        values.reserve(size_t(params->size()));
-        std::vector<const char*> pointers;
-        for (const SqlField& value : *params) {
-            switch (value.kind()) {
-            case SqlField::Kind::Null:
-                values.emplace_back();
-                break;
-            case SqlField::Kind::Integer:
-                values.push_back(QByteArray::number(value.toInteger()));
-                break;
-            case SqlField::Kind::Real:
-                values.push_back(QByteArray::number(value.toReal(), 'g', QLocale::FloatingPointShortest));
-                break;
-            case SqlField::Kind::Text:
-            case SqlField::Kind::Date:
-                values.push_back(withoutNul(value.toString()));
-                break;
-            }
+bool ServerDatabase::send(const QString& sql, const QList<SqlField>* params) {
+    if (!params)
+        return PQsendQueryParams(m_connection, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    const QByteArray text = numberedPlaceholders(sql).toUtf8();
+    std::vector<QByteArray> values;
+    values.reserve(size_t(params->size()));
+    for (const SqlField& value : *params) {
+        switch (value.kind()) {
+        case SqlField::Kind::Null:
+            values.emplace_back();
+            break;
+        case SqlField::Kind::Integer:
+            values.push_back(QByteArray::number(value.toInteger()));
+            break;
+        case SqlField::Kind::Real:
+            values.push_back(QByteArray::number(value.toReal(), 'g', QLocale::FloatingPointShortest));
+            break;
+        case SqlField::Kind::Text:
+        case SqlField::Kind::Date:
+            values.push_back(withoutNul(value.toString()));
+            break;
         }
-        for (size_t i = 0; i < values.size(); ++i)
-            pointers.push_back(params->at(qsizetype(i)).isNull() ? nullptr : values[i].constData());
-        sent = PQsendQueryParams(m_connection, text.constData(), int(pointers.size()), nullptr, pointers.data(),
-                                 nullptr, nullptr, 0);
-    } else {
-        sent = PQsendQueryParams(m_connection, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     }
-    if (!sent)
-        return nullptr;
-    return waitForResult();
+    std::vector<const char*> pointers;
+    for (size_t i = 0; i < values.size(); ++i)
+        pointers.push_back(params->at(qsizetype(i)).isNull() ? nullptr : values[i].constData());
+    // Every value goes as text of no stated type: the server reads it as the column or the
+    // other operand wants, as it reads a literal.
+    return PQsendQueryParams(m_connection, text.constData(), int(pointers.size()), nullptr, pointers.data(), nullptr,
+                             nullptr, 0);
 }
 
-PGresult* ServerDatabase::waitForResult() {
+bool ServerDatabase::awaitInput() {
     // Wait in slices so the windows stay painted while another copy holds a lock we need.
     QElapsedTimer waited;
     waited.start();
@@ -391,10 +389,24 @@ PGresult* ServerDatabase::waitForResult() {
         pollfd watch{socket, POLLIN, 0};
         ::poll(&watch, 1, WaitSliceMs);
         if (!PQconsumeInput(m_connection))
-            break;
+            return false;
         if (waited.elapsed() >= WaitSliceMs)
             callWaitHook();
     }
+    return true;
+}
+
+PGresult* ServerDatabase::exec(const QString& sql, const QList<SqlField>* params) {
+    if (!m_pendingCloses.empty())
+        return pipeline({{sql, params}}).front();
+    applyLockTimeout();
+    if (!send(sql, params))
+        return nullptr;
+    return waitForResult();
+}
+
+PGresult* ServerDatabase::waitForResult() {
+    awaitInput();
     // The statement's own result; an error wins over anything after it.
     PGresult* kept = nullptr;
     while (PGresult* result = PQgetResult(m_connection)) {
@@ -404,8 +416,63 @@ PGresult* ServerDatabase::waitForResult() {
         } else {
             PQclear(result);
         }
+        if (PQstatus(m_connection) != CONNECTION_OK)
+            break;
+        awaitInput();
     }
     return kept;
+}
+
+std::vector<PGresult*> ServerDatabase::pipeline(const std::vector<Step>& steps) {
+    applyLockTimeout();
+    // Cursors read to the end are closed on the way, where they still exist.
+    std::vector<QString> closes;
+    for (const PendingClose& c : m_pendingCloses)
+        if (c.hold || (inTransaction() && c.transaction == m_transactionNumber && !engineLostTransaction()))
+            closes.push_back(QStringLiteral("CLOSE ") + QString::fromLatin1(c.name));
+    m_pendingCloses.clear();
+
+    std::vector<PGresult*> results(steps.size(), nullptr);
+    if (!PQenterPipelineMode(m_connection))
+        return results;
+    bool sent = true;
+    for (const QString& close : closes)
+        sent = sent && send(close, nullptr);
+    for (const Step& step : steps)
+        sent = sent && send(step.sql, step.params);
+    sent = sent && PQpipelineSync(m_connection);
+    // Each statement's results end with a null; the sync's own result closes the pipeline.
+    const size_t expected = closes.size() + steps.size();
+    for (size_t i = 0; sent && i < expected; ++i) {
+        for (;;) {
+            if (!awaitInput()) {
+                sent = false;
+                break;
+            }
+            PGresult* result = PQgetResult(m_connection);
+            if (!result)
+                break;
+            PGresult*& kept = results[i >= closes.size() ? i - closes.size() : 0];
+            if (i < closes.size()) {
+                PQclear(result);
+            } else if (!kept || PQresultStatus(result) == PGRES_FATAL_ERROR) {
+                PQclear(kept);
+                kept = result;
+            } else {
+                PQclear(result);
+            }
+        }
+    }
+    while (sent && awaitInput()) {
+        PGresult* result = PQgetResult(m_connection);
+        const bool synced = !result || PQresultStatus(result) == PGRES_PIPELINE_SYNC;
+        PQclear(result);
+        if (synced)
+            break;
+    }
+    if (!PQexitPipelineMode(m_connection) && PQstatus(m_connection) == CONNECTION_OK)
+        qCWarning(lcSql).noquote() << "pipeline left open:" << trimmedError(PQerrorMessage(m_connection));
+    return results;
 }
 
 EngineFault ServerDatabase::faultOf(PGresult* result) const {
@@ -480,13 +547,24 @@ void ServerDatabase::releaseSavepoint(bool refused) {
 }
 
 int ServerDatabase::run(const QString& sql, const QList<SqlField>* params) {
-    if (!savepoint())
-        return -1;
-    PGresult* result = exec(sql, params);
-    const bool done = ok(result, sql);
-    const int rows = done ? QByteArray(PQcmdTuples(result)).toInt() : -1;
-    PQclear(result);
-    releaseSavepoint(!done);
+    if (!inTransaction()) {
+        PGresult* result = exec(sql, params);
+        const bool done = ok(result, sql);
+        const int rows = done ? QByteArray(PQcmdTuples(result)).toInt() : -1;
+        PQclear(result);
+        return rows;
+    }
+    // The savepoint, the statement and its release go together: one round trip.
+    std::vector<PGresult*> results = pipeline({{QStringLiteral("SAVEPOINT quel_statement"), nullptr},
+                                                {sql, params},
+                                                {QStringLiteral("RELEASE SAVEPOINT quel_statement"), nullptr}});
+    const bool marked = ok(results[0], QStringLiteral("SAVEPOINT"));
+    const bool done = marked && ok(results[1], sql);
+    const int rows = done ? QByteArray(PQcmdTuples(results[1])).toInt() : -1;
+    for (PGresult* result : results)
+        PQclear(result);
+    if (marked && !done)
+        releaseSavepoint(true);
     return rows;
 }
 
@@ -514,21 +592,36 @@ std::unique_ptr<CursorBackend> ServerDatabase::select(const QString& sql, const 
         return std::make_unique<ServerCursor>(this, result);
     }
     // Outside a transaction a cursor must outlive the statement's own: the server keeps its
-    // rows (not this program's memory) until the last one is read.
+    // rows (not this program's memory) until the last one is read. The declaration, its
+    // savepoint and the first helping go together: one round trip.
     const bool hold = !inTransaction();
     const QByteArray name = "quel_rows_" + QByteArray::number(++m_cursorNumber);
+    const QString cursor = QString::fromLatin1(name);
     const QString declare = QStringLiteral("DECLARE %1 NO SCROLL CURSOR %2 FOR %3")
-                                .arg(QString::fromLatin1(name),
-                                     hold ? QStringLiteral("WITH HOLD") : QStringLiteral("WITHOUT HOLD"), sql);
-    if (!savepoint())
+                                .arg(cursor, hold ? QStringLiteral("WITH HOLD") : QStringLiteral("WITHOUT HOLD"), sql);
+    const QString fetch = QStringLiteral("FETCH %1 FROM %2").arg(FirstFetch).arg(cursor);
+    // A refusal while the first rows are made (a division by zero) is undone with the rest.
+    std::vector<Step> steps;
+    if (!hold)
+        steps.push_back({QStringLiteral("SAVEPOINT quel_statement"), nullptr});
+    steps.push_back({declare, params});
+    steps.push_back({fetch, nullptr});
+    if (!hold)
+        steps.push_back({QStringLiteral("RELEASE SAVEPOINT quel_statement"), nullptr});
+    std::vector<PGresult*> results = pipeline(steps);
+    const size_t declared = hold ? 0 : 1;
+    const bool marked = hold || ok(results[0], QStringLiteral("SAVEPOINT"));
+    const bool done = marked && ok(results[declared], sql) && ok(results[declared + 1], sql);
+    PGresult* first = done ? results[declared + 1] : nullptr;
+    for (PGresult* result : results)
+        if (result != first)
+            PQclear(result);
+    if (!done) {
+        if (!hold && marked)
+            releaseSavepoint(true);
         return nullptr;
-    PGresult* result = exec(declare, params);
-    const bool done = ok(result, sql);
-    PQclear(result);
-    releaseSavepoint(!done);
-    if (!done)
-        return nullptr;
-    return std::make_unique<ServerCursor>(this, name, hold, sql);
+    }
+    return std::make_unique<ServerCursor>(this, name, hold, sql, first);
 }
 
 bool ServerDatabase::runBegin(Lock lock) {

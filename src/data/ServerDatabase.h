@@ -41,7 +41,17 @@ private:
     // Sends one statement and waits for its result, keeping windows painted while a lock holds
     // it; nullptr only when the connection is gone. The caller clears the result.
     pg_result* exec(const QString& sql, const QList<SqlField>* params);
+    bool send(const QString& sql, const QList<SqlField>* params);
+    // Until a result can be read without blocking; false when the connection failed.
+    bool awaitInput();
     pg_result* waitForResult();
+    // Several statements in one round trip; each one's result (null if it was never answered).
+    // A statement after a refused one is not run (its result says so).
+    struct Step {
+        QString sql;
+        const QList<SqlField>* params = nullptr;
+    };
+    std::vector<pg_result*> pipeline(const std::vector<Step>& steps);
     // Runs sql; true when the server took it. On a refusal the fault is noted for sql.
     bool ok(pg_result* result, const QString& sql);
     bool simple(const QString& sql); // a statement of our own, no rows, no values
@@ -58,6 +68,14 @@ private:
     int m_lockTimeoutMs = -1; // the lock_timeout last set on the session
     quint64 m_cursorNumber = 0;
     quint64 m_transactionNumber = 0; // which transaction a cursor without hold belongs to
+    // Cursors read to the end, closed with the next statement sent; one without hold only
+    // while its transaction lasts.
+    struct PendingClose {
+        QByteArray name;
+        bool hold = false;
+        quint64 transaction = 0;
+    };
+    std::vector<PendingClose> m_pendingCloses;
 };
 
 } // namespace data

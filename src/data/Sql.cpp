@@ -131,6 +131,35 @@ bool SetParam(const QString& sysId, const QString& value, Database* db) {
                       false, db) > 0;
 }
 
+QList<QPair<QString, QString>> ReferencesTo(const QString& table, Database* db) {
+    QList<QPair<QString, QString>> references;
+    Database* target = connection(db);
+    if (!target)
+        return references;
+    if (target->isServer()) {
+        // Our keys are one column each: the first column of each foreign key is the key.
+        Cursor f = target->query(
+            QStringLiteral("select upper(t.relname::text), upper(a.attname::text) from pg_constraint c "
+                           "join pg_class t on t.oid = c.conrelid join pg_class r on r.oid = c.confrelid "
+                           "join pg_attribute a on a.attrelid = c.conrelid and a.attnum = c.conkey[1] "
+                           "where c.contype = 'f' and r.relname = lower(?) and t.relnamespace = "
+                           "current_schema()::regnamespace order by 1, 2"),
+            {SqlField::text(table)});
+        for (; !f.eof(); f.next())
+            references.append({f.field(0).toString(), f.field(1).toString()});
+        return references;
+    }
+    // The file's engine has no table-valued pragmas: each table's list in turn.
+    for (Cursor t = target->query(QStringLiteral("select name from sqlite_master where type = 'table' order by name"));
+         !t.eof(); t.next()) {
+        const QString referrer = t.field(0).toString();
+        for (Cursor f = target->query(QStringLiteral("pragma foreign_key_list(%1)").arg(referrer)); !f.eof(); f.next())
+            if (f.field(2).toString().compare(table, Qt::CaseInsensitive) == 0)
+                references.append({referrer, f.field(3).toString()});
+    }
+    return references;
+}
+
 void setErrorReporter(ErrorReporter reporter) {
     errorReporter() = std::move(reporter);
 }

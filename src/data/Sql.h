@@ -2,6 +2,8 @@
 
 #include "data/Database.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 
@@ -44,6 +46,10 @@ QString GetParam(const QString& sysId, Database* db = nullptr);
 // Updates an existing SYS_PARAM row (never inserts); true when a row changed. Both values are
 // escaped, so a quote is stored literally.
 bool SetParam(const QString& sysId, const QString& value, Database* db = nullptr);
+
+// Every declared reference to table: the referring table and its column, names upper-cased,
+// in the order of the referring tables' names. Read from the connected backend's catalogue.
+QList<QPair<QString, QString>> ReferencesTo(const QString& table, Database* db = nullptr);
 
 // Where the engine's own error texts go that the user is to see (a refused statement run with
 // showError, a failed numbering query). The program shows them in a message box; without a

@@ -179,6 +179,9 @@ std::optional<FileFailure> CheckDataFile(const QString& path, const QString& pas
 std::optional<FileFailure> BackupDataFile(data::Database& source, const QString& target,
                                           const QString& password, const Progress& progress) {
     const QString path = QFileInfo(target).absoluteFilePath();
+    // A server's database is backed up by the server's own tools (or copied to a file).
+    if (!source.handle())
+        return failure(FileFailure::CopyFailed, path, QStringLiteral("the data is on a server, not in a file"));
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         return failure(FileFailure::TargetExists, path);
     {
@@ -236,6 +239,8 @@ std::optional<FileFailure> RestoreDataFile(const QString& backup, const QString&
                                            const QString& password, Restored* restored,
                                            const Progress& progress) {
     const QString from = QFileInfo(backup).absoluteFilePath();
+    if (data::Database::isServerLocation(dataFile))
+        return failure(FileFailure::ReplaceFailed, dataFile, QStringLiteral("the data is on a server, not in a file"));
     const QString to = QFileInfo(dataFile).absoluteFilePath();
     if (QFileInfo::exists(to) && QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath())
         return failure(FileFailure::SameFile, from);

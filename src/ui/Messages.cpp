@@ -204,17 +204,7 @@ QString stillUsedBy(const QString& table, const QString& code, const QStringList
     };
     const bool chinese = data::program().isChinese();
     QStringList uses;
-    // Every declared reference to the table (the data file's engine has no table-valued pragmas).
-    QList<QPair<QString, QString>> references;
-    for (data::Cursor t = data::RunQuery(
-             QStringLiteral("select name from sqlite_master where type = 'table' order by name"));
-         !t.eof(); t.next()) {
-        const QString referrer = t.field(0).toString();
-        for (data::Cursor f = data::RunQuery(QStringLiteral("pragma foreign_key_list(%1)").arg(referrer)); !f.eof();
-             f.next())
-            if (f.field(2).toString().compare(table, Qt::CaseInsensitive) == 0)
-                references.append({referrer, f.field(3).toString()});
-    }
+    const QList<QPair<QString, QString>> references = data::ReferencesTo(table);
     for (const auto& [referrer, column] : references) {
         if (besides.contains(referrer, Qt::CaseInsensitive))
             continue;

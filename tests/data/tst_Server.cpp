@@ -1,3 +1,4 @@
+#include "app/NewDataFile.h"
 #include "data/Convert.h"
 #include "data/Database.h"
 #include "data/ProgramValues.h"
@@ -182,8 +183,51 @@ private slots:
         QCOMPARE(serverTables.keys(), fileTables.keys());
         for (const QString& table : fileTables.keys())
             QCOMPARE(serverTables[table], fileTables[table]);
+        // What a refused delete names as still using a row is read from either catalogue alike.
+        for (const char* table : {"COMPANY", "PRODUCT", "WAREHOUSE"})
+            QCOMPARE(data::ReferencesTo(QLatin1String(table), server.get()),
+                     data::ReferencesTo(QLatin1String(table), fileDb.get()));
+        QVERIFY(data::ReferencesTo(QStringLiteral("company"), server.get())
+                    .contains(qMakePair(QStringLiteral("TRANS_MASTER"), QStringLiteral("COM_CODE"))));
         QCOMPARE(rowsOf(*server, QStringLiteral("select SYS_ID, SYS_VALUE from SYS_PARAM order by SYS_ID")),
                  rowsOf(*fileDb, QStringLiteral("select SYS_ID, SYS_VALUE from SYS_PARAM order by SYS_ID")));
+    }
+
+    // The demo data set made on a server holds what the demo data file holds: the documents'
+    // saves, stock postings and schedules run the same statements on both.
+    void demoDataIsTheSame() {
+        REQUIRE_SERVER();
+        testing::TestDataFile file(true);
+        auto fileDb = file.openSecond();
+        emptyServer();
+        app::NewDataFileOptions options;
+        options.demo = true;
+        options.adminPassword = QStringLiteral("ADMINPW");
+        QString error;
+        QVERIFY2(app::CreateDataFile(serverUri(), {}, options, &error), qPrintable(error));
+        QString openError;
+        auto server = data::Database::open(serverUri(), {}, &openError);
+        QVERIFY2(server, qPrintable(openError));
+        const QStringList statements = {
+            QStringLiteral("select TMA_CODE, TMA_TYPE, TMA_DATE, COM_CODE, TMA_NET_TOTAL, TMA_STAMP from TRANS_MASTER "
+                           "order by TMA_CODE"),
+            QStringLiteral("select TMA_CODE, TIT_SEQ_NO, PRO_CODE, WAR_CODE, TIT_QTY, TIT_SUB_TOTAL from TRANS_ITEM "
+                           "order by TMA_CODE, TIT_SEQ_NO"),
+            QStringLiteral("select * from TRANS_PAYMENT_ITEM order by TMA_CODE, TPA_SEQ_NO"),
+            QStringLiteral("select PMA_CODE, PMA_TYPE, PMA_DATE, COM_CODE, PMA_TOTAL from PAYMENT_MASTER order by PMA_CODE"),
+            QStringLiteral("select PRO_CODE, WAR_CODE, CBA_QTY from CURRENT_BALANCE order by PRO_CODE, WAR_CODE"),
+            QStringLiteral("select * from PRODUCT order by PRO_CODE"),
+            QStringLiteral("select * from COMPANY order by COM_CODE"),
+            QStringLiteral("select * from PEOPLE order by COM_CODE, PEO_SEQ_NO"),
+            QStringLiteral("select SYS_ID, SYS_VALUE from SYS_PARAM order by SYS_ID"),
+            QStringLiteral("select * from TRANS_PAYMENT_ITEM_QRY order by TMA_CODE, TPA_SEQ_NO"),
+            QStringLiteral("select * from PRODUCT_MOVEMENT_QRY order by pro_code, tma_date, tma_code, tit_seq_no"),
+        };
+        for (const QString& sql : statements) {
+            const QStringList onFile = rowsOf(*fileDb, sql);
+            QVERIFY2(onFile.size() > 1, qPrintable(sql));
+            QCOMPARE(rowsOf(*server, sql), onFile);
+        }
     }
 
     // A database that already holds the program's tables is refused and left as it was; one
@@ -361,6 +405,17 @@ private slots:
             if (inTransaction)
                 QVERIFY(server->commit());
         }
+        // A cursor left half read across its transaction's end troubles neither the next
+        // transaction nor the statements after it.
+        QVERIFY(server->begin());
+        auto halfRead = std::make_unique<data::Cursor>(server->query(QStringLiteral("select CAT_CODE from CATEGORY")));
+        QVERIFY(!halfRead->eof());
+        QVERIFY(server->commit());
+        QVERIFY(server->begin());
+        halfRead.reset();
+        QCOMPARE(server->execute(QStringLiteral("delete from CATEGORY where CAT_CODE = 'K00001'")), 1);
+        QVERIFY(server->commit());
+        QCOMPARE(rowsOf(*server, QStringLiteral("select count(*) from CATEGORY")), QStringList{QStringLiteral("5000")});
     }
 
     // A duplicate key and a missing reference are refusals of the data; inside a transaction
@@ -377,6 +432,8 @@ private slots:
         QCOMPARE(server->execute(QStringLiteral("insert into PEOPLE (COM_CODE, PEO_SEQ_NO) values ('NOBODY', '1')")),
                  -1);
         QCOMPARE(server->lastFault().kind, data::EngineFault::Kind::Refused);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused: .*division by zero")));
+        QVERIFY(!server->query(QStringLiteral("select 1 / (count(*) - count(*)) from CATEGORY")).ok());
         QCOMPARE(server->execute(QStringLiteral("update CATEGORY set CAT_DESC = 'x' where CAT_CODE = 'new'")), 1);
         QVERIFY(server->commit());
         QCOMPARE(rowsOf(*server, QStringLiteral("select CAT_CODE, CAT_DESC from CATEGORY where CAT_CODE = 'NEW'")),
