@@ -1,7 +1,8 @@
 // Whole `quel --print-pdf` runs of the inventory detail, the month's customer statements and the
 // sales statistic, each beside a process that only steps one set-based SELECT computing the same
 // rows. Both are separate processes, run in turns; each one's wall time and peak resident memory
-// (ru_maxrss of that child, from wait4) are taken. Speed is reported, not asserted.
+// (ru_maxrss of that child, from wait4) are taken, and its processor time (user and system), which
+// a loaded machine disturbs less than the wall clock. Speed is reported, not asserted.
 // Run: build/bench/bench_print_pdf [N] [rounds]   N products and N customers, 10 N document
 //      lines; N may be written 10k, 100k or 1M (10k by default).
 #include "data/Database.h"
@@ -175,6 +176,7 @@ int makeFile(int n, const QString& path) {
 
 struct Run {
     qint64 ms = -1;
+    qint64 cpuMs = 0;
     long peakKiB = 0;
     QString out;
 };
@@ -213,6 +215,8 @@ Run spawn(const QString& program, const QStringList& args, const QString& outFil
         bench::fail(QStringLiteral("lost the child ") + program);
     run.ms = clock.elapsed();
     run.peakKiB = usage.ru_maxrss;
+    run.cpuMs = (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
+                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
     QFile text(outFile);
     if (text.open(QIODevice::ReadOnly))
         run.out = QString::fromLocal8Bit(text.readAll()).trimmed();
@@ -278,17 +282,18 @@ int main(int argc, char* argv[]) {
     const QString pdf = work.filePath(QStringLiteral("report.pdf"));
     static const QRegularExpression wrote(QStringLiteral("Wrote (\\d+) page"));
 
-    out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7\n")
+    out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8\n")
                .arg(QStringLiteral("report"), -32)
                .arg(QStringLiteral("pages"), 7)
                .arg(QStringLiteral("print ms"), 9)
                .arg(QStringLiteral("SELECT ms"), 9)
                .arg(QStringLiteral("ratio"), 6)
+               .arg(QStringLiteral("cpu ms print / SELECT, ratio"), 28)
                .arg(QStringLiteral("peak MiB print / SELECT"), 23)
                .arg(QStringLiteral("ratio"), 5);
     const QList<Case> all = cases();
     for (int c = 0; c < all.size(); ++c) {
-        QList<qint64> printTimes, selectTimes;
+        QList<qint64> printTimes, selectTimes, printCpu, selectCpu;
         long printPeak = 0, selectPeak = 0;
         QString pages = QStringLiteral("?");
         for (int r = 0; r < rounds; ++r) {
@@ -301,18 +306,26 @@ int main(int argc, char* argv[]) {
                 spawn(self, {QStringLiteral("--select"), QString::number(c)}, log);
             printTimes << printed.ms;
             selectTimes << selected.ms;
+            printCpu << printed.cpuMs;
+            selectCpu << selected.cpuMs;
             printPeak = std::max(printPeak, printed.peakKiB);
             selectPeak = std::max(selectPeak, selected.peakKiB);
             if (const auto m = wrote.match(printed.out); m.hasMatch())
                 pages = m.captured(1);
         }
         const qint64 printMs = bench::median(printTimes), selectMs = bench::median(selectTimes);
-        out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7\n")
+        const qint64 printCpuMs = bench::median(printCpu), selectCpuMs = bench::median(selectCpu);
+        out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8\n")
                    .arg(QString::fromLatin1(all[c].name), -32)
                    .arg(pages, 7)
                    .arg(printMs, 9)
                    .arg(selectMs, 9)
                    .arg(QString::number(double(printMs) / std::max<qint64>(selectMs, 1), 'f', 2) + u'x', 6)
+                   .arg(QStringLiteral("%1 / %2, %3x")
+                            .arg(printCpuMs)
+                            .arg(selectCpuMs)
+                            .arg(QString::number(double(printCpuMs) / std::max<qint64>(selectCpuMs, 1), 'f', 2)),
+                        28)
                    .arg(mib(printPeak) + QStringLiteral(" / ") + mib(selectPeak), 23)
                    .arg(QString::number(double(printPeak) / std::max(selectPeak, 1L), 'f', 1) + u'x', 5);
         out.flush();

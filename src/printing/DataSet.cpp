@@ -3,7 +3,201 @@
 #include "data/Database.h"
 #include "data/Sql.h"
 
+#include <QByteArray>
+#include <QMutex>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
 namespace printing {
+
+// Rows packed one after another: per value a kind byte, then eight bytes of a number or the
+// length and UTF-8 bytes of a text. Rows are grouped in blocks of whole rows; once the rows
+// held pass SpillAt they go to a temporary file, from which a few blocks are read back at a time.
+class RowStore {
+public:
+    static constexpr qsizetype BlockSize = 64 * 1024;
+    static constexpr qsizetype SpillAt = 4 * 1024 * 1024;
+
+    explicit RowStore(int columns) : m_columns(columns) { m_blockStarts.push_back(0); }
+
+    int columns() const { return m_columns; }
+    int rows() const { return int(m_offsets.size()); }
+
+    void beginRow() { m_offsets.push_back(m_flushed + m_tail.size()); }
+    void putNull() { m_tail.append(char(data::SqlField::Kind::Null)); }
+    void putInteger(qint64 v) { putEight(data::SqlField::Kind::Integer, &v); }
+    void putReal(double v) { putEight(data::SqlField::Kind::Real, &v); }
+    void putText(data::SqlField::Kind kind, QByteArrayView utf8) {
+        m_tail.append(char(kind));
+        quint64 n = quint64(utf8.size());
+        do {
+            m_tail.append(char((n & 0x7f) | (n > 0x7f ? 0x80 : 0)));
+            n >>= 7;
+        } while (n);
+        m_tail.append(utf8.data(), utf8.size());
+    }
+    void put(const data::SqlField& f) {
+        switch (f.kind()) {
+        case data::SqlField::Kind::Null:
+            putNull();
+            break;
+        case data::SqlField::Kind::Integer:
+            putInteger(f.toInteger());
+            break;
+        case data::SqlField::Kind::Real:
+            putReal(f.toReal());
+            break;
+        case data::SqlField::Kind::Text:
+        case data::SqlField::Kind::Date:
+            putText(f.kind(), f.toString().toUtf8());
+            break;
+        }
+    }
+    void endRow() {
+        const qint64 end = m_flushed + m_tail.size();
+        if (end - m_blockStarts.back() < BlockSize)
+            return;
+        m_blockStarts.push_back(end);
+        if (m_tail.size() >= SpillAt && !m_spillFailed)
+            spill();
+    }
+
+    data::SqlField value(int row, int column) const {
+        if (row < 0 || row >= rows() || column < 0 || column >= m_columns)
+            return data::SqlField::null();
+        const qint64 at = m_offsets[size_t(row)];
+        if (at >= m_flushed)
+            return decode(m_tail.constData() + (at - m_flushed), column);
+        // Only whole blocks are written out, so the row lies inside one of them.
+        const auto next = std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), at);
+        const int block = int(next - m_blockStarts.begin()) - 1;
+        QMutexLocker lock(&m_lock);
+        const QByteArray& bytes = blockBytes(block);
+        if (bytes.isEmpty())
+            return data::SqlField::null();
+        return decode(bytes.constData() + (at - m_blockStarts[size_t(block)]), column);
+    }
+
+private:
+    void putEight(data::SqlField::Kind kind, const void* v) {
+        m_tail.append(char(kind));
+        m_tail.append(static_cast<const char*>(v), 8);
+    }
+
+    void spill() {
+        if (!m_file) {
+            m_file = std::make_unique<QTemporaryFile>();
+            if (!m_file->open()) {
+                m_file.reset();
+                m_spillFailed = true;
+                return;
+            }
+        }
+        // A disk that refuses leaves the rows where they are.
+        if (!m_file->seek(m_flushed) || m_file->write(m_tail) != m_tail.size()) {
+            m_spillFailed = true;
+            return;
+        }
+        m_flushed += m_tail.size();
+        m_tail = QByteArray();
+    }
+
+    const QByteArray& blockBytes(int block) const {
+        ++m_clock;
+        Cached* oldest = &m_cache[0];
+        for (Cached& c : m_cache) {
+            if (c.block == block) {
+                c.used = m_clock;
+                return c.bytes;
+            }
+            if (c.used < oldest->used)
+                oldest = &c;
+        }
+        const qint64 start = m_blockStarts[size_t(block)];
+        const qint64 end = m_blockStarts[size_t(block) + 1];
+        oldest->block = block;
+        oldest->used = m_clock;
+        oldest->bytes.resize(end - start);
+        if (!m_file->seek(start) || m_file->read(oldest->bytes.data(), end - start) != end - start) {
+            oldest->block = -1;
+            oldest->bytes.clear();
+        }
+        return oldest->bytes;
+    }
+
+    static quint64 length(const char*& p) {
+        quint64 n = 0;
+        for (int shift = 0;; shift += 7) {
+            const auto b = quint8(*p++);
+            n |= quint64(b & 0x7f) << shift;
+            if (!(b & 0x80))
+                return n;
+        }
+    }
+
+    static data::SqlField decode(const char* p, int column) {
+        for (int c = 0;; ++c) {
+            const auto kind = data::SqlField::Kind(*p++);
+            switch (kind) {
+            case data::SqlField::Kind::Null:
+                if (c == column)
+                    return data::SqlField::null();
+                break;
+            case data::SqlField::Kind::Integer:
+            case data::SqlField::Kind::Real:
+                if (c == column) {
+                    if (kind == data::SqlField::Kind::Integer) {
+                        qint64 v;
+                        std::memcpy(&v, p, 8);
+                        return data::SqlField::integer(v);
+                    }
+                    double v;
+                    std::memcpy(&v, p, 8);
+                    return data::SqlField::real(v);
+                }
+                p += 8;
+                break;
+            case data::SqlField::Kind::Text:
+            case data::SqlField::Kind::Date: {
+                const quint64 n = length(p);
+                if (c == column) {
+                    const QString text = QString::fromUtf8(p, qsizetype(n));
+                    return kind == data::SqlField::Kind::Date ? data::SqlField::date(text)
+                                                              : data::SqlField::text(text);
+                }
+                p += n;
+                break;
+            }
+            }
+        }
+    }
+
+    struct Cached {
+        int block = -1;
+        quint64 used = 0;
+        QByteArray bytes;
+    };
+
+    int m_columns;
+    std::vector<qint64> m_offsets; // where each row starts
+    std::vector<qint64> m_blockStarts;
+    QByteArray m_tail; // the rows from m_flushed on
+    qint64 m_flushed = 0;
+    std::unique_ptr<QTemporaryFile> m_file;
+    bool m_spillFailed = false;
+    // Reading back is shared by every copy of the set, possibly from more than one thread.
+    mutable QMutex m_lock;
+    mutable std::array<Cached, 4> m_cache;
+    mutable quint64 m_clock = 0;
+};
+
+DataSet::DataSet() = default;
+
+DataSet::DataSet(QStringList columns) : m_columns(std::move(columns)) {}
 
 bool DataSet::fromCursor(data::Cursor& cursor, DataSet* out, QString* error) {
     if (!cursor.ok()) {
@@ -15,18 +209,37 @@ bool DataSet::fromCursor(data::Cursor& cursor, DataSet* out, QString* error) {
     for (int i = 0; i < cursor.fieldCount(); ++i)
         columns << cursor.fieldName(i);
     DataSet set(columns);
+    const int n = int(columns.size());
+    auto store = std::make_shared<RowStore>(n);
     for (; !cursor.eof(); cursor.next()) {
-        QList<data::SqlField> row;
-        row.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            row << cursor.field(i);
-        set.m_rows << std::move(row);
+        store->beginRow();
+        for (int i = 0; i < n; ++i) {
+            const data::Cursor::RawField raw = cursor.rawField(i);
+            switch (raw.kind) {
+            case data::SqlField::Kind::Null:
+                store->putNull();
+                break;
+            case data::SqlField::Kind::Integer:
+                store->putInteger(raw.integer);
+                break;
+            case data::SqlField::Kind::Real:
+                store->putReal(raw.real);
+                break;
+            case data::SqlField::Kind::Text:
+            case data::SqlField::Kind::Date:
+                store->putText(raw.kind, raw.text);
+                break;
+            }
+        }
+        store->endRow();
     }
     if (!cursor.ok()) {
         if (error)
             *error = cursor.error();
         return false;
     }
+    set.m_count = store->rows();
+    set.m_store = std::move(store);
     *out = std::move(set);
     return true;
 }
@@ -60,15 +273,43 @@ data::SqlField DataSet::value(int row, const QString& column) const {
 }
 
 data::SqlField DataSet::value(int row, int column) const {
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows.at(row).size())
+    if (row < 0 || row >= m_count || !m_store)
         return data::SqlField::null();
-    return m_rows.at(row).at(column);
+    return m_store->value(m_first + row, column);
+}
+
+void DataSet::detach() {
+    const int n = int(m_columns.size());
+    if (m_store && m_store.use_count() == 1 && m_first == 0 && m_count == m_store->rows() &&
+        m_store->columns() == n)
+        return;
+    auto store = std::make_shared<RowStore>(n);
+    for (int r = 0; r < m_count; ++r) {
+        store->beginRow();
+        for (int c = 0; c < n; ++c)
+            store->put(value(r, c));
+        store->endRow();
+    }
+    m_store = std::move(store);
+    m_first = 0;
 }
 
 void DataSet::addRow(QList<data::SqlField> values) {
-    while (values.size() < m_columns.size())
-        values << data::SqlField::null();
-    m_rows << std::move(values);
+    detach();
+    m_store->beginRow();
+    for (int c = 0; c < m_columns.size(); ++c)
+        m_store->put(c < values.size() ? values.at(c) : data::SqlField::null());
+    m_store->endRow();
+    ++m_count;
+}
+
+DataSet DataSet::slice(int first, int count) const {
+    DataSet out(m_columns);
+    first = std::clamp(first, 0, m_count);
+    out.m_store = m_store;
+    out.m_first = m_first + first;
+    out.m_count = std::clamp(count, 0, m_count - first);
+    return out;
 }
 
 } // namespace printing

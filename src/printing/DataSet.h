@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace data {
 class Cursor;
 class Database;
@@ -13,12 +15,16 @@ class Database;
 
 namespace printing {
 
+class RowStore;
+
 // The rows a report prints: column names and rows of stored values, read once before layout.
 // Reports never read a window; what they print comes from here or from values set on labels.
+// Rows are kept packed, and past a few megabytes in a temporary file read back in blocks, so a
+// report of a million rows takes the memory of a few thousand. Copies and slices share the rows.
 class DataSet {
 public:
-    DataSet() = default;
-    explicit DataSet(QStringList columns) : m_columns(std::move(columns)) {}
+    DataSet();
+    explicit DataSet(QStringList columns);
 
     // Reads every row of an open cursor. A cursor that failed, or fails while reading, gives
     // false and its error text.
@@ -30,17 +36,23 @@ public:
     // The position of a column, ignoring case as the database does, also when the database
     // named it after its table alias ("a.COM_CODE" for COM_CODE); -1 when there is none.
     int columnIndex(const QString& name) const;
-    int rowCount() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    int rowCount() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
     // A missing row or column reads as null.
     data::SqlField value(int row, const QString& column) const;
     data::SqlField value(int row, int column) const;
 
     void addRow(QList<data::SqlField> values);
+    // count rows from first, sharing this set's rows.
+    DataSet slice(int first, int count) const;
 
 private:
+    void detach();
+
     QStringList m_columns;
-    QList<QList<data::SqlField>> m_rows;
+    std::shared_ptr<RowStore> m_store;
+    int m_first = 0;
+    int m_count = 0;
 };
 
 // One row of a data set as a format event sees it; row -1 (before the first) reads null.

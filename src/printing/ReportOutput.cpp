@@ -11,6 +11,10 @@
 
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace printing {
 
 namespace {
@@ -21,6 +25,21 @@ QPageLayout fullPage(const ReportDocument& doc) {
     layout.setMinimumMargins(QMarginsF());
     layout.setMargins(QMarginsF());
     return layout;
+}
+
+// Qt's PDF engine compresses every page through two buffers of ten megabytes and a compressor
+// of its own, allocated and freed per page. By default the C library maps such blocks from the
+// system and unmaps them each time, which costs more than drawing a short page: keep them in
+// the heap, where only the bytes a page uses are ever touched.
+void keepHeap() {
+#ifdef __GLIBC__
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 24 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(once);
+#endif
 }
 
 } // namespace
@@ -38,6 +57,7 @@ public:
     }
 
     bool begin(const ReportDocument& doc, int) override {
+        keepHeap();
         if (!m_file.open(QIODevice::WriteOnly)) {
             m_error = QStringLiteral("The PDF file %1 cannot be written: %2").arg(m_path, m_file.errorString());
             return false;

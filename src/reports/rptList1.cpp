@@ -23,12 +23,13 @@ namespace {
 
 constexpr qreal W = ReportParts::Width;
 
-// Rows of one query split by party.
+// Rows of one query split by party: each party's run of rows shares the rows read.
 struct PartyRows {
-    QStringList columns;
-    QHash<QString, printing::DataSet> rows; // by party code, upper-cased: codes ignore case
+    printing::DataSet all;
+    QHash<QString, QPair<int, int>> runs; // by party code, upper-cased: codes ignore case
     printing::DataSet of(const QString& party) const {
-        return rows.value(party.trimmed().toUpper(), printing::DataSet(columns));
+        const auto found = runs.constFind(party.trimmed().toUpper());
+        return found == runs.constEnd() ? all.slice(0, 0) : all.slice(found->first, found->second);
     }
 };
 
@@ -37,27 +38,53 @@ struct SubReportRows {
     QString error;
 };
 
+// The query orders its rows by party, so each party's rows follow one another; should a party
+// come back later anyway, its rows are gathered into a set of their own.
 PartyRows byParty(const QString& sql, QString* error) {
     PartyRows out;
-    printing::DataSet all;
     QString failure;
-    if (!printing::DataSet::fromQuery(sql, &all, &failure)) {
+    if (!printing::DataSet::fromQuery(sql, &out.all, &failure)) {
         if (error && error->isEmpty())
             *error = failure;
         return out;
     }
-    out.columns = all.columns();
+    const printing::DataSet& all = out.all;
     const int partyColumn = all.columnIndex(QStringLiteral("COM_CODE"));
+    QString current;
+    bool scattered = false;
     for (int r = 0; r < all.rowCount(); ++r) {
-        QList<data::SqlField> values;
-        for (int c = 0; c < out.columns.size(); ++c)
-            values << all.value(r, c);
         const QString key = all.value(r, partyColumn).toString().trimmed().toUpper();
-        auto it = out.rows.find(key);
-        if (it == out.rows.end())
-            it = out.rows.insert(key, printing::DataSet(out.columns));
-        it->addRow(std::move(values));
+        if (r > 0 && key == current) {
+            ++out.runs[key].second;
+            continue;
+        }
+        if (out.runs.contains(key))
+            scattered = true;
+        out.runs.insert(key, qMakePair(r, 1));
+        current = key;
     }
+    if (!scattered)
+        return out;
+    printing::DataSet gathered(all.columns());
+    QHash<QString, QList<int>> rowsOf;
+    QStringList order;
+    for (int r = 0; r < all.rowCount(); ++r) {
+        const QString key = all.value(r, partyColumn).toString().trimmed().toUpper();
+        if (!rowsOf.contains(key))
+            order << key;
+        rowsOf[key] << r;
+    }
+    out.runs.clear();
+    for (const QString& key : order) {
+        out.runs.insert(key, qMakePair(gathered.rowCount(), int(rowsOf[key].size())));
+        for (int r : rowsOf[key]) {
+            QList<data::SqlField> values;
+            for (int c = 0; c < all.columns().size(); ++c)
+                values << all.value(r, c);
+            gathered.addRow(std::move(values));
+        }
+    }
+    out.all = std::move(gathered);
     return out;
 }
 

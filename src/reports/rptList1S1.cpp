@@ -28,7 +28,7 @@ QString rptList1S1::query(const QString& party, const QDate& firstDay, documents
     return QStringLiteral(
                "select a.com_code as COM_CODE, %1 as Expr1000 from trans_master a, trans_payment_item_qry b "
                "where a.tma_code = b.tma_code%2 and a.tma_date < %3 "
-               "and (a.TMA_TYPE = %4 or a.TMA_TYPE = %5) group by a.com_code")
+               "and (a.TMA_TYPE = %4 or a.TMA_TYPE = %5) group by a.com_code order by a.com_code")
         .arg(ReportParts::exactSum(QStringLiteral("b.tpa_portion_amount")), partyCondition,
              ReportParts::sqlDate(firstDay), data::SqlText(documents::code(type1)), data::SqlText(documents::code(type2)));
 }
