@@ -10,6 +10,11 @@ namespace testing {
 TestDataFile::TestDataFile(bool demo) {
     if (!m_dir.isValid())
         qFatal("TestDataFile: no temporary folder: %s", qPrintable(m_dir.errorString()));
+    if (testing::onServer()) {
+        m_server.emplace(demo);
+        m_path = m_server->uri();
+        return;
+    }
     m_path = m_dir.filePath(QStringLiteral("QuelData.mdb"));
     app::NewDataFileOptions options;
     options.demo = demo;
