@@ -30,3 +30,11 @@ private:
 };
 
 } // namespace testing
+
+// Skips a case that is about the data file itself (its key, its disk, its copies) when the
+// fixtures are on a server.
+#define QUEL_FILE_ONLY(why)                                                                        \
+    do {                                                                                           \
+        if (testing::onServer())                                                                   \
+            QSKIP(why);                                                                            \
+    } while (false)
