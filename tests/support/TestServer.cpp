@@ -91,7 +91,8 @@ ServerDatabase::ServerDatabase(bool demo) {
     const QString source = templateFor(demo);
     m_name = QStringLiteral("quel_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
     run(QStringLiteral("drop database if exists %1 with (force)").arg(quoted(m_name)));
-    run(QStringLiteral("create database %1 template %2").arg(quoted(m_name), quoted(source)));
+    // Copying the template's files beats logging every page of it on a server without fsync.
+    run(QStringLiteral("create database %1 template %2 strategy file_copy").arg(quoted(m_name), quoted(source)));
 }
 
 ServerDatabase::~ServerDatabase() {
