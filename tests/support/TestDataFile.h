@@ -36,7 +36,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::optional<ServerDatabase> m_server;
+    std::optional<TestServerDatabase> m_server;
     QString m_path;
     bool m_connected = false;
 };

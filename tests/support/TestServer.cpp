@@ -67,7 +67,7 @@ QString templateFor(bool demo) {
         options.demo = demo;
         options.adminPassword = QStringLiteral("ADMINPW");
         QString error;
-        if (!app::CreateDataFile(ServerDatabase::uriOf(building), QStringLiteral("test-key"), options,
+        if (!app::CreateDataFile(TestServerDatabase::uriOf(building), QStringLiteral("test-key"), options,
                                  &error))
             qFatal("Cannot make the test template %s: %s", qPrintable(building), qPrintable(error));
         run(QStringLiteral("alter database %1 rename to %2").arg(quoted(building), quoted(name)));
@@ -86,7 +86,7 @@ bool onServer() {
     return server;
 }
 
-ServerDatabase::ServerDatabase(bool demo) {
+TestServerDatabase::TestServerDatabase(bool demo) {
     static int made = 0;
     const QString source = templateFor(demo);
     m_name = QStringLiteral("quel_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
@@ -95,16 +95,16 @@ ServerDatabase::ServerDatabase(bool demo) {
     run(QStringLiteral("create database %1 template %2 strategy file_copy").arg(quoted(m_name), quoted(source)));
 }
 
-ServerDatabase::~ServerDatabase() {
+TestServerDatabase::~TestServerDatabase() {
     // With force: a connection the case left open must not keep its database alive.
     run(QStringLiteral("drop database if exists %1 with (force)").arg(quoted(m_name)), false);
 }
 
-QString ServerDatabase::uri() const {
+QString TestServerDatabase::uri() const {
     return uriOf(m_name);
 }
 
-QString ServerDatabase::uriOf(const QString& database) {
+QString TestServerDatabase::uriOf(const QString& database) {
     QUrl url(maintenanceUri());
     url.setPath(QLatin1Char('/') + database);
     return url.toString();

@@ -11,12 +11,12 @@ bool onServer();
 // A fresh database on the test server for one test case, copied from a template database that
 // holds what a new data file holds (the demo set too, when asked). The templates are made once,
 // by whichever process needs one first; a case's database is dropped with the fixture.
-class ServerDatabase {
+class TestServerDatabase {
 public:
-    explicit ServerDatabase(bool demo);
-    ~ServerDatabase();
-    ServerDatabase(const ServerDatabase&) = delete;
-    ServerDatabase& operator=(const ServerDatabase&) = delete;
+    explicit TestServerDatabase(bool demo);
+    ~TestServerDatabase();
+    TestServerDatabase(const TestServerDatabase&) = delete;
+    TestServerDatabase& operator=(const TestServerDatabase&) = delete;
 
     QString name() const { return m_name; }
     // The connection URI of this database, as --data or QUEL_DATA_FILE would name it.
