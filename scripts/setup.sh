@@ -7,6 +7,8 @@ packages=(
   qt6-base-dev                                   # Qt Widgets, PrintSupport and Test
   libsqlcipher-dev sqlcipher                     # the encrypted data file, and its shell for inspection
   libsodium-dev                                  # Argon2id password hashes
+  libpq-dev                                      # the PostgreSQL client library, for data on a server
+  postgresql postgresql-contrib                  # a throw-away server for the tests (citext comes with it)
   fonts-arphic-uming                             # a Traditional Chinese Ming face for the Chinese captions
   fonts-dejavu-core                              # the Latin face of printed reports, so layouts measure alike everywhere
   poppler-utils                                  # pdftotext, for tests that read printed pages

@@ -3,6 +3,7 @@
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
+#include "data/Settings.h"
 #include "printing/ReportOutput.h"
 #include "reports/ReportParameters.h"
 #include "reports/ReportRegistry.h"
@@ -97,7 +98,7 @@ int runPrintPdf(const QStringList& arguments, QTextStream& out, QTextStream& err
 
     data::ProgramValues& p = data::program();
     if (!dataFile.isEmpty())
-        p.DataFilePath = QFileInfo(dataFile).absoluteFilePath();
+        p.DataFilePath = data::AbsoluteLocation(dataFile);
     QString failure;
     if (!data::ConnectDatabase(&failure))
         return refuse(err, failure);

@@ -44,7 +44,7 @@ int refuse(QTextStream& err, const QString& message) {
 void resolveDataFile(const QString& given) {
     data::ProgramValues& p = data::program();
     const data::DataSettings settings = data::DataSettings::load();
-    p.DataFilePath = QFileInfo(given.isEmpty() ? settings.dataFile : given).absoluteFilePath();
+    p.DataFilePath = data::AbsoluteLocation(given.isEmpty() ? settings.dataFile : given);
     if (p.DataPassword.isEmpty())
         p.DataPassword = settings.dataPassword;
 }

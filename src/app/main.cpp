@@ -2,6 +2,7 @@
 #include "app/PrintPdfTool.h"
 #include "app/TransferTool.h"
 #include "data/ProgramValues.h"
+#include "data/Settings.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMDI.h"
 #include "ui/EngineHooks.h"
@@ -70,7 +71,7 @@ int main(int argc, char* argv[]) {
     const QStringList args = QApplication::arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--data") && i + 1 < args.size()) {
-            data::program().DataFilePath = QFileInfo(args[++i]).absoluteFilePath();
+            data::program().DataFilePath = data::AbsoluteLocation(args[++i]);
         } else {
             printUsage();
             return args[i] == QLatin1String("--help") ? 0 : 2;

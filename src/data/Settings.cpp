@@ -1,11 +1,21 @@
 #include "data/Settings.h"
 
+#include "data/Database.h"
+
+#include <QFileInfo>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 #include <memory>
 
 namespace data {
+
+QString AbsoluteLocation(const QString& location) {
+    if (location.isEmpty() || Database::isServerLocation(location))
+        return location;
+    return QFileInfo(location).absoluteFilePath();
+}
 
 namespace {
 

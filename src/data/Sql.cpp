@@ -4,6 +4,7 @@
 #include "data/FileInUse.h"
 #include "data/ProgramValues.h"
 #include "data/Settings.h"
+#include "data/SqlDialect.h"
 
 #include <QFileInfo>
 
@@ -38,21 +39,27 @@ bool ConnectDatabase(QString* failure) {
         if (p.DataPassword.isEmpty())
             p.DataPassword = settings.dataPassword;
     }
-    p.DataFileName = QFileInfo(p.DataFilePath).fileName();
     QString error;
     DisconnectDatabase(); // a fresh connection on every attempt
-    // The mark comes first, so a restore cannot start between the open and the mark. A missing
-    // file gets none: the open says what is wrong.
-    if (QFileInfo(p.DataFilePath).isFile())
-        inUseMark() = FileInUse::share(p.DataFilePath, &error);
-    if (inUseMark() || !QFileInfo(p.DataFilePath).isFile())
-        p.Db = Database::open(p.DataFilePath, p.DataPassword, &error);
+    if (Database::isServerLocation(p.DataFilePath)) {
+        // A server keeps its own account of who is connected: no mark, and no data password.
+        p.Db = Database::open(p.DataFilePath, QString(), &error);
+    } else {
+        // The mark comes first, so a restore cannot start between the open and the mark. A
+        // missing file gets none: the open says what is wrong.
+        if (QFileInfo(p.DataFilePath).isFile())
+            inUseMark() = FileInUse::share(p.DataFilePath, &error);
+        if (inUseMark() || !QFileInfo(p.DataFilePath).isFile())
+            p.Db = Database::open(p.DataFilePath, p.DataPassword, &error);
+    }
     if (!p.Db) {
         inUseMark().reset();
         if (failure)
             *failure = QStringLiteral("Connect database failed - ") + error;
         return false;
     }
+    p.DataFileName = p.Db->displayName();
+    dialect::setBackend(p.Db->backend());
     return true;
 }
 

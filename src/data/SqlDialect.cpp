@@ -5,8 +5,27 @@
 
 namespace data::dialect {
 
+namespace {
+
+Database::Backend g_backend = Database::Backend::File;
+
+bool server() {
+    return g_backend == Database::Backend::Server;
+}
+
+} // namespace
+
+Database::Backend backend() {
+    return g_backend;
+}
+
+void setBackend(Database::Backend backend) {
+    g_backend = backend;
+}
+
 QString now() {
-    return QStringLiteral("datetime('now','localtime')");
+    // The server's session runs in the desktop's time zone (set when it connects).
+    return server() ? QStringLiteral("localtimestamp(0)") : QStringLiteral("datetime('now','localtime')");
 }
 
 QString limit(int n) {
@@ -18,15 +37,26 @@ QChar likeEscapeCharacter() {
 }
 
 QString likeEscapeClause() {
+    // Both read a backslash in a literal as itself (the server's standard strings are on).
     return QStringLiteral(" escape '\\'");
 }
 
 QString nulCharacter() {
-    return QStringLiteral("char(0)");
+    return server() ? QStringLiteral("''") : QStringLiteral("char(0)");
 }
 
 QString caseInsensitive() {
-    return QStringLiteral(" collate nocase");
+    // Server text columns are citext under the "C" collation: a citext literal compares as the
+    // column does, folding ASCII case only, in code point order like NOCASE.
+    return server() ? QStringLiteral("::citext") : QStringLiteral(" collate nocase");
+}
+
+QString caseInsensitiveText() {
+    return server() ? QStringLiteral("citext COLLATE \"C\"") : QStringLiteral("TEXT COLLATE NOCASE");
+}
+
+QString temporaryTable(const QString& name) {
+    return (server() ? QStringLiteral("pg_temp.") : QStringLiteral("temp.")) + name;
 }
 
 std::optional<QString> prefixUpperBound(const QString& prefix) {

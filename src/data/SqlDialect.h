@@ -1,13 +1,31 @@
 #pragma once
 
+#include "data/Database.h"
+
 #include <QString>
 #include <optional>
 
-// The few places where the statements depend on the database engine's dialect. A second
-// backend changes these and nothing else.
+// The few places where the statements depend on the database engine's dialect. The dialect
+// follows the backend of the program's connection (or of a data file being made); every other
+// statement is written so that both engines read it alike.
 namespace data::dialect {
 
-// The local date and time at the moment the statement runs.
+// The backend whose dialect the helpers speak; the file's until a server is connected.
+Database::Backend backend();
+void setBackend(Database::Backend backend);
+// Speaks a backend's dialect for as long as it lives, then the one before again.
+class Scope {
+public:
+    explicit Scope(Database::Backend backend) : m_before(dialect::backend()) { setBackend(backend); }
+    ~Scope() { setBackend(m_before); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+private:
+    Database::Backend m_before;
+};
+
+// The local date and time at the moment the statement runs, to the second.
 QString now();
 // Appended after a select's order by: at most n rows.
 QString limit(int n);
@@ -15,7 +33,8 @@ QString limit(int n);
 QChar likeEscapeCharacter();
 QString likeEscapeClause();
 
-// An expression for the text of one NUL character, which no literal can hold.
+// An expression for the text of one NUL character, which no literal can hold. A server's text
+// holds none: there it is the empty text, so the rest of the text is kept.
 QString nulCharacter();
 
 // Follows a text literal in a comparison so that it ignores ASCII case, as LIKE does, and an
@@ -25,5 +44,10 @@ QString caseInsensitive();
 // when no text is (an empty prefix, or one of the highest character only). The prefix holds
 // whole characters: no NUL, no unpaired surrogate.
 std::optional<QString> prefixUpperBound(const QString& prefix);
+
+// The column type of text that ignores case, for tables a statement makes (temporary ones).
+QString caseInsensitiveText();
+// A temporary table's name where a statement must say it is the temporary one.
+QString temporaryTable(const QString& name);
 
 } // namespace data::dialect

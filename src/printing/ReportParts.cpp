@@ -100,7 +100,7 @@ QString ReportParts::codeLike(const QString& column, const QString& code) {
 }
 
 QString ReportParts::exactSum(const QString& expression) {
-    return QStringLiteral("(sum(cast(round((%1) * 10000) as integer)) / 10000.0)").arg(expression);
+    return QStringLiteral("(sum(cast(round((%1) * 10000) as bigint)) / 10000.0)").arg(expression);
 }
 
 } // namespace printing

@@ -1,6 +1,7 @@
 #include "reports/rptList5.h"
 
 #include "data/Convert.h"
+#include "data/SqlDialect.h"
 #include "printing/ReportParts.h"
 #include "reports/ReportWork.h"
 
@@ -20,14 +21,14 @@ QStringList rptList5::preparation(const ReportParameters& p) {
     const QDate from = ReportParameters::typedDate(p.txtDateFromL5),
                 to = ReportParameters::typedDate(p.txtDateToL5);
     return {
-        QStringLiteral("drop table if exists temp.REPORT_PERIOD_QTY"),
-        QStringLiteral(
-            "create temp table REPORT_PERIOD_QTY (PRO_CODE TEXT COLLATE NOCASE PRIMARY KEY, QTY INTEGER)"),
+        QStringLiteral("drop table if exists %1").arg(data::dialect::temporaryTable(QStringLiteral("REPORT_PERIOD_QTY"))),
+        QStringLiteral("create temp table REPORT_PERIOD_QTY (PRO_CODE %1 PRIMARY KEY, QTY BIGINT)")
+            .arg(data::dialect::caseInsensitiveText()),
         // The period's quantity of each product of the category, read from the period's lines
         // only: the work follows what was sold, not the size of the product table. A product
         // that is not listed here carries 0.
         QStringLiteral(
-            "insert into temp.REPORT_PERIOD_QTY select d.pro_code, cast(round(sum(d.tit_qty)) as integer) "
+            "insert into REPORT_PERIOD_QTY select d.pro_code, cast(round(sum(d.tit_qty)) as bigint) "
             "from trans_master c, trans_item d, product p where c.tma_code = d.tma_code and c.tma_type = %1 "
             "and c.tma_date between %2 and %3 and p.pro_code = d.pro_code and %4 group by d.pro_code")
             .arg(data::SqlText(documents::code(documentType(p.reportId))), ReportParts::sqlDate(from), ReportParts::sqlDate(to),
@@ -46,18 +47,18 @@ QString rptList5::query(int count, bool top) {
     const QString offset = QString::number(count - 1);
     const QString last =
         QStringLiteral(
-            "(case when (select count(*) from temp.REPORT_PERIOD_QTY where QTY %1) >= %2 "
-            "then (select QTY from temp.REPORT_PERIOD_QTY where QTY %1 order by 1%3 limit 1 offset %4) "
-            "else (select coalesce(q.QTY, 0) from product p left join temp.REPORT_PERIOD_QTY q "
+            "(case when (select count(*) from REPORT_PERIOD_QTY where QTY %1) >= %2 "
+            "then (select QTY from REPORT_PERIOD_QTY where QTY %1 order by 1%3 limit 1 offset %4) "
+            "else (select coalesce(q.QTY, 0) from product p left join REPORT_PERIOD_QTY q "
             "on q.PRO_CODE = p.pro_code order by 1%3 limit 1 offset %4) end)")
             .arg(beyond, QString::number(count), direction, offset);
     return QStringLiteral(
                "select p.pro_code, p.pro_desc, p.pro_brand, p.pro_model, q.QTY as pro_temp_qty "
-               "from temp.REPORT_PERIOD_QTY q, product p where p.pro_code = q.PRO_CODE "
+               "from REPORT_PERIOD_QTY q, product p where p.pro_code = q.PRO_CODE "
                "and q.QTY %1 coalesce(%2, q.QTY) "
                "union all select pro_code, pro_desc, pro_brand, pro_model, 0 from product "
                "where 0 %1 coalesce(%2, 0) "
-               "and pro_code not in (select PRO_CODE from temp.REPORT_PERIOD_QTY) "
+               "and pro_code not in (select PRO_CODE from REPORT_PERIOD_QTY) "
                "order by 5%3, 2, 1")
         .arg(reaches, last, direction);
 }

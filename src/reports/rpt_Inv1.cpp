@@ -1,6 +1,7 @@
 #include "reports/rpt_Inv1.h"
 
 #include "data/Convert.h"
+#include "data/SqlDialect.h"
 #include "documents/DocType.h"
 #include "printing/ReportParts.h"
 #include "reports/InventoryList.h"
@@ -29,14 +30,14 @@ QStringList rpt_Inv1::preparation(const ReportParameters& p) {
                               .arg(n, d);
     return {
         // Net purchases per product, read once from the purchase documents.
-        QStringLiteral("drop table if exists temp.REPORT_PURCHASES"),
-        QStringLiteral("create temp table REPORT_PURCHASES (PRO_CODE TEXT COLLATE NOCASE PRIMARY KEY, "
-                       "QTY INTEGER, UNITS INTEGER)"),
+        QStringLiteral("drop table if exists %1").arg(data::dialect::temporaryTable(QStringLiteral("REPORT_PURCHASES"))),
+        QStringLiteral("create temp table REPORT_PURCHASES (PRO_CODE %1 PRIMARY KEY, QTY BIGINT, UNITS BIGINT)")
+            .arg(data::dialect::caseInsensitiveText()),
         QStringLiteral(
-            "insert into temp.REPORT_PURCHASES select i.PRO_CODE, "
-            "cast(round(sum(case when m.TMA_TYPE = %1 then i.TIT_QTY else -i.TIT_QTY end)) as integer), "
+            "insert into REPORT_PURCHASES select i.PRO_CODE, "
+            "cast(round(sum(case when m.TMA_TYPE = %1 then i.TIT_QTY else -i.TIT_QTY end)) as bigint), "
             "sum(case when m.TMA_TYPE = %1 then 1 else -1 end * "
-            "cast(round(i.TIT_SUB_TOTAL * 10000) as integer)) from TRANS_MASTER m, TRANS_ITEM i "
+            "cast(round(i.TIT_SUB_TOTAL * 10000) as bigint)) from TRANS_MASTER m, TRANS_ITEM i "
             "where i.TMA_CODE = m.TMA_CODE and (m.TMA_TYPE = %1 or m.TMA_TYPE = %2) "
             "and i.PRO_CODE is not null group by i.PRO_CODE")
             .arg(data::SqlText(documents::code(documents::DocType::PT)),
@@ -45,7 +46,7 @@ QStringList rpt_Inv1::preparation(const ReportParameters& p) {
         // for a product never bought (or returned as much as it bought).
         QStringLiteral("update PRODUCT set PRO_TEMP_QTY = %1 where %2").arg(onHand, category),
         QStringLiteral("update PRODUCT set PRO_AVG_COST = (select case when u.QTY > 0 then %1 / 100.0 end "
-                       "from temp.REPORT_PURCHASES u where u.PRO_CODE = PRODUCT.PRO_CODE) where %2")
+                       "from REPORT_PURCHASES u where u.PRO_CODE = PRODUCT.PRO_CODE) where %2")
             .arg(cents, category),
     };
 }

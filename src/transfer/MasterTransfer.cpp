@@ -12,7 +12,6 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
-#include <sqlite3.h>
 
 namespace transfer {
 
@@ -224,44 +223,30 @@ qint64 leadingNumber(const QString& text) {
     return data::NumericText(text).section(u'.', 0, 0).toLongLong();
 }
 
-// A prepared statement on the connection, for the many rows of an import.
+// One statement run for the many rows of an import, its values bound each time.
 class Statement {
 public:
-    Statement(data::Database& db, const QString& sql) : m_db(db.handle()) {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
-            m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
-    }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+    Statement(data::Database& db, QString sql) : m_db(db), m_sql(std::move(sql)) {}
 
     // Empty text is stored as null, as the editors store an empty text box.
     void bind(int position, const QString& value) {
-        if (!m_statement)
-            return;
-        if (value.isEmpty()) {
-            sqlite3_bind_null(m_statement, position);
-        } else {
-            const QByteArray bytes = value.toUtf8();
-            sqlite3_bind_text(m_statement, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        }
+        if (m_params.size() < position)
+            m_params.resize(position);
+        m_params[position - 1] = value.isEmpty() ? data::SqlField::null() : data::SqlField::text(value);
     }
     bool run() {
-        if (!m_statement)
-            return false;
-        const int rc = sqlite3_step(m_statement);
-        if (rc != SQLITE_DONE)
-            m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
-        sqlite3_reset(m_statement);
-        sqlite3_clear_bindings(m_statement);
-        return rc == SQLITE_DONE;
+        const bool done = m_db.execute(m_sql, m_params) >= 0;
+        if (!done)
+            m_error = m_db.lastError();
+        m_params.clear();
+        return done;
     }
     const QString& error() const { return m_error; }
 
 private:
-    sqlite3* m_db;
-    sqlite3_stmt* m_statement = nullptr;
+    data::Database& m_db;
+    QString m_sql;
+    QList<data::SqlField> m_params;
     QString m_error;
 };
 

@@ -1,0 +1,578 @@
+#include "data/ServerDatabase.h"
+
+#include <QElapsedTimer>
+#include <QTimeZone>
+#include <QUrl>
+#include <QUrlQuery>
+#include <charconv>
+#include <libpq-fe.h>
+#include <poll.h>
+
+namespace data {
+
+namespace {
+
+// Between two looks at a statement that waits for a lock.
+constexpr int WaitSliceMs = 25;
+// Rows fetched at a time from a server-side cursor: a first small helping for the many
+// one-row lookups, then larger ones so a long report costs few round trips yet little memory.
+constexpr int FirstFetch = 256;
+constexpr int LaterFetch = 4096;
+// The lock every writer takes at begin(): saves follow one another as on the file, so what a
+// save reads (the series' last number, stock on hand) is still true when it writes.
+constexpr qint64 WriterLock = 0x5155454C; // "QUEL"
+
+// Type numbers of the built-in types the cursor reads as numbers or dates.
+enum : Oid {
+    BoolOid = 16, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26, Float4Oid = 700,
+    Float8Oid = 701, DateOid = 1082, TimestampOid = 1114, TimestampTzOid = 1184, NumericOid = 1700
+};
+
+QString trimmedError(const char* text) {
+    return QString::fromUtf8(text).trimmed();
+}
+
+QByteArray firstWord(const QString& sql) {
+    qsizetype i = 0;
+    while (i < sql.size() && (sql.at(i).isSpace() || sql.at(i) == u'('))
+        ++i;
+    qsizetype end = i;
+    while (end < sql.size() && sql.at(end).isLetter())
+        ++end;
+    return sql.mid(i, end - i).toLower().toLatin1();
+}
+
+// Server text holds no NUL character: it is left out, the rest of the text kept.
+QByteArray withoutNul(const QString& text) {
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('\0', QByteArray());
+    return bytes;
+}
+
+} // namespace
+
+// ---- the server's cursor ----
+
+// The rows of one select, fetched a helping at a time from a server-side cursor (or, for a
+// statement no cursor can hold, all at once).
+class ServerCursor final : public CursorBackend {
+public:
+    ServerCursor(ServerDatabase* db, QByteArray name, bool hold, QString sql)
+        : m_db(db), m_alive(db->m_alive), m_name(std::move(name)), m_hold(hold),
+          m_transaction(db->m_transactionNumber), m_sql(std::move(sql)) {}
+    // All rows in hand already.
+    ServerCursor(ServerDatabase* db, PGresult* rows) : m_db(db), m_alive(db->m_alive), m_rows(rows), m_done(true) {
+        describe();
+    }
+    ~ServerCursor() override {
+        PQclear(m_rows);
+        const auto alive = m_alive.lock();
+        if (!alive || !*alive || m_name.isEmpty() || m_closed)
+            return;
+        // A cursor without hold ended with its transaction; closing it in a later one would fail
+        // there and end that one too.
+        if (!m_hold && (!m_db->inTransaction() || m_transaction != m_db->m_transactionNumber))
+            return;
+        if (m_db->engineLostTransaction())
+            return;
+        PQclear(m_db->exec(QStringLiteral("CLOSE ") + QString::fromLatin1(m_name), nullptr));
+    }
+
+    bool step(QString* error) override {
+        ++m_row;
+        if (m_rows && m_row < PQntuples(m_rows))
+            return true;
+        if (m_done)
+            return false;
+        PQclear(m_rows);
+        m_rows = nullptr;
+        const int wanted = m_fetches++ == 0 ? FirstFetch : LaterFetch;
+        const QString fetch = QStringLiteral("FETCH %1 FROM %2").arg(wanted).arg(QString::fromLatin1(m_name));
+        PGresult* rows = m_db->exec(fetch, nullptr);
+        if (!m_db->ok(rows, m_sql)) {
+            PQclear(rows);
+            m_done = true;
+            *error = m_db->lastError();
+            return false;
+        }
+        m_rows = rows;
+        m_row = 0;
+        if (PQntuples(m_rows) < wanted) {
+            m_done = true;
+            // Nothing more to come: let the server forget it now rather than at the end.
+            PQclear(m_db->exec(QStringLiteral("CLOSE ") + QString::fromLatin1(m_name), nullptr));
+            m_closed = true;
+        }
+        if (m_kinds.empty())
+            describe();
+        return m_row < PQntuples(m_rows);
+    }
+
+    int fieldCount() const override {
+        // The columns are known once the first helping is in.
+        return int(m_kinds.size());
+    }
+    QString fieldName(int position) const override { return m_names.value(position); }
+
+    RawField rawField(int position) const override {
+        RawField raw;
+        if (!m_rows || m_row >= PQntuples(m_rows) || PQgetisnull(m_rows, m_row, position))
+            return raw;
+        const char* value = PQgetvalue(m_rows, m_row, position);
+        const int length = PQgetlength(m_rows, m_row, position);
+        switch (m_kinds[size_t(position)]) {
+        case Kind::Bool:
+            raw.kind = SqlField::Kind::Integer;
+            raw.integer = value[0] == 't' ? 1 : 0;
+            break;
+        case Kind::Integer:
+            raw.kind = SqlField::Kind::Integer;
+            std::from_chars(value, value + length, raw.integer);
+            break;
+        case Kind::Real:
+            raw.kind = SqlField::Kind::Real;
+            std::from_chars(value, value + length, raw.real);
+            break;
+        case Kind::Numeric:
+            readNumeric(value, length, &raw);
+            break;
+        case Kind::Date:
+            raw.kind = SqlField::Kind::Date;
+            raw.text = QByteArrayView(value, length);
+            break;
+        case Kind::Text:
+            raw.kind = SqlField::Kind::Text;
+            raw.text = QByteArrayView(value, length);
+            break;
+        }
+        return raw;
+    }
+
+private:
+    enum class Kind { Text, Bool, Integer, Real, Numeric, Date };
+
+    void describe() {
+        const int columns = PQnfields(m_rows);
+        m_kinds.resize(size_t(columns));
+        m_names.clear();
+        for (int i = 0; i < columns; ++i) {
+            m_names << QString::fromUtf8(PQfname(m_rows, i));
+            switch (PQftype(m_rows, i)) {
+            case BoolOid:
+                m_kinds[size_t(i)] = Kind::Bool;
+                break;
+            case Int8Oid:
+            case Int2Oid:
+            case Int4Oid:
+            case OidOid:
+                m_kinds[size_t(i)] = Kind::Integer;
+                break;
+            case Float4Oid:
+            case Float8Oid:
+                m_kinds[size_t(i)] = Kind::Real;
+                break;
+            case NumericOid:
+                m_kinds[size_t(i)] = Kind::Numeric;
+                break;
+            case DateOid:
+            case TimestampOid:
+            case TimestampTzOid:
+                m_kinds[size_t(i)] = Kind::Date;
+                break;
+            default:
+                m_kinds[size_t(i)] = Kind::Text;
+                break;
+            }
+        }
+    }
+
+    // A whole number reads as an integer and any other as a real, as the file's NUMERIC
+    // columns store them, so both backends give a value the same kind.
+    static void readNumeric(const char* value, int length, RawField* raw) {
+        std::string_view text(value, size_t(length));
+        const size_t dot = text.find('.');
+        bool whole = dot == std::string_view::npos;
+        if (!whole && text.find_first_not_of('0', dot + 1) == std::string_view::npos) {
+            whole = true;
+            text = text.substr(0, dot);
+        }
+        if (whole && text.find_first_of("eEN") == std::string_view::npos) {
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), raw->integer);
+            if (ec == std::errc() && end == text.data() + text.size()) {
+                raw->kind = SqlField::Kind::Integer;
+                return;
+            }
+        }
+        raw->kind = SqlField::Kind::Real;
+        std::from_chars(value, value + length, raw->real);
+    }
+
+    ServerDatabase* m_db;
+    std::weak_ptr<bool> m_alive;
+    QByteArray m_name;
+    bool m_hold = false;
+    quint64 m_transaction = 0;
+    QString m_sql;
+    PGresult* m_rows = nullptr;
+    int m_row = -1;
+    int m_fetches = 0;
+    bool m_done = false;
+    bool m_closed = false;
+    std::vector<Kind> m_kinds;
+    QStringList m_names;
+};
+
+// ---- the server ----
+
+ServerDatabase::ServerDatabase(pg_conn* connection, QString name)
+    : m_connection(connection), m_name(std::move(name)), m_alive(std::make_shared<bool>(true)) {}
+
+ServerDatabase::~ServerDatabase() {
+    *m_alive = false;
+    if (m_connection)
+        PQfinish(m_connection);
+}
+
+QString ServerDatabase::describe(const QString& uri) {
+    const QUrl url(uri);
+    QString database = url.path();
+    if (database.startsWith(u'/'))
+        database.remove(0, 1);
+    QString host = url.host();
+    const QUrlQuery query(url);
+    if (host.isEmpty())
+        host = query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
+    if (database.isEmpty())
+        database = query.queryItemValue(QStringLiteral("dbname"), QUrl::FullyDecoded);
+    if (host.isEmpty())
+        host = QStringLiteral("localhost");
+    return database.isEmpty() ? host : QStringLiteral("%1 on %2").arg(database, host);
+}
+
+QString ServerDatabase::numberedPlaceholders(const QString& sql) {
+    QString out;
+    out.reserve(sql.size() + 16);
+    int number = 0;
+    QChar quote; // inside '...' or "..."
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+            out += c;
+        } else if (c == u'-' && i + 1 < sql.size() && sql.at(i + 1) == u'-') {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            const qsizetype stop = end < 0 ? sql.size() : end;
+            out += sql.mid(i, stop - i);
+            i = stop - 1;
+        } else if (c == u'?') {
+            out += u'$' + QString::number(++number);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::unique_ptr<ServerDatabase> ServerDatabase::connect(const QString& uri, QString* error) {
+    PGconn* connection = PQconnectdb(uri.toUtf8().constData());
+    if (!connection || PQstatus(connection) != CONNECTION_OK) {
+        if (error)
+            *error = connection ? trimmedError(PQerrorMessage(connection)) : QStringLiteral("out of memory");
+        PQfinish(connection);
+        return nullptr;
+    }
+    std::unique_ptr<ServerDatabase> db(new ServerDatabase(connection, describe(uri)));
+    // Texts as the program writes them (a backslash is a backslash), dates in ISO order, and
+    // the desktop's own time zone for "now".
+    if (!db->simple(QStringLiteral("SET client_encoding = 'UTF8'; SET standard_conforming_strings = on; "
+                                   "SET datestyle = 'ISO, YMD'; SET client_min_messages = warning; "
+                                   "SET default_transaction_isolation = 'read committed'"))) {
+        if (error)
+            *error = db->lastError();
+        return nullptr;
+    }
+    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    if (!zone.isEmpty()) {
+        const QString setZone = QStringLiteral("SET TimeZone = '%1'").arg(QString::fromLatin1(zone));
+        PQclear(PQexec(connection, setZone.toUtf8().constData())); // an unknown zone keeps the server's
+    }
+    db->applyLockTimeout();
+    return db;
+}
+
+std::unique_ptr<Database> ServerDatabase::open(const QString& uri, QString* error) {
+    std::unique_ptr<ServerDatabase> db = connect(uri, error);
+    if (db && db->execute(QStringLiteral("select 1 from SYS_PARAM limit 1")) < 0) {
+        if (error)
+            *error = QStringLiteral("'%1' is not a data file of this program (%2).").arg(db->m_name, db->lastError());
+        return nullptr;
+    }
+    return db;
+}
+
+std::unique_ptr<Database> ServerDatabase::create(const QString& uri, QString* error) {
+    std::unique_ptr<ServerDatabase> db = connect(uri, error);
+    if (!db)
+        return nullptr;
+    Cursor ours = db->query(QStringLiteral("select to_regclass('sys_param') is not null"));
+    if (!ours.ok()) {
+        if (error)
+            *error = ours.error();
+        return nullptr;
+    }
+    if (!ours.eof() && ours.field(0).toInteger() != 0) {
+        if (error)
+            *error = QStringLiteral("The database '%1' already holds this program's data.").arg(db->m_name);
+        return nullptr;
+    }
+    return db;
+}
+
+void ServerDatabase::applyLockTimeout() {
+    const int wanted = busyTimeoutMs();
+    if (wanted == m_lockTimeoutMs)
+        return;
+    const QByteArray set = QByteArrayLiteral("SET lock_timeout = ") + QByteArray::number(qMax(wanted, 1));
+    PGresult* result = PQexec(m_connection, set.constData());
+    if (PQresultStatus(result) == PGRES_COMMAND_OK)
+        m_lockTimeoutMs = wanted;
+    PQclear(result);
+}
+
+PGresult* ServerDatabase::exec(const QString& sql, const QList<SqlField>* params) {
+    applyLockTimeout();
+    int sent = 0;
+    if (params) {
+        const QByteArray text = numberedPlaceholders(sql).toUtf8();
+        std::vector<QByteArray> values;
+        values.reserve(size_t(params->size()));
+        std::vector<const char*> pointers;
+        for (const SqlField& value : *params) {
+            switch (value.kind()) {
+            case SqlField::Kind::Null:
+                values.emplace_back();
+                break;
+            case SqlField::Kind::Integer:
+                values.push_back(QByteArray::number(value.toInteger()));
+                break;
+            case SqlField::Kind::Real:
+                values.push_back(QByteArray::number(value.toReal(), 'g', QLocale::FloatingPointShortest));
+                break;
+            case SqlField::Kind::Text:
+            case SqlField::Kind::Date:
+                values.push_back(withoutNul(value.toString()));
+                break;
+            }
+        }
+        for (size_t i = 0; i < values.size(); ++i)
+            pointers.push_back(params->at(qsizetype(i)).isNull() ? nullptr : values[i].constData());
+        sent = PQsendQueryParams(m_connection, text.constData(), int(pointers.size()), nullptr, pointers.data(),
+                                 nullptr, nullptr, 0);
+    } else {
+        sent = PQsendQueryParams(m_connection, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    }
+    if (!sent)
+        return nullptr;
+    return waitForResult();
+}
+
+PGresult* ServerDatabase::waitForResult() {
+    // Wait in slices so the windows stay painted while another copy holds a lock we need.
+    QElapsedTimer waited;
+    waited.start();
+    const int socket = PQsocket(m_connection);
+    while (PQflush(m_connection) > 0 || PQisBusy(m_connection)) {
+        pollfd watch{socket, POLLIN, 0};
+        ::poll(&watch, 1, WaitSliceMs);
+        if (!PQconsumeInput(m_connection))
+            break;
+        if (waited.elapsed() >= WaitSliceMs)
+            callWaitHook();
+    }
+    // The statement's own result; an error wins over anything after it.
+    PGresult* kept = nullptr;
+    while (PGresult* result = PQgetResult(m_connection)) {
+        if (!kept || (PQresultStatus(result) == PGRES_FATAL_ERROR && PQresultStatus(kept) != PGRES_FATAL_ERROR)) {
+            PQclear(kept);
+            kept = result;
+        } else {
+            PQclear(result);
+        }
+    }
+    return kept;
+}
+
+EngineFault ServerDatabase::faultOf(PGresult* result) const {
+    using Kind = EngineFault::Kind;
+    using Disk = EngineFault::Disk;
+    EngineFault fault;
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QByteArray sqlState = state ? QByteArray(state) : QByteArray();
+    fault.code = sqlState.isEmpty() ? 0 : sqlState.toInt(nullptr, 36);
+    fault.text = result ? trimmedError(PQresultErrorMessage(result)) : QString();
+    if (fault.text.isEmpty())
+        fault.text = trimmedError(PQerrorMessage(m_connection));
+    auto disk = [&fault](Disk which) {
+        fault.kind = Kind::Disk;
+        fault.disk = which;
+    };
+    if (PQstatus(m_connection) != CONNECTION_OK || !result || sqlState.startsWith("08") ||
+        sqlState.startsWith("57P")) {
+        disk(Disk::CannotOpen); // the connection is gone: as a file that vanished
+    } else if (sqlState == "55P03" || sqlState == "40P01" || sqlState == "40001") {
+        // Another copy's lock outlasted the wait: told as the file tells it.
+        fault.kind = Kind::Busy;
+        fault.text = QStringLiteral("database is locked");
+    } else if (sqlState == "53100") {
+        disk(Disk::Full);
+    } else if (sqlState.startsWith("53") || sqlState.startsWith("58")) {
+        disk(Disk::IoError);
+    } else if (sqlState == "25006") {
+        disk(Disk::ReadOnly);
+    } else if (sqlState.startsWith("XX001") || sqlState.startsWith("XX002")) {
+        disk(Disk::Damaged);
+    } else {
+        fault.kind = Kind::Refused; // a duplicate key, a missing reference, a statement in error
+    }
+    return fault;
+}
+
+bool ServerDatabase::ok(PGresult* result, const QString& sql) {
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY) {
+        noteSuccess();
+        return true;
+    }
+    noteRefusal(faultOf(result), sql);
+    return false;
+}
+
+bool ServerDatabase::simple(const QString& sql) {
+    // Our own statements, several at once where we need them: the simple protocol.
+    applyLockTimeout();
+    PGresult* result = PQsendQuery(m_connection, sql.toUtf8().constData()) ? waitForResult() : nullptr;
+    const bool done = ok(result, sql);
+    PQclear(result);
+    return done;
+}
+
+bool ServerDatabase::savepoint() {
+    if (!inTransaction())
+        return true;
+    return simple(QStringLiteral("SAVEPOINT quel_statement"));
+}
+
+void ServerDatabase::releaseSavepoint(bool refused) {
+    if (!inTransaction())
+        return;
+    const EngineFault fault = lastFault();
+    const QString undo = refused ? QStringLiteral("ROLLBACK TO SAVEPOINT quel_statement; ") : QString();
+    PGresult* result = PQexec(m_connection, (undo + QStringLiteral("RELEASE SAVEPOINT quel_statement")).toUtf8().constData());
+    PQclear(result);
+    if (refused)
+        noteFault(fault); // the refusal stays the last fault, not the undo
+}
+
+int ServerDatabase::run(const QString& sql, const QList<SqlField>* params) {
+    if (!savepoint())
+        return -1;
+    PGresult* result = exec(sql, params);
+    const bool done = ok(result, sql);
+    const int rows = done ? QByteArray(PQcmdTuples(result)).toInt() : -1;
+    PQclear(result);
+    releaseSavepoint(!done);
+    return rows;
+}
+
+bool ServerDatabase::runScript(const QString& sql) {
+    if (!savepoint())
+        return false;
+    const bool done = simple(sql);
+    releaseSavepoint(!done);
+    return done;
+}
+
+std::unique_ptr<CursorBackend> ServerDatabase::select(const QString& sql, const QList<SqlField>* params) {
+    const QByteArray word = firstWord(sql);
+    if (word != "select" && word != "with" && word != "values" && word != "table") {
+        // No cursor holds it (a SHOW, a statement with RETURNING): all rows at once.
+        if (!savepoint())
+            return nullptr;
+        PGresult* result = exec(sql, params);
+        const bool done = ok(result, sql);
+        releaseSavepoint(!done);
+        if (!done) {
+            PQclear(result);
+            return nullptr;
+        }
+        return std::make_unique<ServerCursor>(this, result);
+    }
+    // Outside a transaction a cursor must outlive the statement's own: the server keeps its
+    // rows (not this program's memory) until the last one is read.
+    const bool hold = !inTransaction();
+    const QByteArray name = "quel_rows_" + QByteArray::number(++m_cursorNumber);
+    const QString declare = QStringLiteral("DECLARE %1 NO SCROLL CURSOR %2 FOR %3")
+                                .arg(QString::fromLatin1(name),
+                                     hold ? QStringLiteral("WITH HOLD") : QStringLiteral("WITHOUT HOLD"), sql);
+    if (!savepoint())
+        return nullptr;
+    PGresult* result = exec(declare, params);
+    const bool done = ok(result, sql);
+    PQclear(result);
+    releaseSavepoint(!done);
+    if (!done)
+        return nullptr;
+    return std::make_unique<ServerCursor>(this, name, hold, sql);
+}
+
+bool ServerDatabase::runBegin(Lock lock) {
+    ++m_transactionNumber;
+    if (lock == Lock::Read)
+        return simple(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));
+    // A second writer waits here, at the start, as BEGIN IMMEDIATE makes it wait on a file;
+    // past the lock timeout it gives up as busy and nothing was done.
+    const QString start = QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED; SELECT pg_advisory_xact_lock(%1)")
+                              .arg(WriterLock);
+    if (simple(start))
+        return true;
+    const EngineFault fault = lastFault();
+    PQclear(PQexec(m_connection, "ROLLBACK"));
+    noteFault(fault);
+    return false;
+}
+
+bool ServerDatabase::runCommit() {
+    applyLockTimeout();
+    PGresult* result = PQexec(m_connection, "COMMIT");
+    bool done = ok(result, QStringLiteral("COMMIT"));
+    // A transaction in error answers COMMIT with a rollback.
+    if (done && qstrcmp(PQcmdStatus(result), "ROLLBACK") == 0) {
+        EngineFault fault;
+        fault.kind = EngineFault::Kind::Disk;
+        fault.disk = EngineFault::Disk::IoError;
+        fault.text = QStringLiteral("the transaction was rolled back by the server");
+        noteFault(fault);
+        done = false;
+    }
+    PQclear(result);
+    return done;
+}
+
+bool ServerDatabase::runRollback() {
+    if (PQtransactionStatus(m_connection) == PQTRANS_IDLE)
+        return true;
+    return simple(QStringLiteral("ROLLBACK"));
+}
+
+bool ServerDatabase::engineLostTransaction() const {
+    const PGTransactionStatusType status = PQtransactionStatus(m_connection);
+    return status != PQTRANS_INTRANS && status != PQTRANS_ACTIVE;
+}
+
+} // namespace data

@@ -1,0 +1,441 @@
+#include "data/Convert.h"
+#include "data/Database.h"
+#include "data/ProgramValues.h"
+#include "data/Schema.h"
+#include "data/ServerDatabase.h"
+#include "data/Settings.h"
+#include "data/Sql.h"
+#include "data/SqlDialect.h"
+#include "support/TestDataFile.h"
+
+#include <QSet>
+#include <QtTest>
+
+// The data floor on a PostgreSQL server. QUEL_TEST_PG names a database these tests may empty
+// and fill (a connection URI); without it the server cases are skipped.
+namespace {
+
+QString serverUri() {
+    return qEnvironmentVariable("QUEL_TEST_PG");
+}
+
+#define REQUIRE_SERVER()                                                                                      \
+    do {                                                                                                      \
+        if (serverUri().isEmpty())                                                                            \
+            QSKIP("QUEL_TEST_PG is not set: no PostgreSQL database to test on");                              \
+    } while (false)
+
+// Every row of a select, each value as its stored text, columns joined by '|'.
+QStringList rowsOf(data::Database& db, const QString& sql) {
+    QStringList rows;
+    data::Cursor c = db.query(sql);
+    if (!c.ok())
+        return {QStringLiteral("refused: ") + c.error()};
+    for (; !c.eof(); c.next()) {
+        QStringList values;
+        for (int i = 0; i < c.fieldCount(); ++i)
+            values << c.field(i).toString();
+        rows << values.join(u'|');
+    }
+    return rows;
+}
+
+// The columns of each of the program's tables and views, upper-cased, on either backend.
+QMap<QString, QStringList> tablesOf(data::Database& db) {
+    QMap<QString, QStringList> tables;
+    if (db.isServer()) {
+        data::Cursor c = db.query(QStringLiteral(
+            "select upper(table_name), upper(column_name) from information_schema.columns "
+            "where table_schema = current_schema() order by 1, ordinal_position"));
+        for (; !c.eof(); c.next())
+            tables[c.field(0).toString()] << c.field(1).toString();
+        return tables;
+    }
+    for (data::Cursor t = db.query(QStringLiteral("select upper(name) from sqlite_master where type in "
+                                                  "('table', 'view') and name not like 'sqlite%' order by 1"));
+         !t.eof(); t.next()) {
+        const QString table = t.field(0).toString();
+        for (data::Cursor c = db.query(QStringLiteral("pragma table_info(%1)").arg(table)); !c.eof(); c.next())
+            tables[table] << c.field(QStringLiteral("name")).toString().toUpper();
+    }
+    return tables;
+}
+
+// A few parties whose names differ in case, hold LIKE's own characters and sort differently
+// by case, with amounts that binary fractions cannot hold and dates either side of a year's end.
+void addParties(data::Database& db) {
+    using data::SqlField;
+    struct Party {
+        const char* code;
+        const char* name;
+        const char* amount;
+        const char* date;
+    };
+    const Party parties[] = {
+        {"C00001", "alpha Trading", "0.10", "2025-12-31"}, {"C00002", "ALPHA trading", "0.20", "2026-01-01"},
+        {"C00003", "Beta 50% Off", "0.30", "2026-06-30"},  {"C00004", "beta_50 Ltd", "1234567.89", "2026-12-31"},
+        {"C00005", "[bracket]", "-0.60", "2027-01-01"},
+    };
+    for (const Party& p : parties) {
+        QVERIFY2(db.execute(QStringLiteral("insert into COMPANY (COM_CODE, COM_TYPE, COM_DESC_E) values (?, 'CU', ?)"),
+                            {SqlField::text(QString::fromUtf8(p.code)), SqlField::text(QString::fromUtf8(p.name))}) == 1,
+                 qPrintable(db.lastError()));
+        QVERIFY2(db.execute(QStringLiteral("insert into TRANS_MASTER (TMA_CODE, TMA_TYPE, TMA_DATE, COM_CODE, "
+                                           "TMA_NET_TOTAL) values (?, 'ST', ?, ?, ?)"),
+                            {SqlField::text(QStringLiteral("T") + QString::fromUtf8(p.code)),
+                             SqlField::date(QString::fromUtf8(p.date)), SqlField::text(QString::fromUtf8(p.code)),
+                             SqlField::text(QString::fromUtf8(p.amount))}) == 1,
+                 qPrintable(db.lastError()));
+    }
+}
+
+} // namespace
+
+class tst_Server : public QObject {
+    Q_OBJECT
+
+    // A fresh, empty database for each case: whatever the last one made goes.
+    std::unique_ptr<data::Database> emptyServer() {
+        std::unique_ptr<data::Database> db = connectServer();
+        if (db && !db->executeScript(QStringLiteral("DROP SCHEMA IF EXISTS public CASCADE; CREATE SCHEMA public")))
+            qFatal("could not empty the test database: %s", qPrintable(db->lastError()));
+        return db;
+    }
+    static std::unique_ptr<data::Database> connectServer() {
+        QString error;
+        // create() connects to a database without our tables; open() wants them: connect the
+        // plain way, through the backend itself.
+        std::unique_ptr<data::Database> db = data::ServerDatabase::create(serverUri(), &error);
+        if (!db) {
+            // It holds the tables of an earlier run: drop them through a connection that
+            // expects them.
+            db = data::Database::open(serverUri(), {}, &error);
+        }
+        if (!db)
+            qFatal("could not connect to %s: %s", qPrintable(serverUri()), qPrintable(error));
+        return db;
+    }
+    std::unique_ptr<data::Database> madeServer() {
+        emptyServer();
+        QString error;
+        if (!data::CreateDataFile(serverUri(), {}, QStringLiteral("hash"), {}, &error))
+            qFatal("could not make the test database: %s", qPrintable(error));
+        auto db = data::Database::open(serverUri(), {}, &error);
+        if (!db)
+            qFatal("could not open the test database: %s", qPrintable(error));
+        return db;
+    }
+
+private slots:
+    void cleanup() {
+        data::dialect::setBackend(data::Database::Backend::File);
+        data::Database::setBusyTimeoutMs(15000);
+        data::Database::setWaitHook({});
+        data::program().Db.reset();
+        data::program().DataFilePath.clear();
+    }
+
+    // Which locations name a server, and what the title bar shows for one.
+    void locations_data() {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("tcp") << "postgresql://quel@db.example:5432/trading" << true << "trading on db.example";
+        QTest::newRow("socket") << "postgresql://quel@/trading?host=/run/postgresql&port=5432" << true
+                                << "trading on /run/postgresql";
+        QTest::newRow("short scheme") << "postgres://h/x?sslmode=require" << true << "x on h";
+        QTest::newRow("file") << "/home/a/postgresql/QuelData.mdb" << false << "";
+        QTest::newRow("relative file") << "QuelData.mdb" << false << "";
+    }
+    void locations() {
+        QFETCH(QString, location);
+        QFETCH(bool, server);
+        QFETCH(QString, shown);
+        QCOMPARE(data::Database::isServerLocation(location), server);
+        if (server)
+            QCOMPARE(data::AbsoluteLocation(location), location); // never made a path
+        else
+            QVERIFY(QFileInfo(data::AbsoluteLocation(location)).isAbsolute());
+        if (server)
+            QCOMPARE(data::ServerDatabase::describe(location), shown);
+    }
+
+    // Only question marks outside literals, quoted names and comments become numbered values.
+    void placeholdersAreNumbered() {
+        QCOMPARE(data::ServerDatabase::numberedPlaceholders(
+                     QStringLiteral("select '?', \"a?\" from T where A = ? and B in (?, ?) -- why?\nand C = ?")),
+                 QStringLiteral("select '?', \"a?\" from T where A = $1 and B in ($2, $3) -- why?\nand C = $4"));
+        QCOMPARE(data::ServerDatabase::numberedPlaceholders(QStringLiteral("select 'it''s ?', ?")),
+                 QStringLiteral("select 'it''s ?', $1"));
+    }
+
+    // The server's schema is made from the file's: the same tables and views with the same
+    // columns, the server's stock rows numbered as the file's engine numbers every row.
+    void bothBackendsHaveTheSameTables() {
+        REQUIRE_SERVER();
+        testing::TestDataFile file;
+        auto fileDb = file.openSecond();
+        auto server = madeServer();
+        QMap<QString, QStringList> serverTables = tablesOf(*server);
+        QVERIFY(serverTables[QStringLiteral("CURRENT_BALANCE")].removeOne(QStringLiteral("ROWID")));
+        const QMap<QString, QStringList> fileTables = tablesOf(*fileDb);
+        QCOMPARE(serverTables.keys(), fileTables.keys());
+        for (const QString& table : fileTables.keys())
+            QCOMPARE(serverTables[table], fileTables[table]);
+        QCOMPARE(rowsOf(*server, QStringLiteral("select SYS_ID, SYS_VALUE from SYS_PARAM order by SYS_ID")),
+                 rowsOf(*fileDb, QStringLiteral("select SYS_ID, SYS_VALUE from SYS_PARAM order by SYS_ID")));
+    }
+
+    // A database that already holds the program's tables is refused and left as it was; one
+    // that is reachable but empty is no data file to open.
+    void makingRefusesADatabaseInUse() {
+        REQUIRE_SERVER();
+        emptyServer();
+        QString error;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused: .*sys_param")));
+        QVERIFY(!data::Database::open(serverUri(), {}, &error));
+        QVERIFY2(error.contains(QStringLiteral("is not a data file of this program")), qPrintable(error));
+
+        auto db = madeServer();
+        QVERIFY(db->execute(QStringLiteral("update SYS_PARAM set SYS_VALUE = 'kept' where SYS_ID = 'CORP_NAME'")) == 1);
+        QVERIFY(!data::CreateDataFile(serverUri(), {}, QStringLiteral("hash"), {}, &error));
+        QVERIFY2(error.contains(QStringLiteral("already holds")), qPrintable(error));
+        QCOMPARE(rowsOf(*db, QStringLiteral("select SYS_VALUE from SYS_PARAM where SYS_ID = 'CORP_NAME'")),
+                 QStringList{QStringLiteral("kept")});
+    }
+
+    // A failure while making leaves the database as empty as it was.
+    void aFailedMakeLeavesNothing() {
+        REQUIRE_SERVER();
+        auto db = emptyServer();
+        QString error;
+        const auto refuse = [](data::DataFileWriter& w) { w.run(QStringLiteral("insert into NO_TABLE values (1)")); };
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused: .*no_table")));
+        QVERIFY(!data::CreateDataFile(serverUri(), {}, QStringLiteral("hash"), refuse, &error));
+        QVERIFY2(error.contains(QStringLiteral("no_table")), qPrintable(error));
+        QCOMPARE(rowsOf(*db, QStringLiteral("select count(*) from information_schema.tables where table_schema = "
+                                            "current_schema()")),
+                 QStringList{QStringLiteral("0")});
+    }
+
+    // The same statements, built by the dialect helpers for each engine, give the same rows.
+    void dialectCases_data() {
+        QTest::addColumn<QString>("helper");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("columns");
+        const QString code = QStringLiteral("COM_CODE");
+        QTest::newRow("equality ignores case") << "exact" << "Alpha TRADING" << code << code;
+        QTest::newRow("prefix ignores case") << "prefix" << "BETA" << code << code;
+        QTest::newRow("prefix with underscore") << "prefix" << "beta_" << code << code;
+        QTest::newRow("like percent literal") << "contains" << "50%" << code << code;
+        QTest::newRow("like underscore literal") << "contains" << "a_5" << code << code;
+        QTest::newRow("like bracket literal") << "contains" << "[b" << code << code;
+        QTest::newRow("order ignores case") << "" << "" << "COM_DESC_E, COM_CODE" << "COM_DESC_E";
+        QTest::newRow("descending") << "" << "" << "COM_DESC_E desc, COM_CODE" << code;
+    }
+    void dialectCases() {
+        REQUIRE_SERVER();
+        QFETCH(QString, helper);
+        QFETCH(QString, text);
+        QFETCH(QString, order);
+        QFETCH(QString, columns);
+        const auto statement = [&] {
+            const QString column = QStringLiteral("COM_DESC_E");
+            const QString where = helper == QLatin1String("exact")      ? data::SqlExact(column, text)
+                                  : helper == QLatin1String("prefix")   ? data::SqlPrefix(column, text)
+                                  : helper == QLatin1String("contains") ? data::SqlContains(column, text)
+                                                                        : QStringLiteral("1 = 1");
+            return QStringLiteral("select %1 from COMPANY where %2 order by %3").arg(columns, where, order);
+        };
+        testing::TestDataFile file;
+        auto fileDb = file.openSecond();
+        auto server = madeServer();
+        addParties(*fileDb);
+        addParties(*server);
+        const QStringList onFile = rowsOf(*fileDb, statement());
+        QVERIFY2(!onFile.isEmpty(), qPrintable(statement()));
+        data::dialect::Scope speaking(data::Database::Backend::Server);
+        QCOMPARE(rowsOf(*server, statement()), onFile);
+    }
+
+    // Money sums are exact, dates compare with ISO literals and come back as ISO dates, and
+    // "now" is a date and time on both.
+    void numbersAndDates() {
+        REQUIRE_SERVER();
+        testing::TestDataFile file;
+        auto fileDb = file.openSecond();
+        auto server = madeServer();
+        addParties(*fileDb);
+        addParties(*server);
+        const QStringList statements = {
+            QStringLiteral("select sum(cast(round(TMA_NET_TOTAL * 10000) as bigint)) from TRANS_MASTER where "
+                           "TMA_DATE between '2026-01-01' and '2026-12-31'"),
+            QStringLiteral("select TMA_CODE, TMA_DATE from TRANS_MASTER where TMA_DATE >= '2026-12-31' order by "
+                           "TMA_DATE"),
+            QStringLiteral("select count(*) from TRANS_MASTER where TMA_NET_TOTAL = 0.3"),
+            QStringLiteral("select min(TMA_DATE), max(TMA_NET_TOTAL) from TRANS_MASTER"),
+        };
+        for (const QString& sql : statements)
+            QCOMPARE(rowsOf(*server, sql), rowsOf(*fileDb, sql));
+        QCOMPARE(rowsOf(*server, statements[0]), QStringList{QStringLiteral("12345683900")});
+
+        data::Cursor date = server->query(QStringLiteral("select TMA_DATE from TRANS_MASTER where TMA_CODE = 'TC00001'"));
+        QCOMPARE(date.field(0).kind(), data::SqlField::Kind::Date);
+        QCOMPARE(date.field(0).toString(), QStringLiteral("2025-12-31"));
+
+        data::dialect::Scope speaking(data::Database::Backend::Server);
+        data::Cursor now = server->query(QStringLiteral("select ") + data::SqlNow());
+        QVERIFY(QDateTime::fromString(now.field(0).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
+    }
+
+    // A text with a NUL in it: the statement still says what it means; the server keeps the
+    // text around the NUL, which it cannot store.
+    void nulInText() {
+        REQUIRE_SERVER();
+        auto server = madeServer();
+        data::dialect::Scope speaking(data::Database::Backend::Server);
+        const QString typed = QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b' or '1'='1");
+        QCOMPARE(server->execute(QStringLiteral("update SYS_PARAM set SYS_VALUE = %1 where SYS_ID = 'CORP_NAME'")
+                                     .arg(data::SqlText(typed))),
+                 1);
+        QCOMPARE(server->execute(QStringLiteral("update SYS_PARAM set SYS_VALUE = ? where SYS_ID = 'CORP_FAX'"),
+                                 {data::SqlField::text(typed)}),
+                 1);
+        QCOMPARE(rowsOf(*server, QStringLiteral("select SYS_VALUE from SYS_PARAM where SYS_ID in ('CORP_NAME', "
+                                                "'CORP_FAX') order by SYS_ID")),
+                 QStringList(2, QStringLiteral("ab' or '1'='1")));
+    }
+
+    // Bound values of every kind go in as they are and come back with the kind the file gives.
+    void boundValues() {
+        REQUIRE_SERVER();
+        auto server = madeServer();
+        using data::SqlField;
+        QCOMPARE(server->execute(QStringLiteral("insert into PRODUCT (PRO_CODE, PRO_DESC, PRO_UNIT_PRICE, "
+                                                "PRO_SAFE_QTY, PRO_ENABLED) values (?, ?, ?, ?, ?)"),
+                                 {SqlField::text(QStringLiteral("P'1")), SqlField::null(), SqlField::real(0.1),
+                                  SqlField::integer(7), SqlField::text(QStringLiteral("1"))}),
+                 1);
+        data::Cursor c = server->query(
+            QStringLiteral("select PRO_CODE, PRO_DESC, PRO_UNIT_PRICE, PRO_SAFE_QTY, '?' from PRODUCT where PRO_CODE = ?"),
+            {SqlField::text(QStringLiteral("p'1"))});
+        QVERIFY2(!c.eof(), qPrintable(c.error()));
+        QCOMPARE(c.field(0).toString(), QStringLiteral("P'1"));
+        QVERIFY(c.field(1).isNull());
+        QCOMPARE(c.field(2).kind(), SqlField::Kind::Real);
+        QCOMPARE(c.field(2).toReal(), 0.1);
+        QCOMPARE(c.field(3).kind(), SqlField::Kind::Integer);
+        QCOMPARE(c.field(3).toInteger(), qint64(7));
+        QCOMPARE(c.field(4).toString(), QStringLiteral("?"));
+        QCOMPARE(c.field(QStringLiteral("pro_code")).toString(), QStringLiteral("P'1"));
+    }
+
+    // A long select comes a helping at a time, and other statements run while it is open,
+    // inside a transaction and outside one.
+    void longSelectsStreamBesideOthers() {
+        REQUIRE_SERVER();
+        auto server = madeServer();
+        QVERIFY(server->execute(QStringLiteral("insert into CATEGORY (CAT_CODE, CAT_DESC) select 'K' || "
+                                               "lpad(n::text, 5, '0'), 'n' || n from generate_series(1, 5000) n")) ==
+                5000);
+        for (const bool inTransaction : {false, true}) {
+            if (inTransaction)
+                QVERIFY(server->begin());
+            int rows = 0;
+            qint64 sum = 0;
+            for (data::Cursor c = server->query(QStringLiteral("select CAT_CODE from CATEGORY where CAT_CODE like "
+                                                               "'K%' order by CAT_CODE"));
+                 !c.eof(); c.next()) {
+                ++rows;
+                if (rows % 1000 == 0) {
+                    data::Cursor inner = server->query(QStringLiteral("select count(*) from CATEGORY"));
+                    sum += inner.field(0).toInteger();
+                    QVERIFY(server->execute(QStringLiteral("update SYS_PARAM set SYS_VALUE = ? where SYS_ID = "
+                                                           "'CORP_TEL'"),
+                                            {data::SqlField::integer(rows)}) == 1);
+                }
+            }
+            QCOMPARE(rows, 5000);
+            QCOMPARE(sum, qint64(5 * 5001));
+            if (inTransaction)
+                QVERIFY(server->commit());
+        }
+    }
+
+    // A duplicate key and a missing reference are refusals of the data; inside a transaction
+    // they end neither it nor what it did before.
+    void refusalsKeepTheTransaction() {
+        REQUIRE_SERVER();
+        auto server = madeServer();
+        QVERIFY(server->begin());
+        QCOMPARE(server->execute(QStringLiteral("insert into CATEGORY (CAT_CODE) values ('NEW')")), 1);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused: .*duplicate key")));
+        QCOMPARE(server->execute(QStringLiteral("insert into CATEGORY (CAT_CODE) values ('new')")), -1);
+        QCOMPARE(server->lastFault().kind, data::EngineFault::Kind::Refused);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused: .*foreign key")));
+        QCOMPARE(server->execute(QStringLiteral("insert into PEOPLE (COM_CODE, PEO_SEQ_NO) values ('NOBODY', '1')")),
+                 -1);
+        QCOMPARE(server->lastFault().kind, data::EngineFault::Kind::Refused);
+        QCOMPARE(server->execute(QStringLiteral("update CATEGORY set CAT_DESC = 'x' where CAT_CODE = 'new'")), 1);
+        QVERIFY(server->commit());
+        QCOMPARE(rowsOf(*server, QStringLiteral("select CAT_CODE, CAT_DESC from CATEGORY where CAT_CODE = 'NEW'")),
+                 QStringList{QStringLiteral("NEW|x")});
+    }
+
+    // A second writer waits for the first at begin(), keeping windows painted, and gives up as
+    // busy with the file's message once the wait is over; the first one's work is untouched.
+    void aHeldWriteLockIsBusy() {
+        REQUIRE_SERVER();
+        auto first = madeServer();
+        QString error;
+        auto second = data::Database::open(serverUri(), {}, &error);
+        QVERIFY2(second, qPrintable(error));
+        QVERIFY(first->begin());
+        QCOMPARE(first->execute(QStringLiteral("update SYS_PARAM set SYS_VALUE = '1' where SYS_ID = 'CORP_TEL'")), 1);
+
+        data::Database::setBusyTimeoutMs(300);
+        int waits = 0;
+        data::Database::setWaitHook([&waits] { ++waits; });
+        QElapsedTimer waited;
+        waited.start();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused: database is locked")));
+        QVERIFY(!second->begin());
+        QVERIFY(waited.elapsed() >= 250);
+        QVERIFY(second->lastErrorWasBusy());
+        QCOMPARE(second->lastError(), QStringLiteral("database is locked"));
+        QVERIFY(waits > 0);
+        QVERIFY(!second->inTransaction());
+
+        // A reader is not held up, and sees what is committed.
+        QCOMPARE(rowsOf(*second, QStringLiteral("select SYS_VALUE from SYS_PARAM where SYS_ID = 'CORP_TEL'")),
+                 QStringList{QStringLiteral("2511 3388")});
+        QVERIFY(first->commit());
+        QVERIFY(second->begin());
+        QVERIFY(second->rollback());
+    }
+
+    // The program's connection names a server by its URI: no mark, the title shows the
+    // database, the dialect follows, and a failure reads as for a file.
+    void connectingTheProgram() {
+        REQUIRE_SERVER();
+        madeServer();
+        data::program().DataFilePath = serverUri();
+        QString failure;
+        QVERIFY2(data::ConnectDatabase(&failure), qPrintable(failure));
+        QCOMPARE(data::program().DataFileName, data::ServerDatabase::describe(serverUri()));
+        QCOMPARE(data::dialect::backend(), data::Database::Backend::Server);
+        QCOMPARE(data::GetParam(QStringLiteral("corp_tel")), QStringLiteral("2511 3388"));
+        data::DisconnectDatabase();
+
+        QUrl missing(serverUri());
+        missing.setPath(QStringLiteral("/quel_no_such_database"));
+        data::program().DataFilePath = missing.toString();
+        QVERIFY(!data::ConnectDatabase(&failure));
+        QVERIFY2(failure.startsWith(QStringLiteral("Connect database failed - ")), qPrintable(failure));
+        QVERIFY2(failure.contains(QStringLiteral("quel_no_such_database")), qPrintable(failure));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Server)
+#include "tst_Server.moc"
