@@ -25,6 +25,8 @@ PGconn* maintenance() {
         PGconn* c = PQconnectdb(uri.constData());
         if (PQstatus(c) != CONNECTION_OK)
             qFatal("Cannot reach the test server %s: %s", uri.constData(), PQerrorMessage(c));
+        // "does not exist, skipping" after every case says nothing.
+        PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
         return c;
     }();
     return conn;
