@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Database.h"
+#include "data/SqlDialect.h"
 #include "support/TestServer.h"
 
 #include <QString>
@@ -37,6 +38,8 @@ public:
 private:
     QTemporaryDir m_dir;
     std::optional<TestServerDatabase> m_server;
+    // Statements the helpers build speak the server's dialect while the fixture lives.
+    std::optional<data::dialect::Scope> m_dialect;
     QString m_path;
     bool m_connected = false;
 };
