@@ -1,8 +1,28 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test.
+# Builds everything with warnings as errors and runs every test: first on data files, then the
+# tests labelled "server" again on a throw-away PostgreSQL server. Both runs decide the result.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset dev
 cmake --build --preset dev
-ctest --preset dev
+
+status=0
+ctest --preset dev || status=1
+
+pg_dir=$(mktemp -d "${TMPDIR:-/tmp}/quel-pg.XXXXXX")
+chmod 755 "$pg_dir"
+stop_server() {
+  scripts/pg-server.sh stop "$pg_dir/server" || true
+  rm -rf "$pg_dir"
+}
+trap stop_server EXIT
+trap "exit 130" INT TERM
+if uri=$(scripts/pg-server.sh start "$pg_dir/server"); then
+  echo "Running the server tests on $uri"
+  QUEL_TEST_BACKEND=server QUEL_TEST_PG=$uri ctest --preset dev -L server || status=1
+else
+  echo "The test server did not start" >&2
+  status=1
+fi
+exit $status

@@ -10,6 +10,12 @@ namespace testing {
 TestDataFile::TestDataFile(bool demo) {
     if (!m_dir.isValid())
         qFatal("TestDataFile: no temporary folder: %s", qPrintable(m_dir.errorString()));
+    if (testing::onServer()) {
+        m_server.emplace(demo);
+        m_path = m_server->uri();
+        m_dialect.emplace(data::Database::Backend::Server);
+        return;
+    }
     m_path = m_dir.filePath(QStringLiteral("QuelData.mdb"));
     app::NewDataFileOptions options;
     options.demo = demo;
@@ -33,6 +39,9 @@ void TestDataFile::connectProgram() {
     p.Db = data::Database::open(m_path, password(), &error);
     if (!p.Db)
         qFatal("TestDataFile: could not open %s: %s", qPrintable(m_path), qPrintable(error));
+    // The title bar's name, as connecting does; a file fixture keeps the default it matches.
+    if (m_server)
+        p.DataFileName = p.Db->displayName();
     m_connected = true;
 }
 

@@ -10,7 +10,7 @@ namespace testing {
 TestSession::TestSession(const QString& currentType) {
     ui::installEngineHooks();
     // Window places and columns a case leaves behind are its own: a fresh settings file each.
-    qputenv("QUEL_SETTINGS_FILE", (m_file.path() + QStringLiteral(".ini")).toLocal8Bit());
+    qputenv("QUEL_SETTINGS_FILE", (m_file.folder() + QStringLiteral("/quel.ini")).toLocal8Bit());
     m_file.connectProgram();
     data::program().Language.clear();
     data::program().CurrentType = currentType;
