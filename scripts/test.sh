@@ -21,6 +21,12 @@ trap "exit 130" INT TERM
 if uri=$(scripts/pg-server.sh start "$pg_dir/server"); then
   echo "Running the server tests on $uri"
   QUEL_TEST_BACKEND=server QUEL_TEST_PG=$uri ctest --preset dev -L server || status=1
+  # The connection's and the copier's own server cases, each on a spare database it may empty.
+  for test in tst_Server tst_DataCopy; do
+    spare="${uri/\/postgres\?//spare_${test,,}?}"
+    psql -q -d "$uri" -c "drop database if exists spare_${test,,}" -c "create database spare_${test,,}" &&
+      QUEL_TEST_PG=$spare ctest --preset dev -R "^$test\$" || status=1
+  done
 else
   echo "The test server did not start" >&2
   status=1

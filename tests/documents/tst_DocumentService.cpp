@@ -73,7 +73,7 @@ QString balances() {
 QStringList footprint() {
     return rows("select TMA_CODE || '/' || TMA_STAMP from TRANS_MASTER order by TMA_CODE") +
            rows("select TMA_CODE || PRO_CODE || TIT_QTY from TRANS_ITEM order by 1") +
-           rows("select TMA_CODE || TPA_SEQ_NO || ifnull(TPA_PAID, '-') || ifnull(PMA_CODE, '-') from "
+           rows("select TMA_CODE || TPA_SEQ_NO || coalesce(TPA_PAID, '-') || coalesce(PMA_CODE, '-') from "
                 "TRANS_PAYMENT_ITEM order by 1") +
            rows("select SYS_ID || SYS_VALUE from SYS_PARAM where SYS_ID like '%_CODE' order by 1") +
            QStringList{balances()};
@@ -261,8 +261,8 @@ void tst_DocumentService::paidPortionsKeepTheirPayment() {
                   {QStringLiteral("Extra"), data::Money::fromInteger(0), {}, QString(), {}}};
     const auto saved = service.save(d, d.stamp);
     QVERIFY2(saved.ok(), qPrintable(reasonOf(saved.failure)));
-    QCOMPARE(rows("select TPA_SEQ_NO || TPA_REMARK || ifnull(TPA_PAID, '-') || ifnull(PMA_CODE, '-') || "
-                  "ifnull(PIT_SEQ_NO, '-') from TRANS_PAYMENT_ITEM order by TPA_SEQ_NO"),
+    QCOMPARE(rows("select TPA_SEQ_NO || TPA_REMARK || coalesce(TPA_PAID, '-') || coalesce(PMA_CODE, '-') || "
+                  "coalesce(PIT_SEQ_NO, '-') from TRANS_PAYMENT_ITEM order by TPA_SEQ_NO"),
              (QStringList{"1BalanceYSP000001001", "2DepositN--", "3Extra---"}));
 
     const QStringList before = footprint();

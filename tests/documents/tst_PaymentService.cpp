@@ -65,8 +65,8 @@ Payment payment(const QString& code, const QStringList& references) {
 // "ST000001-1=Y:SP000001:001" for every portion, in document and sequence order.
 QStringList portions(data::Database* db = nullptr) {
     return rows(
-        "select TMA_CODE || '-' || TPA_SEQ_NO || '=' || TPA_PAID || ':' || ifnull(PMA_CODE, '') || ':' "
-        "|| ifnull(PIT_SEQ_NO, '') from TRANS_PAYMENT_ITEM order by TMA_CODE, TPA_SEQ_NO",
+        "select TMA_CODE || '-' || TPA_SEQ_NO || '=' || TPA_PAID || ':' || coalesce(PMA_CODE, '') || ':' "
+        "|| coalesce(PIT_SEQ_NO, '') from TRANS_PAYMENT_ITEM order by TMA_CODE, TPA_SEQ_NO",
         db);
 }
 

@@ -319,7 +319,7 @@ void tst_StockPosting::unknownProductOrWarehouseIsRefused() {
             QVERIFY2(
                 r.technicalText.endsWith(" - Cannot Add Up Current Balance. Please Find Technical Help."),
                 qPrintable(r.technicalText));
-            QVERIFY2(r.technicalText.contains("FOREIGN KEY"), qPrintable(r.technicalText));
+            QVERIFY2(r.technicalText.contains(QLatin1String("foreign key"), Qt::CaseInsensitive), qPrintable(r.technicalText));
         }
     }
     QCOMPARE(balances("P1@HK1"), QStringLiteral("P1@HK1=1"));

@@ -82,8 +82,8 @@ void fixture() {
 
 // Every portion: "ST000001-1=Y:SP000001:001".
 QStringList portions() {
-    return rows("select TMA_CODE || '-' || TPA_SEQ_NO || '=' || ifnull(TPA_PAID, '') || ':' || "
-                "ifnull(PMA_CODE, '') || ':' || ifnull(PIT_SEQ_NO, '') from TRANS_PAYMENT_ITEM "
+    return rows("select TMA_CODE || '-' || TPA_SEQ_NO || '=' || coalesce(TPA_PAID, '') || ':' || "
+                "coalesce(PMA_CODE, '') || ':' || coalesce(PIT_SEQ_NO, '') from TRANS_PAYMENT_ITEM "
                 "order by TMA_CODE, TPA_SEQ_NO");
 }
 

@@ -28,7 +28,7 @@ struct Portion {
 QList<Portion> portions() {
     QList<Portion> out;
     for (const QString& row :
-         rows("select TPA_REMARK, TMA_CODE || '-' || TPA_SEQ_NO, ifnull(PMA_CODE, '') from "
+         rows("select TPA_REMARK, TMA_CODE || '-' || TPA_SEQ_NO, coalesce(PMA_CODE, '') from "
               "TRANS_PAYMENT_ITEM order by TMA_CODE, TPA_SEQ_NO")) {
         const QStringList f = row.split(u'|');
         out.append(Portion{f[0], f[1], f[2]});
