@@ -44,14 +44,14 @@ QString rptList1S2::query(const QString& party, const QDate& firstDay, const QDa
     const QString partyCondition =
         party.isEmpty() ? QString() : QStringLiteral(" and a.COM_CODE = %1").arg(data::SqlText(party));
     return QStringLiteral(
-               "select distinct a.COM_CODE as COM_CODE, a.TMA_DATE as TMA_DATE, a.TMA_CUR_RATE as "
+               "select * from (select distinct a.COM_CODE as COM_CODE, a.TMA_DATE as TMA_DATE, a.TMA_CUR_RATE as "
                "TMA_CUR_RATE, "
                "a.TMA_CUR_CODE as TMA_CUR_CODE, a.TMA_PAY_TERM as TMA_PAY_TERM, b.TMA_CODE as TMA_CODE, "
                "b.TPA_SEQ_NO as TPA_SEQ_NO, b.TPA_REMARK as TPA_REMARK, "
                "b.TPA_PORTION_AMOUNT as TPA_PORTION_AMOUNT from TRANS_MASTER a, "
                "TRANS_PAYMENT_ITEM_QRY b where a.TMA_CODE = b.TMA_CODE and %6%1 "
                "and a.TMA_DATE between %2 and %3 and (a.TMA_TYPE = %4 or a.TMA_TYPE = %5) "
-               "order by a.COM_CODE, a.TMA_DATE, b.TMA_CODE, cast(b.TPA_SEQ_NO as integer), b.TPA_SEQ_NO")
+               ") q order by q.COM_CODE, q.TMA_DATE, q.TMA_CODE, cast(q.TPA_SEQ_NO as integer), q.TPA_SEQ_NO")
         .arg(partyCondition, ReportParts::sqlDate(firstDay), ReportParts::sqlDate(lastDay),
              data::SqlText(documents::code(type1)), data::SqlText(documents::code(type2)), data::OpenPortion(QStringLiteral("b")));
 }

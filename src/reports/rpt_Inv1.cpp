@@ -23,8 +23,9 @@ QStringList rpt_Inv1::preparation(const ReportParameters& p) {
                                           "CURRENT_BALANCE b where b.PRO_CODE = PRODUCT.PRO_CODE%1), 0)")
                                .arg(warehouse);
     // Total cost = net amount x on hand / net quantity, in whole cents rounded half away from
-    // zero; the amount is counted in ten-thousandths, so the figure is exact.
-    const QString n = QStringLiteral("(u.UNITS * PRODUCT.PRO_TEMP_QTY)"), d = QStringLiteral("(u.QTY * 100)");
+    // zero; the amount is counted in ten-thousandths, so the figure is exact. Every term is a
+    // whole number, so the division is a whole-number one on either engine.
+    const QString n = QStringLiteral("(u.UNITS * cast(PRODUCT.PRO_TEMP_QTY as bigint))"), d = QStringLiteral("(u.QTY * 100)");
     const QString cents = QStringLiteral("(case when %1 >= 0 then (2 * %1 + %2) / (2 * %2) "
                                          "else -((-2 * %1 + %2) / (2 * %2)) end)")
                               .arg(n, d);

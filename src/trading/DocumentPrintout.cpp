@@ -143,15 +143,16 @@ QString DocumentPrintout::documentQuery(const QString& code, const char* currenc
                                         const QString& moreColumns, const QString& moreTables,
                                         const QString& moreConditions) {
     // Lines print in the order they were entered; sequence numbers are "001", "002" ... and
-    // may pass 999, so they are compared as numbers.
-    return QStringLiteral("select distinct a.TMA_CODE, a.TMA_DATE, a.TMA_USER, a.TMA_REF_NO, a.TMA_ATTENTION_TO, "
+    // may pass 999, so they are compared as numbers. The order is set outside the distinct
+    // select, where a server accepts a key that is not a column of it.
+    return QStringLiteral("select * from (select distinct a.TMA_CODE, a.TMA_DATE, a.TMA_USER, a.TMA_REF_NO, a.TMA_ATTENTION_TO, "
                           "a.%1, a.TMA_PAY_TERM, a.TMA_GROSS_TOTAL, a.TMA_PERCENT_OFF, a.TMA_NET_TOTAL, "
                           "a.TMA_REMARK, b.TIT_SEQ_NO, c.PRO_CODE, c.PRO_DESC, b.TIT_QTY, b.TIT_UNIT_PRICE, "
                           "b.TIT_DISCOUNT_PERCENT, b.TIT_SUB_TOTAL, d.COM_DESC_E, d.COM_DESC_C, d.COM_TEL, "
                           "d.COM_FAX, d.COM_ADDR1, d.COM_ADDR2, d.COM_ADDR3%2 "
                           "from TRANS_MASTER a, TRANS_ITEM b, PRODUCT c, COMPANY d%3 "
                           "where a.TMA_CODE = b.TMA_CODE and b.PRO_CODE = c.PRO_CODE and a.COM_CODE = d.COM_CODE%4 "
-                          "and a.TMA_CODE = %5 order by cast(b.TIT_SEQ_NO as integer), b.TIT_SEQ_NO")
+                          "and a.TMA_CODE = %5) q order by cast(q.TIT_SEQ_NO as integer), q.TIT_SEQ_NO")
         .arg(QLatin1String(currencyColumn), moreColumns, moreTables, moreConditions, data::SqlText(code));
 }
 
