@@ -1,4 +1,5 @@
 #include "app/NewDataFile.h"
+#include "app/PrintPdfTool.h"
 #include "data/Convert.h"
 #include "data/Database.h"
 #include "data/ProgramValues.h"
@@ -7,9 +8,12 @@
 #include "data/Settings.h"
 #include "data/Sql.h"
 #include "data/SqlDialect.h"
+#include "support/PdfText.h"
 #include "support/TestDataFile.h"
 
 #include <QSet>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <QtTest>
 
 // The data floor on a PostgreSQL server. QUEL_TEST_PG names a database these tests may empty
@@ -227,6 +231,55 @@ private slots:
             const QStringList onFile = rowsOf(*fileDb, sql);
             QVERIFY2(onFile.size() > 1, qPrintable(sql));
             QCOMPARE(rowsOf(*server, sql), onFile);
+        }
+    }
+
+    // The demo data printed from a server reads as printed from the demo file: the printouts'
+    // and reports' statements mean the same on both engines (ordering, sums, whole-number sums).
+    void demoPrintsTheSame() {
+        REQUIRE_SERVER();
+        testing::TestDataFile file(true);
+        emptyServer();
+        app::NewDataFileOptions options;
+        options.demo = true;
+        options.adminPassword = QStringLiteral("ADMINPW");
+        QString error;
+        QVERIFY2(app::CreateDataFile(serverUri(), {}, options, &error), qPrintable(error));
+
+        QTemporaryDir dir;
+        auto print = [&](const QString& location, const QStringList& what, const QString& name) {
+            data::DisconnectDatabase();
+            data::ProgramValues& p = data::program();
+            p.DataPassword = location == serverUri() ? QString() : file.password();
+            QString out, err;
+            QTextStream o(&out), e(&err);
+            const QString pdf = dir.filePath(name);
+            const int code = app::runPrintPdf(QStringList{QStringLiteral("--print-pdf")} + what +
+                                                  QStringList{QStringLiteral("--out"), pdf, QStringLiteral("--data"), location},
+                                              o, e);
+            data::DisconnectDatabase();
+            e.flush();
+            return code == 0 ? testing::pdfText(pdf) : QStringLiteral("refused: ") + err;
+        };
+        const QList<QStringList> printouts = {
+            {QStringLiteral("rptQuotation"), QStringLiteral("QT000001")},
+            {QStringLiteral("rptInvoice"), QStringLiteral("ST000001"), QStringLiteral("1")},
+            {QStringLiteral("rptReceipt"), QStringLiteral("SP000001")},
+            {QStringLiteral("CUSTOMER_MONTHLY_STATEMENT")},
+            {QStringLiteral("VENDOR_MONTHLY_STATEMENT")},
+            {QStringLiteral("CUSTOMER_PRODUCT_SUMMARY")},
+            {QStringLiteral("CUSTOMER_BALANCE_REPORT")},
+            {QStringLiteral("SALES_STATISTIC_REPORT")},
+            {QStringLiteral("PURCHASE_STATISTIC_REPORT")},
+            {QStringLiteral("INVENTORY_DETAIL_REPORT")},
+            {QStringLiteral("REORDER_ALERT_REPORT")},
+            {QStringLiteral("PRODUCT_MOVEMENT_REPORT")},
+        };
+        for (const QStringList& what : printouts) {
+            const QString onFile = print(file.path(), what, what.first() + QStringLiteral("-file.pdf"));
+            QVERIFY2(!onFile.trimmed().isEmpty() && !onFile.startsWith(QStringLiteral("refused")),
+                     qPrintable(what.first() + QLatin1Char(' ') + onFile));
+            QCOMPARE(print(serverUri(), what, what.first() + QStringLiteral("-server.pdf")), onFile);
         }
     }
 
@@ -494,5 +547,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Server)
+QTEST_MAIN(tst_Server)
 #include "tst_Server.moc"
