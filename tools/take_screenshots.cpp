@@ -6,6 +6,7 @@
 //   take_screenshots DATA_FILE ADMIN_PASSWORD OUT_FOLDER
 
 #include "data/ProgramValues.h"
+#include "data/Settings.h"
 #include "data/Sql.h"
 #include "forms/RecordEditor.h"
 #include "forms/RecordLoader.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFont>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -122,12 +122,12 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName(QStringLiteral("Quelmara"));
     QApplication app(argc, argv);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: take_screenshots DATA_FILE ADMIN_PASSWORD OUT_FOLDER\n");
+        std::fprintf(stderr, "usage: take_screenshots DATA_FILE_OR_URI ADMIN_PASSWORD OUT_FOLDER\n");
         return 2;
     }
     QFont::insertSubstitution(QStringLiteral("新細明體"), QStringLiteral("AR PL UMing TW"));
     ui::installEngineHooks();
-    data::program().DataFilePath = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    data::program().DataFilePath = data::AbsoluteLocation(QString::fromLocal8Bit(argv[1]));
     const QString folder = QString::fromLocal8Bit(argv[3]);
     QDir().mkpath(folder);
 
