@@ -10,6 +10,7 @@
 #include "data/SqlDialect.h"
 #include "support/PdfText.h"
 #include "support/TestDataFile.h"
+#include "support/TestServer.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -101,25 +102,22 @@ class tst_Server : public QObject {
 
     // A fresh, empty database for each case: whatever the last one made goes.
     std::unique_ptr<data::Database> emptyServer() {
-        std::unique_ptr<data::Database> db = connectServer();
-        if (db && !db->executeScript(QStringLiteral("DROP SCHEMA IF EXISTS public CASCADE; CREATE SCHEMA public")))
-            qFatal("could not empty the test database: %s", qPrintable(db->lastError()));
-        return db;
-    }
-    static std::unique_ptr<data::Database> connectServer() {
         QString error;
-        // create() connects to a database without our tables; open() wants them: connect the
-        // plain way, through the backend itself.
-        std::unique_ptr<data::Database> db = data::ServerDatabase::create(serverUri(), &error);
-        if (!db) {
-            // It holds the tables of an earlier run: drop them through a connection that
-            // expects them.
-            db = data::Database::open(serverUri(), {}, &error);
-        }
+        std::unique_ptr<data::Database> db = testing::emptySpareDatabase(serverUri(), &error);
         if (!db)
-            qFatal("could not connect to %s: %s", qPrintable(serverUri()), qPrintable(error));
+            qFatal("could not empty the test database %s: %s", qPrintable(serverUri()), qPrintable(error));
         return db;
     }
+    // The demo data set made on the emptied database, as --new-data-file URI --demo makes it.
+    static void makeDemoServer() {
+        app::NewDataFileOptions options;
+        options.demo = true;
+        options.adminPassword = QStringLiteral("ADMINPW");
+        QString error;
+        if (!app::CreateDataFile(serverUri(), {}, options, &error))
+            qFatal("could not make the demo database: %s", qPrintable(error));
+    }
+
     std::unique_ptr<data::Database> madeServer() {
         emptyServer();
         QString error;
@@ -204,11 +202,7 @@ private slots:
         testing::TestDataFile file(true);
         auto fileDb = file.openSecond();
         emptyServer();
-        app::NewDataFileOptions options;
-        options.demo = true;
-        options.adminPassword = QStringLiteral("ADMINPW");
-        QString error;
-        QVERIFY2(app::CreateDataFile(serverUri(), {}, options, &error), qPrintable(error));
+        makeDemoServer();
         QString openError;
         auto server = data::Database::open(serverUri(), {}, &openError);
         QVERIFY2(server, qPrintable(openError));
@@ -240,11 +234,7 @@ private slots:
         REQUIRE_SERVER();
         testing::TestDataFile file(true);
         emptyServer();
-        app::NewDataFileOptions options;
-        options.demo = true;
-        options.adminPassword = QStringLiteral("ADMINPW");
-        QString error;
-        QVERIFY2(app::CreateDataFile(serverUri(), {}, options, &error), qPrintable(error));
+        makeDemoServer();
 
         QTemporaryDir dir;
         auto print = [&](const QString& location, const QStringList& what, const QString& name) {

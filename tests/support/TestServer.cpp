@@ -1,6 +1,7 @@
 #include "support/TestServer.h"
 
 #include "app/NewDataFile.h"
+#include "data/Database.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -110,6 +111,20 @@ QString TestServerDatabase::uriOf(const QString& database) {
     QUrl url(maintenanceUri());
     url.setPath(QLatin1Char('/') + database);
     return url.toString();
+}
+
+std::unique_ptr<data::Database> emptySpareDatabase(const QString& uri, QString* error) {
+    // open() wants the program's tables, create() a database without them: whichever fits.
+    std::unique_ptr<data::Database> db = data::Database::open(uri, QString(), error);
+    if (!db)
+        db = data::Database::create(uri, QString(), error);
+    if (!db)
+        return nullptr;
+    if (!db->executeScript(QStringLiteral("DROP SCHEMA IF EXISTS public CASCADE; CREATE SCHEMA public"))) {
+        *error = db->lastError();
+        return nullptr;
+    }
+    return db;
 }
 
 } // namespace testing

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+
+namespace data {
+class Database;
+}
 
 namespace testing {
 
@@ -28,6 +33,10 @@ public:
 private:
     QString m_name;
 };
+
+// Connects to uri, a spare database a test may empty (QUEL_TEST_PG when the backend's own tests
+// run), and drops everything an earlier case made there; nullptr and the reason when it cannot.
+std::unique_ptr<data::Database> emptySpareDatabase(const QString& uri, QString* error);
 
 } // namespace testing
 

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Money.h"
 #include "support/TestDataFile.h"
+#include "support/TestServer.h"
 #include "transfer/DataCopy.h"
 
 #include <QDir>
@@ -96,12 +97,7 @@ QString serverUnderTest() {
 // Whatever an earlier case made there goes: the database is empty again.
 void emptyServer(const QString& uri) {
     QString error;
-    std::unique_ptr<data::Database> db = data::Database::open(uri, QString(), &error);
-    if (!db) // no program tables there: connect as to a database to be filled
-        db = data::Database::create(uri, QString(), &error);
-    QVERIFY2(db, qPrintable(error));
-    QVERIFY2(db->executeScript(QStringLiteral("DROP SCHEMA IF EXISTS public CASCADE; CREATE SCHEMA public")),
-             qPrintable(db->lastError()));
+    QVERIFY2(testing::emptySpareDatabase(uri, &error), qPrintable(error));
 }
 
 } // namespace
