@@ -37,8 +37,8 @@ QString squeeze(QString text) {
 void seed() {
     QVERIFY(exec(QStringLiteral(
         "update SYS_PARAM set SYS_VALUE = 'Quelmara Trading Co. Ltd.' where SYS_ID = 'CORP_NAME'")));
-    QVERIFY(exec(QStringLiteral("insert or replace into CATEGORY values ('C1', 'Lamps')")));
-    QVERIFY(exec(QStringLiteral("insert or replace into WAREHOUSE values ('W1', 'Main')")));
+    QVERIFY(exec(QStringLiteral("insert into CATEGORY (CAT_CODE, CAT_DESC) values ('C1', 'Lamps')")));
+    QVERIFY(exec(QStringLiteral("insert into WAREHOUSE (WAR_CODE, WAR_DESC) values ('W1', 'Main')")));
     QVERIFY(exec(QStringLiteral("insert into COMPANY (COM_CODE, COM_TYPE, COM_DESC_E) values ('C0001', 'CU', "
                                 "'Golden Dragon Ltd.')")));
     QVERIFY(exec(QStringLiteral(

@@ -70,7 +70,8 @@ void tst_DataSet::manyRowsReadBackInAnyOrder() {
                                 &set, &error, db.get()),
              qPrintable(error));
     QCOMPARE(set.rowCount(), n);
-    QCOMPARE(set.columns(), QStringList({"ID", "DESC", "QTY", "MAYBE"}));
+    // Named as the engine names them: a server folds unquoted names to lower case.
+    QCOMPARE(set.columns().join(u',').toUpper(), QStringLiteral("ID,DESC,QTY,MAYBE"));
     auto check = [&](int r) {
         const int i = r + 1;
         QCOMPARE(set.value(r, QStringLiteral("ID")).toInteger(), qint64(i));

@@ -41,12 +41,12 @@ inline void party(const QString& code, const QString& type, const QString& nameE
 }
 
 inline void category(const QString& code, const QString& desc) {
-    QVERIFY(exec(QStringLiteral("insert or replace into CATEGORY (CAT_CODE, CAT_DESC) values ('%1', '%2')")
+    QVERIFY(exec(QStringLiteral("insert into CATEGORY (CAT_CODE, CAT_DESC) values ('%1', '%2')")
                      .arg(code, desc)));
 }
 
 inline void warehouse(const QString& code, const QString& desc) {
-    QVERIFY(exec(QStringLiteral("insert or replace into WAREHOUSE (WAR_CODE, WAR_DESC) values ('%1', '%2')")
+    QVERIFY(exec(QStringLiteral("insert into WAREHOUSE (WAR_CODE, WAR_DESC) values ('%1', '%2')")
                      .arg(code, desc)));
 }
 

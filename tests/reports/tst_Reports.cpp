@@ -604,14 +604,29 @@ void tst_Reports::reportLeavesDataFileAsItWas() {
                   QStringLiteral("123.45"));
     fixture::line(QStringLiteral("ST0002"), 1, QStringLiteral("P1"), QStringLiteral("7"),
                   QStringLiteral("100"));
+    // Every row of the tables the reports read and work in; on a file also the file's bytes.
+    const auto contents = [] {
+        QStringList all;
+        for (const char* table :
+             {"PRODUCT order by PRO_CODE", "CURRENT_BALANCE order by PRO_CODE, WAR_CODE",
+              "TRANS_MASTER order by TMA_CODE", "TRANS_ITEM order by TMA_CODE, TIT_SEQ_NO",
+              "TRANS_PAYMENT_ITEM order by TMA_CODE, TPA_SEQ_NO", "COMPANY order by COM_CODE"})
+            all << testing::rows(QStringLiteral("select * from ") + QLatin1String(table));
+        return all;
+    };
+    const bool onFile = !session.file().onServer();
     const QString path = session.file().path();
-    const QByteArray before = fixture::fileHash(path);
-    QVERIFY(!before.isEmpty());
+    const QByteArray before = onFile ? fixture::fileHash(path) : QByteArray();
+    QVERIFY(!onFile || !before.isEmpty());
+    const QStringList rowsBefore = contents();
+    QVERIFY(rowsBefore.join(u'\n').contains(QStringLiteral("Desk Lamp")));
     for (const char* id : {"INVENTORY_DETAIL_REPORT", "REORDER_ALERT_REPORT", "SALES_STATISTIC_REPORT",
                            "CUSTOMER_MONTHLY_STATEMENT", "CUSTOMER_BALANCE_REPORT", "PRODUCT_MOVEMENT_REPORT",
                            "CUSTOMER_PRODUCT_SUMMARY"}) {
         QVERIFY(run(QString::fromLatin1(id), {}).pageCount() >= 1);
-        QCOMPARE(fixture::fileHash(path), before);
+        QCOMPARE(contents(), rowsBefore);
+        if (onFile)
+            QCOMPARE(fixture::fileHash(path), before);
     }
     QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
     QVERIFY(!data::program().Db->inTransaction());

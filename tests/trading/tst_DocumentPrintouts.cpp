@@ -201,7 +201,7 @@ void tst_DocumentPrintouts::quotationTextsByType_data() {
                                        "on pro-rata basis."}
                         << QStringList{"Purchase Order", "Vendor"};
     QTest::newRow("SC") << "SC000002"
-                        << "QuelData.mdb" << QStringList{"Quotation", "Customer", "Terms:"}
+                        << "" << QStringList{"Quotation", "Customer", "Terms:"}
                         << QStringList{"We reserve", "Vendor"};
     QTest::newRow("PO") << "PO000002"
                         << "Quel Wholesale 3.0 - Print Purchase Order"
@@ -221,7 +221,8 @@ void tst_DocumentPrintouts::quotationTextsByType() {
              TwoLines);
     const auto doc = rptQuotation::build(code);
     QVERIFY2(doc, qPrintable(doc.message()));
-    QCOMPARE(doc->title, title);
+    // No title of its own: the window is titled with the database's name, as the main window.
+    QCOMPARE(doc->title, title.isEmpty() ? data::program().DataFileName : title);
     const QString text = printed(*doc, dir);
     for (const QString& s : shown)
         QVERIFY2(text.contains(s), qPrintable(s));
@@ -265,7 +266,7 @@ void tst_DocumentPrintouts::invoiceOfOnePortion() {
 
     const auto doc = rptInvoice::build(code, QStringLiteral("2"));
     QVERIFY2(doc, qPrintable(doc.message()));
-    QCOMPARE(doc->title, QStringLiteral("QuelData.mdb"));
+    QCOMPARE(doc->title, data::program().DataFileName);
     const QString text = printed(*doc, dir);
     for (const QString& s : shown)
         QVERIFY2(text.contains(s), qPrintable(s + QLatin1String("\n") + text));
