@@ -32,6 +32,10 @@ QString limit(int n) {
     return QStringLiteral(" limit %1").arg(n);
 }
 
+QString nullsFirst() {
+    return server() ? QStringLiteral(" nulls first") : QString();
+}
+
 QChar likeEscapeCharacter() {
     return u'\\';
 }

@@ -29,6 +29,9 @@ private:
 QString now();
 // Appended after a select's order by: at most n rows.
 QString limit(int n);
+// Follows an ascending order by key that may be null: empty values sort first, as the file
+// sorts them (a server would put them last).
+QString nullsFirst();
 // The character that makes %, _ and itself literal in a LIKE pattern, and the clause naming it.
 QChar likeEscapeCharacter();
 QString likeEscapeClause();

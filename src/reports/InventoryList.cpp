@@ -1,5 +1,6 @@
 #include "reports/InventoryList.h"
 
+#include "data/SqlDialect.h"
 #include "printing/ReportParts.h"
 
 using printing::ReportFont;
@@ -66,10 +67,10 @@ QString InventoryList::query(const QString& categoryCode, const char* firstColum
                              const QString& condition) {
     return QStringLiteral("select a.cat_code, a.cat_desc, b.pro_code, b.pro_desc, b.pro_brand, b.pro_model, "
                           "b.%1, b.%2 from category a, product b where a.cat_code = b.cat_code and %3%4 "
-                          "order by a.cat_desc, a.cat_code, b.pro_desc, b.pro_code")
+                          "order by a.cat_desc%5, a.cat_code, b.pro_desc%5, b.pro_code")
         .arg(QLatin1String(firstColumn), QLatin1String(secondColumn),
              ReportParts::codeLike(QStringLiteral("a.cat_code"), categoryCode),
-             condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition);
+             condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition, data::dialect::nullsFirst());
 }
 
 } // namespace reports

@@ -1,6 +1,7 @@
 #include "reports/rptList2.h"
 
 #include "data/Convert.h"
+#include "data/SqlDialect.h"
 #include "printing/ReportParts.h"
 
 using printing::ReportFont;
@@ -29,8 +30,9 @@ QString rptList2::query(const QString& reportId, const QDate& from, const QDate&
                "b.pro_code, b.pro_desc, b.pro_brand, b.pro_model order by %5")
         .arg(ReportParts::exactSum(QStringLiteral("c.tit_sub_total")), data::SqlText(documents::code(documentType(reportId))),
              ReportParts::sqlDate(from), ReportParts::sqlDate(to),
-             byProduct ? QStringLiteral("b.pro_brand, b.pro_model, b.pro_code, a.com_desc_e, a.com_code")
-                       : QStringLiteral("a.com_desc_e, a.com_code, b.pro_brand, b.pro_model, b.pro_code"));
+             (byProduct ? QStringLiteral("b.pro_brand%1, b.pro_model%1, b.pro_code, a.com_desc_e%1, a.com_code")
+                        : QStringLiteral("a.com_desc_e%1, a.com_code, b.pro_brand%1, b.pro_model%1, b.pro_code"))
+                 .arg(data::dialect::nullsFirst()));
 }
 
 std::unique_ptr<printing::Report> rptList2::start(const ReportParameters& p, bool byProduct,

@@ -59,8 +59,8 @@ QString rptList5::query(int count, bool top) {
                "union all select pro_code, pro_desc, pro_brand, pro_model, 0 from product "
                "where 0 %1 coalesce(%2, 0) "
                "and pro_code not in (select PRO_CODE from REPORT_PERIOD_QTY) "
-               "order by 5%3, 2, 1")
-        .arg(reaches, last, direction);
+               "order by 5%3, 2%4, 1")
+        .arg(reaches, last, direction, data::dialect::nullsFirst());
 }
 
 std::unique_ptr<printing::Report> rptList5::definition(const ReportParameters& p) {

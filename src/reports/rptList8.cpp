@@ -2,6 +2,7 @@
 
 #include "data/Convert.h"
 #include "data/OpenPortion.h"
+#include "data/SqlDialect.h"
 #include "documents/DocType.h"
 #include "printing/FormatContext.h"
 #include "printing/ReportParts.h"
@@ -19,9 +20,10 @@ QString rptList8::query(const QDate& nextMonth) {
                "from COMPANY a, TRANS_MASTER b, TRANS_PAYMENT_ITEM c where a.COM_CODE = b.COM_CODE "
                "and b.TMA_CODE = c.TMA_CODE and %3 "
                "and b.TMA_TYPE = %4 and b.TMA_DATE < %2 "
-               "group by a.COM_CODE, a.COM_DESC_E, a.COM_DESC_C order by a.COM_DESC_E, a.COM_CODE")
+               "group by a.COM_CODE, a.COM_DESC_E, a.COM_DESC_C order by a.COM_DESC_E%5, a.COM_CODE")
         .arg(ReportParts::exactSum(QStringLiteral("c.TPA_PORTION_AMOUNT")), ReportParts::sqlDate(nextMonth),
-             data::OpenPortion(QStringLiteral("c")), data::SqlText(documents::code(documents::DocType::ST)));
+             data::OpenPortion(QStringLiteral("c")), data::SqlText(documents::code(documents::DocType::ST)),
+             data::dialect::nullsFirst());
 }
 
 std::unique_ptr<printing::Report> rptList8::definition(const ReportParameters& p) {

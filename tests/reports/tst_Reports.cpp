@@ -95,6 +95,7 @@ private slots:
     void reportLeavesDataFileAsItWas();
     void anotherCopySeesNothing();
     void quotesInCodesAreLiteral();
+    void emptyNamesSortFirst();
 };
 
 void tst_Reports::parametersDefaultsAndClear() {
@@ -688,6 +689,59 @@ void tst_Reports::quotesInCodesAreLiteral() {
         fixture::textOf(run(QStringLiteral("REORDER_ALERT_REPORT"), {"lstCatCode_Inv2=A_1"}));
     QVERIFY2(!under.contains(QStringLiteral("Other")) && under.contains(QStringLiteral("Nothing to report")),
              qPrintable(under));
+}
+
+// A category, party or product without a name (or brand) sorts before the named ones, on a
+// server as on the data file.
+void tst_Reports::emptyNamesSortFirst() {
+    testing::TestSession session;
+    fixture::profile();
+    fixture::category(QStringLiteral("C1"), QStringLiteral("Lamps"));
+    QVERIFY(fixture::exec(QStringLiteral("insert into CATEGORY (CAT_CODE) values ('C9')")));
+    fixture::warehouse(QStringLiteral("W1"), QStringLiteral("Main"));
+    fixture::party(QStringLiteral("C0001"), QStringLiteral("CU"), QStringLiteral("Zeta Retail"));
+    QVERIFY(fixture::exec(QStringLiteral(
+        "insert into COMPANY (COM_CODE, COM_TYPE, COM_DESC_C) values ('C0002', 'CU', '無名商店')")));
+    fixture::product(QStringLiteral("P1"), QStringLiteral("Desk Lamp"), QStringLiteral("C1"));
+    QVERIFY(fixture::exec(
+        QStringLiteral("insert into PRODUCT (PRO_CODE, PRO_MODEL, CAT_CODE) values ('P2', 'M-P2', 'C1')")));
+    fixture::product(QStringLiteral("P3"), QStringLiteral("Cable"), QStringLiteral("C9"));
+    for (const char* p : {"P1", "P2", "P3"})
+        fixture::stock(QString::fromLatin1(p), QStringLiteral("W1"), 10);
+    fixture::document(QStringLiteral("ST0001"), QStringLiteral("2024-03-05"), QStringLiteral("C0001"));
+    fixture::line(QStringLiteral("ST0001"), 1, QStringLiteral("P1"), QStringLiteral("7"), QStringLiteral("70"));
+    fixture::line(QStringLiteral("ST0001"), 2, QStringLiteral("P2"), QStringLiteral("5"), QStringLiteral("50"));
+    fixture::line(QStringLiteral("ST0001"), 3, QStringLiteral("P3"), QStringLiteral("5"), QStringLiteral("50"));
+    fixture::portion(QStringLiteral("ST0001"), 1, QStringLiteral("170"));
+    fixture::document(QStringLiteral("ST0002"), QStringLiteral("2024-03-06"), QStringLiteral("C0002"));
+    fixture::line(QStringLiteral("ST0002"), 1, QStringLiteral("P1"), QStringLiteral("1"), QStringLiteral("12.34"));
+    fixture::portion(QStringLiteral("ST0002"), 1, QStringLiteral("12.34"));
+
+    const QStringList march = {"txtDateFromL2=01/03/2024", "txtDateToL2=31/03/2024"};
+    const struct {
+        const char* report;
+        QStringList settings;
+        QStringList order;
+    } cases[] = {
+        {"INVENTORY_DETAIL_REPORT", {}, {"Cable", "M-P2", "Desk Lamp"}},
+        {"CUSTOMER_PRODUCT_SUMMARY", march, {"12.34", "Zeta Retail"}}, // the unnamed one's line
+        {"CUSTOMER_PRODUCT_SUMMARY", march + QStringList{"optL2=1"}, {"M-P2", "Desk Lamp"}},
+        {"CUSTOMER_BALANCE_REPORT", {"cmbMonthL8=March", "txtYearL8=2024"}, {"無名商店", "Zeta Retail"}},
+        // Tied at 5: the product without a description first.
+        {"SALES_STATISTIC_REPORT",
+         {"txtDateFromL5=01/03/2024", "txtDateToL5=31/03/2024", "txtCountL5=99"},
+         {"Desk Lamp", "M-P2", "Cable"}},
+    };
+    for (const auto& c : cases) {
+        const QString text = fixture::textOf(run(QString::fromLatin1(c.report), c.settings));
+        qsizetype at = -1;
+        for (const QString& s : c.order) {
+            const qsizetype next = text.indexOf(s);
+            QVERIFY2(next > at, qPrintable(QStringLiteral("%1: %2 out of order\n%3")
+                                               .arg(QString::fromLatin1(c.report), s, text)));
+            at = next;
+        }
+    }
 }
 
 QTEST_MAIN(tst_Reports)
