@@ -160,6 +160,7 @@ private slots:
     }
 
     void everyWriteOfASaveMayFail() {
+        QUEL_FILE_ONLY("the faults are injected into the data file's own writes");
         QFETCH(int, which);
         const SaveCase cases[] = {
             {driver::addFixture, newSalesTransaction, documentSnapshot},
@@ -254,15 +255,22 @@ private slots:
         QVERIFY(ui::describe(refused).isEmpty());
     }
 
-    // Single-statement writes (a code table row, a password) name the disk too.
+    // Single-statement writes (a code table row, a password) name the disk too; on a server the
+    // connection stands for the disk, and a lost one is told alike.
     void aCodeTableRowNamesTheDisk() {
         testing::ScriptedPrompt prompt;
-        m_disk->failAt(1, FaultyDisk::Fault::DiskFull, true);
+        auto other = m_session->file().openSecond();
+        if (m_session->file().onServer()) {
+            const QString pid = testing::scalar(QStringLiteral("select pg_backend_pid()"));
+            testing::scalar(QStringLiteral("select pg_terminate_backend(%1, 10000)").arg(pid), other.get());
+        } else {
+            m_disk->failAt(1, FaultyDisk::Fault::DiskFull, true);
+        }
         QCOMPARE(data::ExecuteSql(QStringLiteral("insert into CATEGORY (CAT_CODE, CAT_DESC) values ('0009', 'Ink')")), 0);
         m_disk->countOnly();
         QVERIFY(ui::reportLastFileFault());
-        QVERIFY(prompt.last().startsWith(diskMessagePrefix()));
-        QCOMPARE(testing::scalar(QStringLiteral("select count(*) from CATEGORY where CAT_CODE = '0009'")),
+        QVERIFY2(prompt.last().startsWith(diskMessagePrefix()), qPrintable(prompt.last()));
+        QCOMPARE(testing::scalar(QStringLiteral("select count(*) from CATEGORY where CAT_CODE = '0009'"), other.get()),
                  QStringLiteral("0"));
     }
 };
