@@ -3,6 +3,7 @@
 #include "documents/PaymentService.h"
 #include "support/SqlProbe.h"
 #include "support/TestSession.h"
+#include "support/WriteTraps.h"
 
 #include <QtTest>
 
@@ -277,7 +278,7 @@ void tst_PaymentService::anotherCopyTookThePortionFirst() {
     QVERIFY(!r.ok());
     QCOMPARE(r.failure->holder, QStringLiteral("SP000009"));
     QCOMPARE(portions(other.get()).mid(0, 2), (QStringList{"ST000001-1=N::", "ST000001-2=Y:SP000009:001"}));
-    QCOMPARE(scalar("select group_concat(PMA_CODE) from PAYMENT_MASTER"), QStringLiteral("SP000009"));
+    QCOMPARE(rows("select PMA_CODE from PAYMENT_MASTER"), QStringList{"SP000009"});
 }
 
 // Saved or removed by another copy since it was read: neither a save nor a remove goes through.
@@ -348,8 +349,11 @@ void tst_PaymentService::refusalIsNotNothing() {
     twoSales();
     PaymentService service;
     QVERIFY(service.save(payment("SP000001", {"ST000001-1"}), std::nullopt).ok());
-    exec("create trigger NO_RELEASE before update of TPA_PAID on TRANS_PAYMENT_ITEM when new.TPA_PAID = 'N' "
-         "begin select raise(abort, 'portions are frozen'); end");
+    QString error;
+    QVERIFY2(testing::refuseWrites({"NO_RELEASE", "TRANS_PAYMENT_ITEM", "update of TPA_PAID", "new.TPA_PAID = 'N'",
+                                    "portions are frozen"},
+                                   nullptr, &error),
+             qPrintable(error));
     const QStringList before = everything();
 
     const documents::PaymentOutcome removed = service.remove("SP000001");

@@ -5,6 +5,7 @@
 #include "support/SqlProbe.h"
 #include "support/StockBalances.h"
 #include "support/TestSession.h"
+#include "support/WriteTraps.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -58,11 +59,14 @@ void tst_PostingProperty::balancesFollowTheStoredDocuments() {
     QRandomGenerator rng(seed);
     qInfo("seed %u", seed);
     testing::TestSession session;
-    exec("PRAGMA synchronous = OFF"); // thousands of commits; what is on disk is not under test
+    QString error;
+    QVERIFY2(testing::skipCommitSyncs(nullptr, &error), qPrintable(error));
     exec("insert into WAREHOUSE (WAR_CODE, WAR_DESC) values ('W2', 'Second')");
-    exec(QStringLiteral("create temp trigger refusePortion before insert on TRANS_PAYMENT_ITEM when "
-                        "new.TPA_REMARK = '%1' begin select raise(abort, 'portion refused'); end")
-             .arg(QLatin1String(RefusedRemark)));
+    QVERIFY2(testing::refuseWrites({"refusePortion", "TRANS_PAYMENT_ITEM", "insert",
+                                    QStringLiteral("new.TPA_REMARK = '%1'").arg(QLatin1String(RefusedRemark)),
+                                    "portion refused", true},
+                                   nullptr, &error),
+             qPrintable(error));
     const documents::DocumentService service;
     for (const QString& p : BalanceProducts)
         exec(QStringLiteral("insert into PRODUCT (PRO_CODE, PRO_DESC, CAT_CODE) values ('%1', 'x', '0001')")

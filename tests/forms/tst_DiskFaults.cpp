@@ -10,6 +10,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/SqlProbe.h"
 #include "support/TestSession.h"
+#include "support/WriteTraps.h"
 #include "trading/ItemGrid.h"
 #include "trading/frmQuotation.h"
 #include "ui/Messages.h"
@@ -19,8 +20,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QtTest>
+#include <QDeadlineTimer>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using testing::FaultyDisk;
 using testing::rows;
@@ -160,6 +163,7 @@ private slots:
     }
 
     void everyWriteOfASaveMayFail() {
+        QUEL_FILE_ONLY("the faults are injected into the data file's own writes");
         QFETCH(int, which);
         const SaveCase cases[] = {
             {driver::addFixture, newSalesTransaction, documentSnapshot},
@@ -237,6 +241,50 @@ private slots:
         }
     }
 
+    // On a server the connection stands for the disk: lost in the middle of a save, the save
+    // ends whole as on a file, and on a new connection the same Save stores the typed record.
+    void aLostConnectionLeavesTheSaveOut() {
+        if (!m_session->file().onServer())
+            QSKIP("needs a server; a data file's writes fail above");
+        const qint64 key = 7105;
+        driver::addFixture();
+        const QStringList before = documentSnapshot(nullptr);
+        QString error;
+        QVERIFY2(testing::holdWritesOn(QStringLiteral("TRANS_ITEM"), key, nullptr, &error), qPrintable(error));
+        auto gate = m_session->file().openSecond();
+        testing::scalar(QStringLiteral("select pg_advisory_lock(%1)").arg(key), gate.get());
+
+        testing::ScriptedPrompt prompt;
+        auto e = newSalesTransaction();
+        bool cut = false;
+        // The save waits in its lines' trigger, with the header written: there its connection goes.
+        std::thread cutter([&] {
+            const QString waiting = QStringLiteral("select pid from pg_locks where locktype = 'advisory' and "
+                                                   "objid = %1 and not granted")
+                                        .arg(key);
+            for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(10)) {
+                const QString pid = testing::scalar(waiting, gate.get());
+                if (pid != QLatin1String("<none>")) {
+                    cut = testing::scalar(QStringLiteral("select pg_terminate_backend(%1, 10000)").arg(pid),
+                                          gate.get()) != QLatin1String("<none>");
+                    break;
+                }
+            }
+            testing::scalar(QStringLiteral("select pg_advisory_unlock(%1)").arg(key), gate.get());
+        });
+        const bool saved = e->saveRecord();
+        cutter.join();
+        QVERIFY(cut);
+        QVERIFY(!saved);
+        QVERIFY2(prompt.shown().size() == 1 && prompt.last().startsWith(diskMessagePrefix()),
+                 qPrintable(prompt.shown().join(u'/')));
+        QCOMPARE(documentSnapshot(gate.get()), before);
+
+        m_session->file().connectProgram();
+        QVERIFY2(e->saveRecord(), qPrintable(prompt.last()));
+        QCOMPARE(driver::qty("P1", QStringLiteral("HK1"), gate.get()), QStringLiteral("17"));
+    }
+
     // The reason the system gave is named in the message, in the user's language.
     void theMessageNamesTheReason() {
         data::EngineFault full;
@@ -254,15 +302,22 @@ private slots:
         QVERIFY(ui::describe(refused).isEmpty());
     }
 
-    // Single-statement writes (a code table row, a password) name the disk too.
+    // Single-statement writes (a code table row, a password) name the disk too; on a server the
+    // connection stands for the disk, and a lost one is told alike.
     void aCodeTableRowNamesTheDisk() {
         testing::ScriptedPrompt prompt;
-        m_disk->failAt(1, FaultyDisk::Fault::DiskFull, true);
+        auto other = m_session->file().openSecond();
+        if (m_session->file().onServer()) {
+            const QString pid = testing::scalar(QStringLiteral("select pg_backend_pid()"));
+            testing::scalar(QStringLiteral("select pg_terminate_backend(%1, 10000)").arg(pid), other.get());
+        } else {
+            m_disk->failAt(1, FaultyDisk::Fault::DiskFull, true);
+        }
         QCOMPARE(data::ExecuteSql(QStringLiteral("insert into CATEGORY (CAT_CODE, CAT_DESC) values ('0009', 'Ink')")), 0);
         m_disk->countOnly();
         QVERIFY(ui::reportLastFileFault());
-        QVERIFY(prompt.last().startsWith(diskMessagePrefix()));
-        QCOMPARE(testing::scalar(QStringLiteral("select count(*) from CATEGORY where CAT_CODE = '0009'")),
+        QVERIFY2(prompt.last().startsWith(diskMessagePrefix()), qPrintable(prompt.last()));
+        QCOMPARE(testing::scalar(QStringLiteral("select count(*) from CATEGORY where CAT_CODE = '0009'"), other.get()),
                  QStringLiteral("0"));
     }
 };

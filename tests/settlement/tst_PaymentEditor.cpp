@@ -200,11 +200,11 @@ void tst_PaymentEditor::settleResaveFindAndDelete() {
     QCOMPARE(portions(), (QStringList{"PT000001-1=N::", "SR000001-1=N::", "ST000001-1=Y:SP000012:001",
                                       "ST000001-2=N::", "ST000001-3=Y:SP000012:003", "ST000002-1=N::",
                                       "ST000002-2=Y:SP000012:002", "ST000003-1=N::", "ST000004-1=::"}));
-    QCOMPARE(
-        rows(
-            "select PMA_CODE, PMA_TYPE, COM_CODE, PMA_CHEQUE_NO, PMA_CUR_DESC, PMA_CUR_RATE, PMA_TOTAL, "
-            "PMA_USER, PMA_ATTENTION_TO, PMA_DATE = date('now', 'localtime'), PMA_STAMP from PAYMENT_MASTER"),
-        QStringList{"SP000012|SP|C00001|HSBC 'A' 100%|Hong Kong Dollar|1|1370|MARY|Mr. Chan|1|0"});
+    QCOMPARE(rows(QStringLiteral("select PMA_CODE, PMA_TYPE, COM_CODE, PMA_CHEQUE_NO, PMA_CUR_DESC, PMA_CUR_RATE, "
+                                 "PMA_TOTAL, PMA_USER, PMA_ATTENTION_TO, case when PMA_DATE = %1 then 1 else 0 end, "
+                                 "PMA_STAMP from PAYMENT_MASTER")
+                      .arg(data::SqlDate(QDate::currentDate()))),
+             QStringList{"SP000012|SP|C00001|HSBC 'A' 100%|Hong Kong Dollar|1|1370|MARY|Mr. Chan|1|0"});
     QCOMPARE(data::GetParam(QStringLiteral("SP_CODE")), QStringLiteral("000012"));
     // The documents whose portions it settled can no longer be deleted.
     QVERIFY(!documents::paidPortions(QStringLiteral("ST000001")).value.isEmpty());

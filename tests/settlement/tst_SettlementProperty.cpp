@@ -3,6 +3,7 @@
 #include "settlement/PaymentSteps.h"
 #include "support/SqlProbe.h"
 #include "support/TestSession.h"
+#include "support/WriteTraps.h"
 #include "documents/Schedule.h"
 
 #include <QMap>
@@ -89,8 +90,10 @@ void tst_SettlementProperty::everyPaidPortionHasOneOwner() {
     testing::TestSession session;
     data::Database* mine = data::program().Db.get();
     const auto other = session.file().openSecond();
-    for (data::Database* db : {mine, other.get()})
-        exec(db, "PRAGMA synchronous = OFF"); // many commits; the disk is not under test
+    for (data::Database* db : {mine, other.get()}) {
+        QString error;
+        QVERIFY2(testing::skipCommitSyncs(db, &error), qPrintable(error));
+    }
 
     int remarkNo = 0;
     const QStringList documents{"ST000001", "ST000002", "PT000001"};

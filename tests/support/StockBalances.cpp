@@ -12,7 +12,7 @@ QStringList expectedBalances() {
         " union all select 'P2', 'W2', 0 union all select 'P3', 'W2', 12"
         " union all select i.PRO_CODE, i.WAR_CODE, case when m.TMA_TYPE in ('ST', 'PR') then -i.TIT_QTY"
         "  else i.TIT_QTY end from TRANS_ITEM i join TRANS_MASTER m on m.TMA_CODE = i.TMA_CODE"
-        "  where m.TMA_TYPE in ('ST', 'SR', 'PT', 'PR', 'AD'))"
+        "  where m.TMA_TYPE in ('ST', 'SR', 'PT', 'PR', 'AD')) as b"
         " group by p, w order by p, w");
 }
 

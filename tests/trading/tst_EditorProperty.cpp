@@ -3,6 +3,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/StockBalances.h"
 #include "support/TestSession.h"
+#include "support/WriteTraps.h"
 #include "trading/ItemGrid.h"
 #include "trading/frmAdjustment.h"
 #include "trading/frmQuotation.h"
@@ -58,7 +59,8 @@ void tst_EditorProperty::balancesFollowTheStoredDocuments() {
     qInfo("seed %u, %d sequences", seed, sequences);
     testing::TestSession session;
     data::program().CurrentUser = QStringLiteral("ADMIN");
-    driver::exec("PRAGMA synchronous = OFF"); // thousands of commits; what reaches the disk is not under test
+    QString error;
+    QVERIFY2(testing::skipCommitSyncs(nullptr, &error), qPrintable(error));
     driver::exec("insert into WAREHOUSE (WAR_CODE, WAR_DESC) values ('W2', 'Second')");
     for (const QString& p : BalanceProducts)
         driver::exec(

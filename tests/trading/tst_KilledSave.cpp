@@ -1,16 +1,20 @@
 // A copy of the program killed in the middle of a save leaves the data file as it was before the
 // save. The test runs itself as that copy: a second process saves a document through the editor
 // and is killed by SIGKILL once the header, the lines, the stock posting and the schedule are
-// written, before the commit.
+// written, before the commit. On a server the copy cannot watch its own commit: a trigger holds
+// it while it writes the schedule, and the test kills it there.
 #include "EditorDriver.h"
 
 #include "support/ScriptedPrompt.h"
 #include "support/TestSession.h"
+#include "support/WriteTraps.h"
 #include "trading/ItemGrid.h"
+#include "data/SqlDialect.h"
 #include "trading/frmQuotation.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <sqlite3.h>
 #include <QtTest>
@@ -22,6 +26,8 @@ namespace {
 
 const char* const FileVariable = "QUEL_KILLED_SAVE_FILE";
 const char* const ModeVariable = "QUEL_KILLED_SAVE_MODE";
+// The lock the test holds on a server while the copy is to be stopped in its save.
+const qint64 HoldKey = 7104;
 
 // The tables written since the last commit. The copy dies at the commit that would store the
 // header, the lines, the stock and the schedule together; any earlier commit goes through, so a
@@ -51,6 +57,7 @@ int runDyingCopy(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
+    data::dialect::setBackend(p.Db->backend());
     p.Wildcard = QStringLiteral("%");
     p.CurrentUser = QStringLiteral("ADMIN");
     ui::fsb_Message();
@@ -65,8 +72,10 @@ int runDyingCopy(int argc, char** argv) {
         e.putProduct(masters::ProductChoice{"P4", "Paper", "", "", "HK1", "7", "40"});
         driver::typeCell(e.itemGrid(), trading::ItemGrid::Quantity, 1, QStringLiteral("3"));
     }
-    sqlite3_update_hook(p.Db->handle(), noteWrite, nullptr);
-    sqlite3_commit_hook(p.Db->handle(), dieAtCommit, nullptr);
+    if (!p.Db->isServer()) {
+        sqlite3_update_hook(p.Db->handle(), noteWrite, nullptr);
+        sqlite3_commit_hook(p.Db->handle(), dieAtCommit, nullptr);
+    }
     e.saveRecord();
     std::fprintf(stderr, "the save ended without the kill: %s\n", qPrintable(prompt.shown().join(u'/')));
     return 3;
@@ -96,21 +105,47 @@ void tst_KilledSave::killedSaveLeavesTheFileAsBefore() {
     }
     const QStringList before = driver::snapshot();
     QCOMPARE(driver::qty("P1"), QStringLiteral("18"));
+    const bool server = session.file().onServer();
+    std::unique_ptr<data::Database> gate;
+    if (server) {
+        QString error;
+        QVERIFY2(testing::holdWritesOn(QStringLiteral("TRANS_PAYMENT_ITEM"), HoldKey, nullptr, &error),
+                 qPrintable(error));
+        gate = session.file().openSecond();
+    }
 
     for (const char* mode : {"edit", "new"}) {
+        if (gate)
+            testing::scalar(QStringLiteral("select pg_advisory_lock(%1)").arg(HoldKey), gate.get());
         QProcess copy;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(FileVariable), session.file().path());
         env.insert(QString::fromLatin1(ModeVariable), QString::fromLatin1(mode));
         copy.setProcessEnvironment(env);
         copy.start(QCoreApplication::applicationFilePath(), {});
+        if (gate) {
+            // Killed once it waits in the schedule's trigger, then the lock goes for the next one.
+            const QString waiting = QStringLiteral("select count(*) from pg_locks where locktype = 'advisory' "
+                                                   "and objid = %1 and not granted")
+                                        .arg(HoldKey);
+            const QDeadlineTimer deadline(60000);
+            while (testing::scalar(waiting, gate.get()) != QLatin1String("1") && !deadline.hasExpired() &&
+                   !copy.waitForFinished(20)) {
+            }
+            QVERIFY2(copy.state() == QProcess::Running,
+                     qPrintable(QString::fromLocal8Bit(copy.readAllStandardError())));
+            copy.kill();
+        }
         QVERIFY(copy.waitForFinished(60000));
+        if (gate)
+            testing::scalar(QStringLiteral("select pg_advisory_unlock(%1)").arg(HoldKey), gate.get());
         QVERIFY2(copy.exitStatus() == QProcess::CrashExit,
                  qPrintable(QString::fromLocal8Bit(copy.readAllStandardError())));
 
         // Another copy opening the file now finds it as it was, and whole.
         std::unique_ptr<data::Database> fresh = session.file().openSecond();
-        QCOMPARE(testing::scalar("PRAGMA integrity_check", fresh.get()), QStringLiteral("ok"));
+        if (!server)
+            QCOMPARE(testing::scalar("PRAGMA integrity_check", fresh.get()), QStringLiteral("ok"));
         QCOMPARE(driver::snapshot(), before);
         QCOMPARE(driver::qty("P4", "HK1", fresh.get()), QStringLiteral("7"));
     }

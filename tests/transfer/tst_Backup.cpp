@@ -77,9 +77,11 @@ private slots:
     void restoreRefusals_data();
     void restoreRefusals();
     void commandLine();
+    void serverDataIsNotCopiedAsAFile();
 };
 
 void tst_Backup::backupWhileAnotherCopySaves() {
+    QUEL_FILE_ONLY("a backup is a copy of the data file");
     testing::TestDataFile file;
     connectAsProgram(file);
     fillProducts(*data::program().Db, 20000);
@@ -132,6 +134,7 @@ void tst_Backup::backupWhileAnotherCopySaves() {
 }
 
 void tst_Backup::backupLeavesAnOpenSaveOut() {
+    QUEL_FILE_ONLY("a backup is a copy of the data file");
     testing::TestDataFile file;
     connectAsProgram(file);
     std::unique_ptr<data::Database> other = file.openSecond();
@@ -157,6 +160,7 @@ void tst_Backup::backupRefusals_data() {
 }
 
 void tst_Backup::backupRefusals() {
+    QUEL_FILE_ONLY("a backup is a copy of the data file");
     QFETCH(QString, target);
     QFETCH(int, reason);
     testing::TestDataFile file;
@@ -176,6 +180,7 @@ void tst_Backup::backupRefusals() {
 }
 
 void tst_Backup::restoreReplacesAndKeepsTheOldFile() {
+    QUEL_FILE_ONLY("a backup is a copy of the data file");
     testing::TestDataFile file;
     connectAsProgram(file);
     QTemporaryDir dir;
@@ -209,6 +214,7 @@ void tst_Backup::restoreRefusals_data() {
 }
 
 void tst_Backup::restoreRefusals() {
+    QUEL_FILE_ONLY("a backup is a copy of the data file");
     QFETCH(QString, situation);
     QFETCH(int, reason);
     testing::TestDataFile file;
@@ -251,6 +257,7 @@ void tst_Backup::restoreRefusals() {
 }
 
 void tst_Backup::commandLine() {
+    QUEL_FILE_ONLY("a backup is a copy of the data file");
     testing::TestDataFile file;
     qputenv("QUEL_DATA_PASSWORD", file.password().toUtf8());
     data::program().DataPassword.clear();
@@ -279,6 +286,39 @@ void tst_Backup::commandLine() {
     QCOMPARE(tool({"--backup"}).code, 2);
     QCOMPARE(tool({"--restore", backup, "--dry-run"}).code, 2);
     qunsetenv("QUEL_DATA_PASSWORD");
+}
+
+// A server's database is backed up by the server's tools: a backup or a restore says so, and
+// leaves the data and the target folder as they were.
+void tst_Backup::serverDataIsNotCopiedAsAFile() {
+    testing::TestDataFile file;
+    if (!file.onServer())
+        QSKIP("needs a server database");
+    connectAsProgram(file);
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("b.mdb"));
+    const QString why = QStringLiteral("(the data is on a server, not in a file)");
+    const QStringList stored = testing::rows("select * from SYS_PARAM order by SYS_ID");
+    QVERIFY(!stored.isEmpty());
+
+    std::optional<FileFailure> bad = transfer::BackupDataFile(*data::program().Db, backup, file.password());
+    QVERIFY(bad);
+    QCOMPARE(int(bad->reason), int(FileFailure::CopyFailed));
+    QVERIFY2(transfer::describe(*bad, false).endsWith(why), qPrintable(transfer::describe(*bad, false)));
+    bad = transfer::RestoreDataFile(backup, file.path(), file.password());
+    QVERIFY(bad);
+    QCOMPARE(int(bad->reason), int(FileFailure::ReplaceFailed));
+    data::DisconnectDatabase();
+
+    Run run = tool({"--backup", backup, "--data", file.path()});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains("could not be copied") && run.err.contains(why), qPrintable(run.err));
+    run = tool({"--restore", backup, "--data", file.path()});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains("could not be replaced") && run.err.contains(why), qPrintable(run.err));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    auto data = file.openSecond();
+    QCOMPARE(testing::rows("select * from SYS_PARAM order by SYS_ID", data.get()), stored);
 }
 
 QTEST_GUILESS_MAIN(tst_Backup)
