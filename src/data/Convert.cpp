@@ -268,12 +268,14 @@ QString SqlPrefix(const QString& column, const QString& text) {
         return column + QStringLiteral(" is not null"); // like '%' takes every text
     if (!wholeCharacters(text))
         return column + QStringLiteral(" like ") + SqlLike(text, false, true);
-    const QString lower = column + QStringLiteral(" >= ") + SqlText(text, false) + dialect::caseInsensitive();
-    const std::optional<QString> upper = dialect::prefixUpperBound(text);
-    if (!upper)
-        return lower;
-    return lower + QStringLiteral(" and ") + column + QStringLiteral(" < ") + SqlText(*upper, false) +
-           dialect::caseInsensitive();
+    QString range = column + QStringLiteral(" >= ") + SqlText(text, false) + dialect::caseInsensitive();
+    if (const std::optional<QString> upper = dialect::prefixUpperBound(text))
+        range += QStringLiteral(" and ") + column + QStringLiteral(" < ") + SqlText(*upper, false) +
+                 dialect::caseInsensitive();
+    // The range is found through the index; the LIKE keeps only what it would have listed.
+    if (dialect::comparisonFoldsBeyondAscii())
+        range += QStringLiteral(" and ") + column + QStringLiteral(" like ") + SqlLike(text, false, true);
+    return range;
 }
 
 QString SqlContains(const QString& column, const QString& text) {
@@ -285,7 +287,10 @@ QString SqlContains(const QString& column, const QString& text) {
 QString SqlExact(const QString& column, const QString& text) {
     if (!wholeCharacters(text))
         return column + QStringLiteral(" like ") + SqlLike(text, false, false);
-    return column + QStringLiteral(" = ") + SqlText(text, false) + dialect::caseInsensitive();
+    QString equal = column + QStringLiteral(" = ") + SqlText(text, false) + dialect::caseInsensitive();
+    if (dialect::comparisonFoldsBeyondAscii())
+        equal += QStringLiteral(" and ") + column + QStringLiteral(" like ") + SqlLike(text, false, false);
+    return equal;
 }
 
 namespace {

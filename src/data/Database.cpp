@@ -146,7 +146,10 @@ void Database::callWaitHook() {
 
 void Database::noteRefusal(EngineFault fault, const QString& sql) {
     noteFault(std::move(fault));
-    qCWarning(lcSql).noquote() << "refused:" << m_lastFault.text << "in" << RedactedSql(sql);
+    // A server's text goes on with the statement's line and the row's values: the log keeps its
+    // first line, and that with its literals blanked too.
+    qCWarning(lcSql).noquote() << "refused:" << RedactedSql(m_lastFault.text.section(u'\n', 0, 0)) << "in"
+                               << RedactedSql(sql);
 }
 
 void Database::noteFault(EngineFault fault) {

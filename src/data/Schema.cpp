@@ -114,12 +114,11 @@ QString ServerSchema(const QString& fileSchema) {
     schema.replace(QRegularExpression(QStringLiteral(R"(\bTEXT\s+COLLATE\s+NOCASE\b)"),
                                       QRegularExpression::CaseInsensitiveOption),
                    QStringLiteral("citext COLLATE \"C\""));
-    // The time of a stock row's last change keeps its time of day; every other date is a day.
-    schema.replace(QRegularExpression(QStringLiteral(R"(\b(\w+_LAST_UPDATE\s+)DATE\b)")),
-                   QStringLiteral("\\1timestamp(0)"));
+    // A date column holds a date and time, as the file's does: a document dated with a time of
+    // day keeps it (a server's date would drop it).
     schema.replace(QRegularExpression(QStringLiteral(R"(^(\s+\w+\s+)DATE\b)"),
                                       QRegularExpression::MultilineOption),
-                   QStringLiteral("\\1date"));
+                   QStringLiteral("\\1timestamp(0)"));
     // The stock poster addresses the rows it has read by their row number, which the file's
     // engine gives every row and a server table must declare.
     schema.replace(QRegularExpression(QStringLiteral(R"((CREATE TABLE CURRENT_BALANCE \()\n)")),

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <libpq-fe.h>
 #include <poll.h>
+#include <string_view>
 
 namespace data {
 
@@ -115,7 +116,7 @@ public:
         if (!m_rows || m_row >= PQntuples(m_rows) || PQgetisnull(m_rows, m_row, position))
             return raw;
         const char* value = PQgetvalue(m_rows, m_row, position);
-        const int length = PQgetlength(m_rows, m_row, position);
+        int length = PQgetlength(m_rows, m_row, position);
         switch (m_kinds[size_t(position)]) {
         case Kind::Bool:
             raw.kind = SqlField::Kind::Integer;
@@ -134,6 +135,9 @@ public:
             break;
         case Kind::Date:
             raw.kind = SqlField::Kind::Date;
+            // A day without a time of day reads as the file stores it: the day alone.
+            if (length == 19 && std::string_view(value + 10, 9) == " 00:00:00")
+                length = 10;
             raw.text = QByteArrayView(value, length);
             break;
         case Kind::Text:

@@ -55,12 +55,21 @@ QString caseInsensitive() {
     return server() ? QStringLiteral("::citext") : QStringLiteral(" collate nocase");
 }
 
+bool comparisonFoldsBeyondAscii() {
+    return server();
+}
+
 QString caseInsensitiveText() {
     return server() ? QStringLiteral("citext COLLATE \"C\"") : QStringLiteral("TEXT COLLATE NOCASE");
 }
 
 QString temporaryTable(const QString& name) {
     return (server() ? QStringLiteral("pg_temp.") : QStringLiteral("temp.")) + name;
+}
+
+QString engineVersionQuery() {
+    return server() ? QStringLiteral("select current_setting('server_version')")
+                    : QStringLiteral("select sqlite_version()");
 }
 
 std::optional<QString> prefixUpperBound(const QString& prefix) {

@@ -43,6 +43,10 @@ QString nulCharacter();
 // Follows a text literal in a comparison so that it ignores ASCII case, as LIKE does, and an
 // index on a case-insensitive text column still serves it.
 QString caseInsensitive();
+// Whether that comparison may fold more than ASCII letters, so a LIKE must confirm its rows: a
+// server's citext folds case by the database's character type, while LIKE on its "C" columns
+// folds ASCII letters only, as the file's engine does everywhere.
+bool comparisonFoldsBeyondAscii();
 // The lowest text above every text that starts with prefix, under that comparison; nothing
 // when no text is (an empty prefix, or one of the highest character only). The prefix holds
 // whole characters: no NUL, no unpaired surrogate.
@@ -52,5 +56,9 @@ std::optional<QString> prefixUpperBound(const QString& prefix);
 QString caseInsensitiveText();
 // A temporary table's name where a statement must say it is the temporary one.
 QString temporaryTable(const QString& name);
+
+// A select whose one row and column is the engine's version as the engine tells it: SQLite's
+// library version on a file, the server's version on a server.
+QString engineVersionQuery();
 
 } // namespace data::dialect

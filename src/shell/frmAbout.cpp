@@ -3,6 +3,7 @@
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
+#include "data/SqlDialect.h"
 #include "ui/Placement.h"
 
 #include <QHBoxLayout>
@@ -63,25 +64,38 @@ frmAbout::frmAbout(QWidget* mainWindow) : QDialog(mainWindow) {
 }
 
 QString frmAbout::detailsText() {
-    QString cipher;
-    QString sqlite;
-    QString file = data::program().DataFileName;
-    if (data::program().Db) {
-        data::Cursor files = data::RunQuery(QStringLiteral("pragma database_list"));
-        if (files.ok() && !files.eof() && !data::FieldValue(files.field(2), u's').isEmpty())
-            file = data::FieldValue(files.field(2), u's');
-        data::Cursor version = data::RunQuery(QStringLiteral("pragma cipher_version"));
-        if (version.ok() && !version.eof())
-            cipher = data::FieldValue(version.field(0), u's');
-        data::Cursor engine = data::RunQuery(QStringLiteral("select sqlite_version()"));
-        if (engine.ok() && !engine.eof())
-            sqlite = data::FieldValue(engine.field(0), u's');
-    }
     const QString unknown = QStringLiteral("unknown");
-    return QStringLiteral("Version %1\nQt %2\nSQLCipher %3 (SQLite %4)\nData file: %5\n"
-                          "Licence: proprietary, all rights reserved")
-        .arg(QStringLiteral(QUEL_VERSION), QString::fromLatin1(qVersion()), cipher.isEmpty() ? unknown : cipher,
-             sqlite.isEmpty() ? unknown : sqlite, file);
+    data::Database* db = data::program().Db.get();
+    QString engine;
+    if (db) {
+        data::Cursor version = data::RunQuery(data::dialect::engineVersionQuery());
+        if (version.ok() && !version.eof())
+            engine = data::FieldValue(version.field(0), u's');
+    }
+    if (engine.isEmpty())
+        engine = unknown;
+    QString engineLine;
+    QString location;
+    if (db && db->isServer()) {
+        // A server has no file and no cipher: support asks which server and which database.
+        engineLine = QStringLiteral("PostgreSQL ") + engine;
+        location = QStringLiteral("Database: ") + db->displayName();
+    } else {
+        QString cipher;
+        QString file = data::program().DataFileName;
+        if (db) {
+            data::Cursor files = data::RunQuery(QStringLiteral("pragma database_list"));
+            if (files.ok() && !files.eof() && !data::FieldValue(files.field(2), u's').isEmpty())
+                file = data::FieldValue(files.field(2), u's');
+            data::Cursor version = data::RunQuery(QStringLiteral("pragma cipher_version"));
+            if (version.ok() && !version.eof())
+                cipher = data::FieldValue(version.field(0), u's');
+        }
+        engineLine = QStringLiteral("SQLCipher %1 (SQLite %2)").arg(cipher.isEmpty() ? unknown : cipher, engine);
+        location = QStringLiteral("Data file: ") + file;
+    }
+    return QStringLiteral("Version %1\nQt %2\n%3\n%4\nLicence: proprietary, all rights reserved")
+        .arg(QStringLiteral(QUEL_VERSION), QString::fromLatin1(qVersion()), engineLine, location);
 }
 
 } // namespace shell

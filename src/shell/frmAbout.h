@@ -12,7 +12,8 @@ public:
     explicit frmAbout(QWidget* mainWindow);
     static constexpr int DesignWidth = 5400; // twips
     static constexpr int DesignHeight = 3300;
-    // The version, Qt and SQLCipher versions, the data file and the licence, a line each.
+    // The version, the Qt and database engine versions, the data file (or the server database)
+    // and the licence, a line each.
     static QString detailsText();
 };
 

@@ -421,18 +421,25 @@ private slots:
 
     // Every value is stored or none: a value that cannot be stored is no success.
     void aValueThatCannotBeStoredStoresNothing_data() {
-        QTest::addColumn<QString>("sabotage");
-        QTest::newRow("missing row") << "delete from SYS_PARAM where SYS_ID = 'VIP_CODE'";
+        QTest::addColumn<QStringList>("sabotage");
+        QTest::newRow("missing row") << QStringList{QStringLiteral("delete from SYS_PARAM where SYS_ID = 'VIP_CODE'")};
+        // A trigger that refuses one row's update, in each engine's own words.
         QTest::newRow("refused update")
-            << "create trigger refuse_pp before update on SYS_PARAM when old.SYS_ID = 'PP_CODE' "
-               "begin select raise(abort, 'refused'); end";
+            << (testing::onServer()
+                    ? QStringList{QStringLiteral("create function refuse_pp() returns trigger language plpgsql as "
+                                                 "$$ begin raise exception 'refused'; end $$"),
+                                  QStringLiteral("create trigger refuse_pp before update on SYS_PARAM for each row "
+                                                 "when (old.SYS_ID = 'PP_CODE') execute function refuse_pp()")}
+                    : QStringList{QStringLiteral("create trigger refuse_pp before update on SYS_PARAM when "
+                                                 "old.SYS_ID = 'PP_CODE' begin select raise(abort, 'refused'); end")});
     }
 
     void aValueThatCannotBeStoredStoresNothing() {
-        QFETCH(QString, sabotage);
+        QFETCH(QStringList, sabotage);
         Session s(QStringLiteral("ENGLISH"));
         const QString menuBefore = s.main->menu(QStringLiteral("mnu_rpt"))->title();
-        QVERIFY(data::ExecuteSql(sabotage, true) >= 0);
+        for (const QString& sql : sabotage)
+            QVERIFY2(data::program().Db->execute(sql) >= 0, qPrintable(data::program().Db->lastError()));
         QVERIFY(s.prompt.shown().isEmpty());
         const QStringList storedBefore = storedValues();
         frmConfig* w = s.open();

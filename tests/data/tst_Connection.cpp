@@ -49,12 +49,17 @@ private slots:
         QStringList reported;
         data::setErrorReporter([&reported](const QString& text) { reported.append(text); });
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
-                                               "refused: no such table: NO_TABLE in update NO_TABLE "
-                                               "set X='\\?' where Y='\\?'$")));
+        // The engine's words, and nothing of the statement's values (a server's text would quote
+        // its line).
+        const QString refusal = data::program().Db->isServer()
+                                    ? QStringLiteral("ERROR:  relation \"no_table\" does not exist")
+                                    : QStringLiteral("no such table: NO_TABLE");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^refused: ") + refusal +
+                                                              QStringLiteral(" in update NO_TABLE "
+                                                                             "set X='\\?' where Y='\\?'$")));
         QCOMPARE(data::ExecuteSql(QStringLiteral("update NO_TABLE set X='secret' where Y='it''s'"), true), 0);
         QCOMPARE(reported.size(), 1);
-        QVERIFY(reported.first().contains(QStringLiteral("NO_TABLE")));
+        QVERIFY(reported.first().contains(QStringLiteral("NO_TABLE"), Qt::CaseInsensitive));
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused: .*NO_TABLE")));
         QCOMPARE(data::ExecuteSql(QStringLiteral("update NO_TABLE set X=1")), 0);

@@ -1,6 +1,7 @@
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
+#include "data/SqlDialect.h"
 #include "support/SqlProbe.h"
 #include "support/TestSession.h"
 
@@ -72,7 +73,7 @@ const QStringList Stored{u"C001"_s,
                          u"％"_s};
 
 QStringList values(const QString& condition) {
-    return rows(QStringLiteral("select V from T where %1 order by V, rowid").arg(condition));
+    return rows(QStringLiteral("select V from T where %1 order by V, N").arg(condition));
 }
 
 } // namespace
@@ -87,13 +88,16 @@ private slots:
     // One data file for all cases: they only read the table.
     void initTestCase() {
         m_session = std::make_unique<testing::TestSession>();
-        QVERIFY(data::program().Db->execute(QStringLiteral("create table T (V TEXT COLLATE NOCASE)")) >= 0);
+        // N orders the texts a case-blind order leaves tied, on either engine.
+        QVERIFY(data::program().Db->execute(QStringLiteral("create table T (N integer, V %1)")
+                                                .arg(data::dialect::caseInsensitiveText())) >= 0);
         QVERIFY(data::program().Db->execute(QStringLiteral("create index T_V on T (V)")) >= 0);
+        int n = 0;
         for (const QString& v : Stored)
-            QCOMPARE(data::ExecuteSql(
-                         QStringLiteral("insert into T (V) values (%1)").arg(data::SqlText(v, false))),
+            QCOMPARE(data::ExecuteSql(QStringLiteral("insert into T (N, V) values (%1, %2)")
+                                          .arg(QString::number(++n), data::SqlText(v, false))),
                      1);
-        QCOMPARE(data::ExecuteSql(QStringLiteral("insert into T (V) values (null)")), 1);
+        QCOMPARE(data::ExecuteSql(QStringLiteral("insert into T (N, V) values (%1, null)").arg(++n)), 1);
     }
     void cleanupTestCase() { m_session.reset(); }
 
@@ -159,6 +163,7 @@ private slots:
     }
 
     void prefixAndExactUseTheIndex() {
+        QUEL_FILE_ONLY("the file engine's plan; the finders check the server's");
         QFETCH(QString, condition);
         QFETCH(QString, searched);
         const QString plan =
@@ -178,6 +183,7 @@ private slots:
     }
 
     void aNulSurvivesTheStatement() {
+        QUEL_FILE_ONLY("a server's text holds no NUL");
         QFETCH(QString, text);
         QVERIFY(data::program().Db->execute(u"create table if not exists N (V TEXT COLLATE NOCASE)"_s) >= 0);
         QVERIFY(data::program().Db->execute(u"delete from N"_s) >= 0);
@@ -196,6 +202,7 @@ private slots:
 
     // The grid's path reads the statement's bytes; it shows exactly what FieldValue shows.
     void fieldValueUtf8ShowsWhatFieldValueShows() {
+        QUEL_FILE_ONLY("a column of no declared type, which only the file's engine has");
         QVERIFY(data::program().Db->execute(QStringLiteral("create table R (X, D DATE)")) >= 0);
         const char* const stored[] = {"0",
                                       "-5",

@@ -83,18 +83,23 @@ private:
 void tst_Schema::tablesAndViews() {
     TestDataFile file;
     auto db = openFile(file);
-    QCOMPARE(rows(*db, "select type, name from sqlite_master where type in ('table', 'view') "
-                       "and name not like 'sqlite_%' order by type, name"),
+    QCOMPARE(rows(*db, db->isServer() ? "select case table_type when 'VIEW' then 'view' else 'table' end, "
+                                        "upper(table_name) from information_schema.tables where table_schema = "
+                                        "current_schema() order by 1, 2"
+                                      : "select type, name from sqlite_master where type in ('table', 'view') "
+                                        "and name not like 'sqlite_%' order by type, name"),
              QStringList({"table|CATEGORY", "table|COMPANY", "table|COUNTRY", "table|CURRENCY_RATE",
                           "table|CURRENT_BALANCE", "table|PAYMENT_MASTER", "table|PAY_METHOD", "table|PAY_TERM",
                           "table|PEOPLE", "table|PRODUCT", "table|SYS_PARAM", "table|TRANS_ITEM",
                           "table|TRANS_MASTER", "table|TRANS_PAYMENT_ITEM", "table|USER_MASTER", "table|VIP",
                           "table|WAREHOUSE", "view|PRODUCT_MOVEMENT_QRY", "view|TRANS_PAYMENT_ITEM_QRY"}));
     // The file is analysed when made, so the first queries get index plans.
-    QVERIFY(scalar(*db, "select count(*) from sqlite_master where name = 'sqlite_stat1'") == "1");
+    if (!db->isServer())
+        QVERIFY(scalar(*db, "select count(*) from sqlite_master where name = 'sqlite_stat1'") == "1");
 }
 
 void tst_Schema::encryptedOnDisk() {
+    QUEL_FILE_ONLY("the file's encryption");
     TestDataFile file;
     QFile raw(file.path());
     QVERIFY(raw.open(QIODevice::ReadOnly));
@@ -249,8 +254,11 @@ void tst_Schema::constraints_data() {
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("refusal"); // part of the engine's text; empty: accepted
 
-    const QString unique = "UNIQUE constraint failed";
-    const QString foreign = "FOREIGN KEY constraint failed";
+    // Each engine in its own words.
+    const bool server = testing::onServer();
+    const QString unique = server ? "violates unique constraint" : "UNIQUE constraint failed";
+    const QString foreign = server ? "violates foreign key constraint" : "FOREIGN KEY constraint failed";
+    const QString notNull = server ? "violates not-null constraint" : "NOT NULL constraint failed";
     QTest::newRow("duplicate warehouse") << "insert into WAREHOUSE (WAR_CODE) values ('HK1')" << unique;
     QTest::newRow("duplicate in other case") << "insert into WAREHOUSE (WAR_CODE) values ('hk1')" << unique;
     QTest::newRow("second balance row for a pair")
@@ -258,7 +266,7 @@ void tst_Schema::constraints_data() {
     QTest::newRow("duplicate document line")
         << "insert into TRANS_ITEM (TMA_CODE, TIT_SEQ_NO) values ('ST000001', '001')" << unique;
     QTest::newRow("duplicate parameter") << "insert into SYS_PARAM (SYS_ID) values ('LANGUAGE')" << unique;
-    QTest::newRow("null key") << "insert into CATEGORY (CAT_CODE) values (null)" << "NOT NULL constraint failed";
+    QTest::newRow("null key") << "insert into CATEGORY (CAT_CODE) values (null)" << notNull;
 
     QTest::newRow("delete referenced warehouse") << "delete from WAREHOUSE where WAR_CODE = 'HK1'" << foreign;
     QTest::newRow("re-code referenced warehouse") << "update WAREHOUSE set WAR_CODE = 'HK9' where WAR_CODE = 'HK1'"

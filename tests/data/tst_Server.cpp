@@ -21,14 +21,16 @@
 // and fill (a connection URI); without it the server cases are skipped.
 namespace {
 
+// With the fixtures on a server, QUEL_TEST_PG is that server's maintenance database, which no
+// case may empty: these cases run on a spare database of their own (scripts/test.sh).
 QString serverUri() {
-    return qEnvironmentVariable("QUEL_TEST_PG");
+    return testing::onServer() ? QString() : qEnvironmentVariable("QUEL_TEST_PG");
 }
 
 #define REQUIRE_SERVER()                                                                                      \
     do {                                                                                                      \
         if (serverUri().isEmpty())                                                                            \
-            QSKIP("QUEL_TEST_PG is not set: no PostgreSQL database to test on");                              \
+            QSKIP("no spare PostgreSQL database to test on (QUEL_TEST_PG without QUEL_TEST_BACKEND)");        \
     } while (false)
 
 // Every row of a select, each value as its stored text, columns joined by '|'.

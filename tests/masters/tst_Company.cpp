@@ -29,6 +29,19 @@ using testing::scalar;
 
 namespace {
 
+// The plan the engine picks for a select, a line a step. The server is told to avoid reading a
+// table whole wherever an index can serve, as a test's few rows would make that the cheaper.
+QString planOf(const QString& sql) {
+    data::Database& db = *data::program().Db;
+    if (!db.isServer())
+        return testing::rows(QStringLiteral("explain query plan ") + sql).join(u'\n');
+    if (db.execute(QStringLiteral("set enable_seqscan = off")) < 0)
+        return db.lastError();
+    const QString plan = testing::rows(QStringLiteral("explain ") + sql).join(u'\n');
+    db.execute(QStringLiteral("reset enable_seqscan"));
+    return plan;
+}
+
 QString label(QWidget* w, const char* name) {
     return w->findChild<QLabel*>(QString::fromLatin1(name))->text();
 }
@@ -432,11 +445,14 @@ private slots:
         shown.sort();
         QCOMPARE(shown, expected);
 
-        const QString plan =
-            rows(QStringLiteral("explain query plan ") +
-                 frmCompanyFind::searchSql(false, QStringLiteral("C0"), QString(), QString()))
-                .join(u'\n');
-        QVERIFY2(plan.contains(QStringLiteral("COM_CODE>? AND COM_CODE<?")), qPrintable(plan));
+        const QString plan = planOf(frmCompanyFind::searchSql(false, QStringLiteral("C0"), QString(), QString()));
+        if (data::program().Db->isServer()) {
+            const QString cond = plan.section(QStringLiteral("Index Cond: "), 1, 1).section(u'\n', 0, 0);
+            QVERIFY2(cond.contains(QStringLiteral("(com_code >= 'C0'::citext) AND (com_code < 'c1'::citext)")),
+                     qPrintable(plan));
+        } else {
+            QVERIFY2(plan.contains(QStringLiteral("COM_CODE>? AND COM_CODE<?")), qPrintable(plan));
+        }
     }
 
     // A long list comes in while the finder is open: its first rows at once, the rest between
@@ -445,7 +461,7 @@ private slots:
         QVERIFY(data::program().Db->execute(QStringLiteral(
                     "insert into COMPANY(COM_CODE,COM_TYPE,COM_DESC_E,COM_ENABLED,COM_STAMP) "
                     "with recursive n(i) as (select 1 union all select i + 1 from n where i < 400000) "
-                    "select printf('C%07d', i), 'CU', 'Customer ' || i, '1', 0 from n")) > 0);
+                    "select 'C' || substr(cast(10000000 + i as text), 2), 'CU', 'Customer ' || i, '1', 0 from n")) > 0);
         frmCompanyFind finder(data::program().CurrentType);
         finder.show();
         widgets::Grid* g = finder.grid();

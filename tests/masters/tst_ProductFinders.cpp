@@ -25,6 +25,19 @@ using masters::frmProductFind;
 
 namespace {
 
+// The plan the engine picks for a select, a line a step. The server is told to avoid reading a
+// table whole wherever an index can serve, as a test's few rows would make that the cheaper.
+QString planOf(const QString& sql) {
+    data::Database& db = *data::program().Db;
+    if (!db.isServer())
+        return testing::rows(QStringLiteral("explain query plan ") + sql).join(u'\n');
+    if (db.execute(QStringLiteral("set enable_seqscan = off")) < 0)
+        return db.lastError();
+    const QString plan = testing::rows(QStringLiteral("explain ") + sql).join(u'\n');
+    db.execute(QStringLiteral("reset enable_seqscan"));
+    return plan;
+}
+
 void exec(const QString& sql) {
     if (data::ExecuteSql(sql, true) <= 0)
         QFAIL(qPrintable(QStringLiteral("fixture statement changed nothing: ") + sql));
@@ -276,10 +289,10 @@ private slots:
 
     void warehouseIsFoundThroughItsIndex() {
         addStock();
-        const QString plan = testing::rows(QStringLiteral("explain query plan ") +
-                                           frmProductFind::searchSql(QString(), QString(), QStringLiteral("KL1")))
-                                 .join(u'\n');
-        QVERIFY2(plan.contains(QStringLiteral("WAR_CODE=?")), qPrintable(plan));
+        const QString plan = planOf(frmProductFind::searchSql(QString(), QString(), QStringLiteral("KL1")));
+        QVERIFY2(plan.contains(data::program().Db->isServer() ? QStringLiteral("war_code = 'KL1'::citext")
+                                                              : QStringLiteral("WAR_CODE=?")),
+                 qPrintable(plan));
     }
 
     void putItemFillsTheActiveLine_data() {

@@ -246,13 +246,23 @@ private slots:
         const QString details = shell::frmAbout::detailsText();
         QVERIFY2(details.contains(QStringLiteral("Version 3.")), qPrintable(details));
         QVERIFY(details.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
-        QVERIFY2(QRegularExpression(QStringLiteral("SQLCipher \\d+\\.\\d+.* \\(SQLite 3\\.")).match(details).hasMatch(),
-                 qPrintable(details));
-        const QString file = QFileInfo(m_session->file().path()).fileName();
-        QVERIFY2(QRegularExpression(QStringLiteral("Data file: /\\S+/") + QRegularExpression::escape(file) + u'\n')
-                     .match(details)
-                     .hasMatch(),
-                 qPrintable(details));
+        if (data::program().Db->isServer()) {
+            // The server's own version where the engine line is, and the database by its name.
+            QVERIFY2(QRegularExpression(QStringLiteral("\nPostgreSQL \\d+\\.\\d+")).match(details).hasMatch(),
+                     qPrintable(details));
+            QVERIFY2(!details.contains(QStringLiteral("SQLCipher")) && !details.contains(QStringLiteral("unknown")),
+                     qPrintable(details));
+            QVERIFY2(details.contains(QStringLiteral("\nDatabase: ") + data::program().Db->displayName() + u'\n'),
+                     qPrintable(details));
+        } else {
+            QVERIFY2(QRegularExpression(QStringLiteral("SQLCipher \\d+\\.\\d+.* \\(SQLite 3\\.")).match(details).hasMatch(),
+                     qPrintable(details));
+            const QString file = QFileInfo(m_session->file().path()).fileName();
+            QVERIFY2(QRegularExpression(QStringLiteral("Data file: /\\S+/") + QRegularExpression::escape(file) + u'\n')
+                         .match(details)
+                         .hasMatch(),
+                     qPrintable(details));
+        }
         QVERIFY(details.contains(QStringLiteral("Licence: ")));
         shell::frmAbout about(nullptr);
         QCOMPARE(about.findChild<QLabel*>(QStringLiteral("lbl_details"))->text(), details);

@@ -125,6 +125,7 @@ private slots:
         QTest::newRow("missing file") << "missing";
         QTest::newRow("wrong password") << "password";
         QTest::newRow("not a database") << "text";
+        QTest::newRow("no such server database") << "server";
     }
 
     void connectionFailures() {
@@ -135,7 +136,12 @@ private slots:
         if (kind == QLatin1String("missing")) {
             data::program().DataFilePath = dir.filePath(QStringLiteral("nowhere.mdb"));
         } else if (kind == QLatin1String("password")) {
+            QUEL_FILE_ONLY("a server takes its password from libpq, not from the data password");
             data::program().DataPassword = QStringLiteral("not-the-key");
+        } else if (kind == QLatin1String("server")) {
+            if (!testing::onServer())
+                QSKIP("no test server");
+            data::program().DataFilePath = testing::TestServerDatabase::uriOf(QStringLiteral("quel_nowhere"));
         } else {
             QFile text(dir.filePath(QStringLiteral("notes.mdb")));
             QVERIFY(text.open(QIODevice::WriteOnly));

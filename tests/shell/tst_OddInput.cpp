@@ -178,7 +178,7 @@ private slots:
         // Twenty characters as the data file counts them, the last three the emoji, none cut.
         QCOMPARE(stored("select length(TMA_REF_NO) from TRANS_MASTER"), QStringLiteral("20"));
         QCOMPARE(stored("select TMA_REF_NO from TRANS_MASTER"), seventeen + Emoji + Emoji + Emoji);
-        QCOMPARE(stored("select instr(TMA_REF_NO, '?') from TRANS_MASTER"), QStringLiteral("0"));
+        QCOMPARE(stored("select count(*) from TRANS_MASTER where TMA_REF_NO like '%?%'"), QStringLiteral("0"));
         QCOMPARE(stored("select TMA_REMARK from TRANS_MASTER"),
                  QStringLiteral("Deliver[0m before noon\nGate 3"));
 

@@ -989,7 +989,9 @@ private slots:
         QVERIFY(st->saveRecord());
         emit st->payGrid()->buttonClicked(5, 1);
         QCOMPARE(titles.size(), 3);
-        QCOMPARE(titles.last(), QStringLiteral("QuelData.mdb"));
+        // Titled by the data: the file's name, or the server database as the title bar names it.
+        QCOMPARE(titles.last(), data::program().Db->isServer() ? data::program().Db->displayName()
+                                                               : QStringLiteral("QuelData.mdb"));
         QCOMPARE(label(*st, "lblTpaSeqNo"), QStringLiteral("1"));
         // A portion not yet stored prints nothing and says so.
         click(*st, "cmdPay_0");

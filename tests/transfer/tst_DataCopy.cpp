@@ -90,8 +90,10 @@ void addAwkwardValues(const testing::TestDataFile& file) {
 }
 
 // What a server case is given: a database it may fill, emptied again after use.
+// With the fixtures on a server, QUEL_TEST_PG is that server's maintenance database, which no
+// case may empty: these cases run on a spare database of their own (scripts/test.sh).
 QString serverUnderTest() {
-    return qEnvironmentVariable("QUEL_TEST_PG");
+    return testing::onServer() ? QString() : qEnvironmentVariable("QUEL_TEST_PG");
 }
 
 // Whatever an earlier case made there goes: the database is empty again.
@@ -131,8 +133,12 @@ void tst_DataCopy::tableListCoversTheDataFile() {
     auto db = openAt(file.path());
     QVERIFY(db);
     QStringList inFile;
-    for (data::Cursor c = db->query(QStringLiteral("select name from sqlite_master where type = 'table' and name "
-                                                   "not like 'sqlite%' order by name"));
+    const QString tableNames =
+        db->isServer() ? QStringLiteral("select upper(table_name) from information_schema.tables where table_schema = "
+                                        "current_schema() and table_type = 'BASE TABLE' order by 1")
+                       : QStringLiteral("select name from sqlite_master where type = 'table' and name not like "
+                                        "'sqlite%' order by name");
+    for (data::Cursor c = db->query(tableNames);
          !c.eof(); c.next())
         inFile << c.field(0).toString();
     seen.sort();
@@ -180,7 +186,8 @@ void tst_DataCopy::refusals_data() {
     QTest::newRow("target file exists") << QStringList{"--copy-data", "{source}", "{dir}/existing.mdb"} << 1
                                         << "already exists";
     QTest::newRow("target is a data file") << QStringList{"--copy-data", "{source}", "{source}"} << 1
-                                           << "already exists";
+                                           << (testing::onServer() ? "already holds this program's data"
+                                                                   : "already exists");
     QTest::newRow("source missing") << QStringList{"--copy-data", "{dir}/missing.mdb", "{dir}/a.mdb"} << 1
                                     << "cannot read the source";
     QTest::newRow("source is no data file") << QStringList{"--copy-data", "{dir}/existing.mdb", "{dir}/a.mdb"} << 1
@@ -212,6 +219,8 @@ void tst_DataCopy::refusals() {
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"existing.mdb"});
     QVERIFY(existing.open(QIODevice::ReadOnly));
     QCOMPARE(existing.readAll(), QByteArray("keep me"));
+    if (source.onServer())
+        return; // a server database is no file to compare
     QFile after(source.path());
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), sourceBefore);
@@ -225,9 +234,10 @@ void tst_DataCopy::refusedRowLeavesNoTarget_data() {
 
 void tst_DataCopy::refusedRowLeavesNoTarget() {
     QFETCH(bool, toServer);
+    QUEL_FILE_ONLY("a server source keeps its references: it holds no row the target would refuse");
     const QString server = serverUnderTest();
     if (toServer && server.isEmpty())
-        QSKIP("QUEL_TEST_PG is not set: no server database to copy to.");
+        QSKIP("no spare server database to copy to (QUEL_TEST_PG without QUEL_TEST_BACKEND).");
     if (toServer)
         emptyServer(server);
     // A contact person of a customer that is gone: the source let it in without its relationships
@@ -259,7 +269,7 @@ void tst_DataCopy::refusedRowLeavesNoTarget() {
 void tst_DataCopy::fileToServerAndBack() {
     const QString server = serverUnderTest();
     if (server.isEmpty())
-        QSKIP("QUEL_TEST_PG is not set: no server database to copy to.");
+        QSKIP("no spare server database to copy to (QUEL_TEST_PG without QUEL_TEST_BACKEND).");
     emptyServer(server);
     if (QTest::currentTestFailed())
         return;
@@ -294,7 +304,7 @@ void tst_DataCopy::fileToServerAndBack() {
 void tst_DataCopy::newDataFileOnServer() {
     const QString server = serverUnderTest();
     if (server.isEmpty())
-        QSKIP("QUEL_TEST_PG is not set: no server database to set up.");
+        QSKIP("no spare server database to set up (QUEL_TEST_PG without QUEL_TEST_BACKEND).");
     emptyServer(server);
     if (QTest::currentTestFailed())
         return;
