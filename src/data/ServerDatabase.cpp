@@ -550,9 +550,11 @@ bool ServerDatabase::servedStale(const Step& step, PGresult* result) {
         return false;
     const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
     const QByteArray sqlState = state ? QByteArray(state) : QByteArray();
-    // A result of another shape (0A000), a statement the server lost (26000), or names and
-    // types the plan was made for and no longer holds (class 42): a plain statement tells.
-    if (sqlState != "0A000" && sqlState != "26000" && !sqlState.startsWith("42"))
+    // A result of another shape (0A000), a statement the server lost (26000), a value read as
+    // the type its parameter had when prepared (class 22), or names and types the plan was made
+    // for and no longer holds (class 42): a plain statement tells. A lock, a key or the
+    // connection are no matter of the plan.
+    if (sqlState != "0A000" && sqlState != "26000" && !sqlState.startsWith("22") && !sqlState.startsWith("42"))
         return false;
     m_statements.stale(step.text);
     return true;
@@ -648,9 +650,10 @@ int ServerDatabase::run(const QString& sql, const QList<SqlField>* params) {
             return rows;
         }
         // The savepoint, the statement and its release go together: one round trip.
-        std::vector<Step> steps{{QStringLiteral("SAVEPOINT quel_statement"), nullptr, true},
+        // The savepoint is never prepared: a refused preparation of it would end the transaction.
+        std::vector<Step> steps{{QStringLiteral("SAVEPOINT quel_statement")},
                                 {sql, params, mayPrepare},
-                                {QStringLiteral("RELEASE SAVEPOINT quel_statement"), nullptr, true}};
+                                {QStringLiteral("RELEASE SAVEPOINT quel_statement")}};
         std::vector<PGresult*> results = pipeline(steps);
         const bool marked = ok(results[0], QStringLiteral("SAVEPOINT"));
         const bool again = marked && mayPrepare && servedStale(steps[1], results[1]);

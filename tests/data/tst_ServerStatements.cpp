@@ -169,7 +169,109 @@ private slots:
         QCOMPARE(preparedLike(*db, QStringLiteral("insert into CATEGORY%")).size(), 1);
         QCOMPARE(preparedLike(*db, QStringLiteral("update CATEGORY%")).size(), 1);
         QCOMPARE(preparedLike(*db, QStringLiteral("delete from CATEGORY%")).size(), 1);
-        QCOMPARE(preparedLike(*db, QStringLiteral("SAVEPOINT%")).size(), 1);
+    }
+
+    // A prepared statement whose table changed under it (a column more, a column of another
+    // type) is sent plainly once and prepared afresh, inside a transaction and outside one,
+    // without a refusal.
+    void aChangedTableIsPreparedAfresh() {
+        REQUIRE_SERVER();
+        auto db = server();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("refused")));
+        QCOMPARE(db->execute(QStringLiteral("create table QUEL_T (A integer, B integer)")), 0);
+        const QString insert = QStringLiteral("insert into QUEL_T (A, B) values (?, ?) returning *");
+        const auto inserted = [&](const QList<SqlField>& values) {
+            QStringList row;
+            data::Cursor c = db->query(insert, values);
+            if (!c.ok() || c.eof())
+                return QStringLiteral("refused: ") + c.error();
+            for (int i = 0; i < c.fieldCount(); ++i)
+                row << (c.field(i).isNull() ? QStringLiteral("<null>") : c.field(i).toString());
+            return row.join(u'|');
+        };
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(inserted({SqlField::integer(i), SqlField::integer(i)}), QStringLiteral("%1|%1").arg(i));
+        QCOMPARE(preparedLike(*db, QStringLiteral("insert into QUEL_T%")).size(), 1);
+
+        // Its rows have another shape now.
+        QCOMPARE(db->execute(QStringLiteral("alter table QUEL_T add column C integer")), 0);
+        for (int i = 3; i < 6; ++i)
+            QCOMPARE(inserted({SqlField::integer(i), SqlField::integer(i)}), QStringLiteral("%1|%1|<null>").arg(i));
+
+        // Its values are of another type now, changed inside the transaction that uses it.
+        QVERIFY(db->begin());
+        QCOMPARE(db->execute(QStringLiteral("alter table QUEL_T alter column B type varchar(10)")), 0);
+        for (int i = 6; i < 9; ++i)
+            QCOMPARE(inserted({SqlField::integer(i), SqlField::text(QStringLiteral("b%1").arg(i))}),
+                     QStringLiteral("%1|b%1|<null>").arg(i));
+        QVERIFY(db->commit());
+        QCOMPARE(rowsOf(*db, QStringLiteral("select count(*), sum(A) from QUEL_T")), QStringList{QStringLiteral("9|36")});
+        // The old statements are gone from the server, the new one is there.
+        QCOMPARE(preparedLike(*db, QStringLiteral("insert into QUEL_T%")).size(), 1);
+    }
+
+    // However many different statements repeat, the server keeps a bounded number prepared,
+    // and the recent ones still serve.
+    void theServerKeepsABoundedNumber() {
+        REQUIRE_SERVER();
+        auto db = server();
+        const int statements = data::ServerDatabase::PreparedLimit + 60;
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < statements; ++i)
+                QCOMPARE(db->execute(QStringLiteral("update SYS_PARAM set SYS_VALUE = ? where SYS_ID = 'CORP_TEL' "
+                                                    "and %1 = %1")
+                                         .arg(i),
+                                     {SqlField::integer(round)}),
+                         1);
+        const QStringList kept = preparedLike(*db, QStringLiteral("%"));
+        QVERIFY2(kept.size() <= data::ServerDatabase::PreparedLimit, qPrintable(QString::number(kept.size())));
+        QVERIFY2(kept.size() >= data::ServerDatabase::PreparedLimit / 2, qPrintable(QString::number(kept.size())));
+        QVERIFY(kept.last().contains(QStringLiteral("and %1 = %1").arg(statements - 1)));
+    }
+
+    // A prepared statement the data refuses (a duplicate key) inside a transaction ends
+    // neither the transaction nor what it did; the same statement serves again after it.
+    void aRefusalKeepsTheTransaction() {
+        REQUIRE_SERVER();
+        auto db = server();
+        const QString insert = QStringLiteral("insert into CATEGORY (CAT_CODE, CAT_DESC) values (?, 'x')");
+        QVERIFY(db->begin());
+        for (const char* code : {"R1", "R2", "R3"})
+            QCOMPARE(db->execute(insert, {SqlField::text(QString::fromLatin1(code))}), 1);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused: .*duplicate key")));
+        QCOMPARE(db->execute(insert, {SqlField::text(QStringLiteral("r2"))}), -1);
+        QCOMPARE(db->lastFault().kind, data::EngineFault::Kind::Refused);
+        QVERIFY(db->inTransaction());
+        QCOMPARE(db->execute(insert, {SqlField::text(QStringLiteral("R4"))}), 1);
+        QVERIFY(db->commit());
+        QCOMPARE(rowsOf(*db, QStringLiteral("select CAT_CODE from CATEGORY where CAT_CODE like 'R_' order by 1")),
+                 (QStringList{"R1", "R2", "R3", "R4"}));
+        QCOMPARE(preparedLike(*db, QStringLiteral("insert into CATEGORY%")).size(), 1);
+    }
+
+    // A statement the server will not prepare (its name is taken on the session) goes the
+    // plain way instead, every time, in a transaction and out of one.
+    void aFailedPrepareGoesPlainly() {
+        REQUIRE_SERVER();
+        auto db = server();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("refused")));
+        const QStringList last = rowsOf(*db, QStringLiteral("select coalesce(max(substr(name, 11)::integer), 0) from "
+                                                            "pg_prepared_statements where name like 'quel\\_stmt\\_%'"));
+        QCOMPARE(last.size(), 1);
+        for (int i = 1; i <= 6; ++i)
+            QCOMPARE(db->execute(QStringLiteral("prepare quel_stmt_%1 as select %1").arg(last[0].toInt() + i)), 0);
+        const QString update = QStringLiteral("update SYS_PARAM set SYS_VALUE = ? where SYS_ID = 'CORP_TEL'");
+        for (const bool inTransaction : {false, true}) {
+            if (inTransaction)
+                QVERIFY(db->begin());
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(db->execute(update, {SqlField::integer(i)}), 1);
+            if (inTransaction)
+                QVERIFY(db->commit());
+        }
+        QCOMPARE(rowsOf(*db, QStringLiteral("select SYS_VALUE from SYS_PARAM where SYS_ID = 'CORP_TEL'")),
+                 QStringList{QStringLiteral("3")});
+        QCOMPARE(preparedLike(*db, QStringLiteral("update SYS_PARAM%")), QStringList{});
     }
 };
 
