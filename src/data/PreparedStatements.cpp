@@ -2,9 +2,11 @@
 
 namespace data {
 
-PreparedStatements::PreparedStatements(int limit) : m_limit(qMax(limit, 1)) {}
+PreparedStatements::PreparedStatements(int limit) : m_limit(qMax(limit, 0)) {}
 
 PreparedStatements::Plan PreparedStatements::plan(const QByteArray& text) {
+    if (m_limit == 0)
+        return {};
     const auto found = m_index.constFind(text);
     if (found != m_index.cend()) {
         const auto entry = found.value();

@@ -15,6 +15,7 @@ namespace data {
 // quel_stmt_1, quel_stmt_2 ... in turn, and a name is never given twice.
 class PreparedStatements {
 public:
+    // A limit of 0 prepares nothing.
     explicit PreparedStatements(int limit = DefaultLimit);
 
     static constexpr int DefaultLimit = 200;

@@ -22,6 +22,8 @@ constexpr int LaterFetch = 4096;
 // save reads (the series' last number, stock on hand) is still true when it writes.
 constexpr qint64 WriterLock = 0x5155454C; // "QUEL"
 
+bool preparing = true;
+
 // Type numbers of the built-in types the cursor reads as numbers or dates.
 enum : Oid {
     BoolOid = 16, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26, Float4Oid = 700,
@@ -228,7 +230,12 @@ private:
 // ---- the server ----
 
 ServerDatabase::ServerDatabase(pg_conn* connection, QString name)
-    : m_connection(connection), m_name(std::move(name)), m_alive(std::make_shared<bool>(true)) {}
+    : m_connection(connection), m_name(std::move(name)), m_alive(std::make_shared<bool>(true)),
+      m_statements(preparing ? PreparedLimit : 0) {}
+
+void ServerDatabase::setPreparing(bool on) {
+    preparing = on;
+}
 
 ServerDatabase::~ServerDatabase() {
     *m_alive = false;

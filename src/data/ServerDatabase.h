@@ -26,6 +26,9 @@ public:
     static QString numberedPlaceholders(const QString& sql);
     // How many statements the connection keeps prepared on the server at most.
     static constexpr int PreparedLimit = PreparedStatements::DefaultLimit;
+    // Whether connections made from now on prepare the statements they repeat (they do unless
+    // told otherwise); a benchmark compares the two.
+    static void setPreparing(bool on);
 
 protected:
     int run(const QString& sql, const QList<SqlField>* params) override;
