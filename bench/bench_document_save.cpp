@@ -1,6 +1,8 @@
 // Saves a sales transaction of 200 lines with its payment schedule through the trading rules, and
 // the same inserts and per-line stock updates run raw in one transaction, and prints the times
-// and their ratio. Run: build/bench/bench_document_save [lines] [rounds]
+// and their ratio; with a server (--server URI or QUEL_BENCH_PG) the same again on a copy of the
+// data file there, beside the file's. Run: build/bench/bench_document_save [lines] [rounds]
+// [--server URI] [--plain]
 #include "data/Convert.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -42,6 +45,7 @@ void header(const QString& code) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const QString server = bench::takeServerOption(argc, argv);
     QCoreApplication app(argc, argv);
     const int lineCount = argc > 1 ? std::atoi(argv[1]) : 200;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 30;
@@ -60,6 +64,10 @@ int main(int argc, char* argv[]) {
     }
     db().commit();
     run(QStringLiteral("ANALYZE"));
+    // The server starts from the same rows the file has before the first round.
+    std::unique_ptr<bench::ServerCopy> copy;
+    if (!server.isEmpty())
+        copy = std::make_unique<bench::ServerCopy>(server, file.path(), bench::BenchDataFile::password());
 
     trading::DocumentLines lines;
     for (int i = 0; i < lineCount; ++i)
@@ -106,36 +114,63 @@ int main(int argc, char* argv[]) {
                          schedule[r].percent.toSql(), schedule[r].amount.roundedToCents().toSql()));
         commit ? db().commit() : db().rollback();
     };
-    // Posting alone, rolled back each time.
-    const qint64 postOnly = bench::medianMicros(rounds, [&](int) {
-        db().begin();
-        documents::DeductBalance(trading::toStockLines(lines), documents::DeductMode::Check);
-        db().rollback();
-    });
-    const qint64 postRaw = bench::medianMicros(rounds, [&](int) {
-        db().begin();
-        for (const trading::DocumentLine& l : lines)
-            run(QStringLiteral(
-                    "update CURRENT_BALANCE set CBA_LAST_UPDATE = %1, CBA_QTY = CBA_QTY - %2 where "
-                    "PRO_CODE = %3 and WAR_CODE = %4 and CBA_QTY >= %2")
-                    .arg(data::SqlNow(), QString::number(l.quantity), data::SqlText(l.productCode),
-                         data::SqlText(l.warehouseCode)));
-        db().rollback();
-    });
-    const qint64 rulesRolledBack = bench::medianMicros(rounds, [&](int i) { viaRules(i, false); });
-    const qint64 rawRolledBack = bench::medianMicros(rounds, [&](int i) { raw(i, false); });
-    const qint64 rulesCommitted = bench::medianMicros(rounds, [&](int i) { viaRules(i, true); });
-    const qint64 rawCommitted = bench::medianMicros(rounds, [&](int i) { raw(i, true); });
+    struct Times {
+        qint64 postOnly, postRaw, rulesRolledBack, rawRolledBack, rulesCommitted, rawCommitted;
+    };
+    const auto measure = [&] {
+        Times t{};
+        // Posting alone, rolled back each time.
+        t.postOnly = bench::medianMicros(rounds, [&](int) {
+            db().begin();
+            documents::DeductBalance(trading::toStockLines(lines), documents::DeductMode::Check);
+            db().rollback();
+        });
+        t.postRaw = bench::medianMicros(rounds, [&](int) {
+            db().begin();
+            for (const trading::DocumentLine& l : lines)
+                run(QStringLiteral(
+                        "update CURRENT_BALANCE set CBA_LAST_UPDATE = %1, CBA_QTY = CBA_QTY - %2 where "
+                        "PRO_CODE = %3 and WAR_CODE = %4 and CBA_QTY >= %2")
+                        .arg(data::SqlNow(), QString::number(l.quantity), data::SqlText(l.productCode),
+                             data::SqlText(l.warehouseCode)));
+            db().rollback();
+        });
+        t.rulesRolledBack = bench::medianMicros(rounds, [&](int i) { viaRules(i, false); });
+        t.rawRolledBack = bench::medianMicros(rounds, [&](int i) { raw(i, false); });
+        t.rulesCommitted = bench::medianMicros(rounds, [&](int i) { viaRules(i, true); });
+        t.rawCommitted = bench::medianMicros(rounds, [&](int i) { raw(i, true); });
+        return t;
+    };
+    const Times onFile = measure();
 
     std::printf("%d lines, median of %d rounds (microseconds)\n", lineCount, rounds);
     std::printf("stock posting only:        rules %7lld   raw per-line updates %7lld   ratio %.2f\n",
-                static_cast<long long>(postOnly), static_cast<long long>(postRaw),
-                double(postOnly) / double(postRaw));
+                static_cast<long long>(onFile.postOnly), static_cast<long long>(onFile.postRaw),
+                double(onFile.postOnly) / double(onFile.postRaw));
     std::printf("whole save, rolled back:   rules %7lld   raw %7lld   ratio %.2f\n",
-                static_cast<long long>(rulesRolledBack), static_cast<long long>(rawRolledBack),
-                double(rulesRolledBack) / double(rawRolledBack));
+                static_cast<long long>(onFile.rulesRolledBack), static_cast<long long>(onFile.rawRolledBack),
+                double(onFile.rulesRolledBack) / double(onFile.rawRolledBack));
     std::printf("whole save, committed:     rules %7lld   raw %7lld   ratio %.2f\n",
-                static_cast<long long>(rulesCommitted), static_cast<long long>(rawCommitted),
-                double(rulesCommitted) / double(rawCommitted));
+                static_cast<long long>(onFile.rulesCommitted), static_cast<long long>(onFile.rawCommitted),
+                double(onFile.rulesCommitted) / double(onFile.rawCommitted));
+    if (!copy)
+        return 0;
+
+    bench::connectProgram(copy->uri(), {});
+    run(QStringLiteral("ANALYZE"));
+    const Times onServer = measure();
+    const auto figure = [](const char* what, qint64 file, qint64 server) {
+        return bench::Figure{QString::fromLatin1(what), double(file) / 1000, double(server) / 1000};
+    };
+    bench::printBoth(QStringLiteral("%1 lines, median of %2 rounds, statements %3")
+                         .arg(lineCount)
+                         .arg(rounds)
+                         .arg(bench::plainStatements() ? QStringLiteral("plain") : QStringLiteral("prepared")),
+                     {figure("stock posting only, rules", onFile.postOnly, onServer.postOnly),
+                      figure("stock posting only, raw per-line updates", onFile.postRaw, onServer.postRaw),
+                      figure("whole save rolled back, rules", onFile.rulesRolledBack, onServer.rulesRolledBack),
+                      figure("whole save rolled back, raw", onFile.rawRolledBack, onServer.rawRolledBack),
+                      figure("whole save committed, rules", onFile.rulesCommitted, onServer.rulesCommitted),
+                      figure("whole save committed, raw", onFile.rawCommitted, onServer.rawCommitted)});
     return 0;
 }

@@ -3,9 +3,11 @@
 // API, and the memory the program holds. Every measurement runs in a process of its own, so a
 // "first time" starts with an empty page cache and memory figures do not mix.
 //
-//   bench_lists [N] [--file PATH]   N = 10000, 100000 (default), 1000000 ...
+//   bench_lists [N] [--file PATH] [--server URI] [--plain]   N = 10000, 100000 (default), 1000000 ...
 //
-// With --file the data file is kept there and used again by a later run with the same N.
+// With --file the data file is kept there and used again by a later run with the same N. With a
+// server (--server URI or QUEL_BENCH_PG) the program's figures are measured again on a copy of
+// the data file there and shown beside the file's.
 #include "app/NewDataFile.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
@@ -32,6 +34,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -345,8 +348,10 @@ int child(const QString& what, const QString& path, int n) {
 QMap<QString, double> measureOnce(const QString& what, const QString& path, int n) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--child"), what, path, QString::number(n)});
+    QStringList arguments{QStringLiteral("--child"), what, path, QString::number(n)};
+    if (bench::plainStatements())
+        arguments << QStringLiteral("--plain");
+    process.start(QCoreApplication::applicationFilePath(), arguments);
     process.waitForFinished(-1);
     QMap<QString, double> values;
     for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
@@ -363,6 +368,7 @@ QMap<QString, double> measureOnce(const QString& what, const QString& path, int 
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString server = bench::takeServerOption(argc, argv);
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() >= 5 && args.at(1) == QLatin1String("--child"))
@@ -392,19 +398,33 @@ int main(int argc, char* argv[]) {
         out << "data file: " << path << " (kept from an earlier run)\n";
     }
     out.flush();
+    std::unique_ptr<bench::ServerCopy> copy;
+    if (!server.isEmpty()) {
+        QElapsedTimer timer;
+        timer.start();
+        copy = std::make_unique<bench::ServerCopy>(server, path, Password);
+        out << "server database: copied from the data file in " << timer.elapsed() / 1000.0 << " s\n";
+        out.flush();
+    }
 
-    // Ours and raw alternate, so a busy moment of the machine touches both alike.
+    // Ours and raw alternate, so a busy moment of the machine touches both alike; the server's
+    // own (no raw select there) follow in the same round.
     const int runs = n >= 1000000 ? 2 : 9;
     const QStringList names{"customer", "customer-raw", "product",  "product-raw",  "product-shown",
                             "codes",    "codes-raw",    "category", "category-raw", "empty"};
     QMap<QString, QMap<QString, double>> best;
     for (int run = 0; run < runs; ++run) {
         for (const QString& name : names) {
-            const QMap<QString, double> values = measureOnce(name, path, n);
-            QMap<QString, double>& kept = best[name];
-            for (auto it = values.begin(); it != values.end(); ++it)
-                if (!kept.contains(it.key()) || it.value() < kept.value(it.key()))
-                    kept[it.key()] = it.value();
+            const auto measured = [&](const QString& key, const QString& location) {
+                const QMap<QString, double> values = measureOnce(name, location, n);
+                QMap<QString, double>& kept = best[key];
+                for (auto it = values.begin(); it != values.end(); ++it)
+                    if (!kept.contains(it.key()) || it.value() < kept.value(it.key()))
+                        kept[it.key()] = it.value();
+            };
+            measured(name, path);
+            if (copy && !name.endsWith(QLatin1String("-raw")))
+                measured(QStringLiteral("server-") + name, copy->uri());
         }
     }
     const auto customer = best.value("customer"), customerRaw = best.value("customer-raw");
@@ -451,5 +471,36 @@ int main(int argc, char* argv[]) {
         << "peak memory (VmHWM): customer finder " << customer.value("peak") << " MiB, product finder "
         << product.value("peak") << " MiB, product finder shown " << shown.value("peak")
         << " MiB, category editor " << category.value("peak") << " MiB\n";
+    out.flush();
+    if (!copy)
+        return 0;
+
+    const auto onServer = [&best](const char* name) { return best.value(QStringLiteral("server-") + QLatin1String(name)); };
+    const auto both = [&](const QString& what, const char* name, const char* key, const QString& unit = QStringLiteral("ms")) {
+        return bench::Figure{what, best.value(QLatin1String(name)).value(QLatin1String(key)),
+                             onServer(name).value(QLatin1String(key), -1), unit};
+    };
+    bench::printBoth(
+        QStringLiteral("the program on the data file and on the server (statements %1), each figure the least of %2 runs")
+            .arg(bench::plainStatements() ? QStringLiteral("plain") : QStringLiteral("prepared"))
+            .arg(runs),
+        {both(QStringLiteral("customer finder opening, listing all %1, first time").arg(qint64(customer.value("rows"))),
+              "customer", "open"),
+         both(QStringLiteral("customer finder, list all again"), "customer", "again"),
+         both(QStringLiteral("customer search matching %1 row").arg(qint64(customer.value("onerows"))), "customer",
+              "one"),
+         both(QStringLiteral("product finder, first rows on the screen"), "product", "first"),
+         both(QStringLiteral("product finder opening, listing all %1").arg(qint64(product.value("rows"))), "product",
+              "open"),
+         both(QStringLiteral("product search matching %1 row").arg(qint64(product.value("onerows"))), "product", "one"),
+         both(QStringLiteral("product finder shown, list filled between events"), "product-shown", "open"),
+         both(QStringLiteral("  longest wait for an event meanwhile"), "product-shown", "gap"),
+         both(QStringLiteral("code finder, first search listing all %1 categories").arg(qint64(codes.value("rows"))),
+              "codes", "open"),
+         both(QStringLiteral("code finder, list all again"), "codes", "again"),
+         both(QStringLiteral("category editor with %1 rows").arg(qint64(category.value("rows"))), "category", "open"),
+         both(QStringLiteral("memory after the product finder opened (VmRSS)"), "product", "rss", QStringLiteral("MiB")),
+         both(QStringLiteral("empty program (connection open, VmRSS)"), "empty", "rss", QStringLiteral("MiB")),
+         both(QStringLiteral("peak memory, product finder shown"), "product-shown", "peak", QStringLiteral("MiB"))});
     return 0;
 }

@@ -3,7 +3,9 @@
 // beside one set-based query that computes the same figures, and the time the preview takes to
 // show its first page (rows read, then the layout in the background up to page 1). Speed is
 // reported, not asserted.
-// Run: build/bench/bench_reports [products] [lines]
+// With a server (--server URI or QUEL_BENCH_PG) the same again on a copy of the data file there,
+// and the two side by side.
+// Run: build/bench/bench_reports [products] [lines] [--server URI] [--plain]
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
 #include "data/Database.h"
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -204,29 +207,20 @@ void reportPreview(QTextStream& out, const char* name, const reports::ReportPara
     out.flush();
 }
 
-} // namespace
 
-int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const int products = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int lines = argc > 2 ? std::atoi(argv[2]) : 1000000;
+using Figures = QList<QPair<QString, double>>;
 
-    const bench::BenchDataFile file;
-    QElapsedTimer setup;
-    setup.start();
-    if (!makeData(products, lines))
-        return 1;
-    QTextStream out(stdout);
-    out << "data file: " << products << " products, " << lines << " document lines, made in "
-        << setup.elapsed() << " ms\n";
+// Every measurement on the program's connection to location; the figures in milliseconds.
+Figures measureAll(QTextStream& out, const QString& location) {
+    Figures figures;
     {
         // What a worker with a connection of its own would pay before reading a row.
         const qint64 open = best([&] {
             QString error;
-            return data::Database::open(file.path(), bench::BenchDataFile::password(), &error) != nullptr;
+            return data::Database::open(location, bench::BenchDataFile::password(), &error) != nullptr;
         });
-        out << "a second connection to the data file opens in " << open << " ms\n";
+        out << "a second connection opens in " << open << " ms\n";
+        figures << qMakePair(QStringLiteral("a second connection opens"), double(open));
     }
     out.flush();
 
@@ -282,6 +276,9 @@ int main(int argc, char* argv[]) {
     out << "inventory detail:   report " << invReport << " ms (" << pages << " pages), query " << invQuery
         << " ms (" << rows << " rows), ratio "
         << QString::number(double(invReport) / std::max<qint64>(invQuery, 1), 'f', 2) << "\n";
+    figures << qMakePair(QStringLiteral("inventory detail, rows of the report"), double(invRows))
+            << qMakePair(QStringLiteral("inventory detail, report (%1 pages)").arg(pages), double(invReport))
+            << qMakePair(QStringLiteral("inventory detail, one query (%1 rows)").arg(rows), double(invQuery));
     out.flush();
     reportPreview(out, "inventory detail:   ", inv, invQueryWork);
 
@@ -306,6 +303,8 @@ int main(int argc, char* argv[]) {
     out << "sales statistic:    report " << statReport << " ms (" << pages << " pages), query " << statQuery
         << " ms (" << rows << " rows), ratio "
         << QString::number(double(statReport) / std::max<qint64>(statQuery, 1), 'f', 2) << "\n";
+    figures << qMakePair(QStringLiteral("sales statistic, report (%1 pages)").arg(pages), double(statReport))
+            << qMakePair(QStringLiteral("sales statistic, one query (%1 rows)").arg(rows), double(statQuery));
     out.flush();
     reportPreview(out, "sales statistic:    ", stat, statQueryWork);
 
@@ -330,6 +329,48 @@ int main(int argc, char* argv[]) {
     out << "monthly statement:  report " << monthReport << " ms (" << pages << " pages), query " << monthQuery
         << " ms (" << rows << " rows), ratio "
         << QString::number(double(monthReport) / std::max<qint64>(monthQuery, 1), 'f', 2) << "\n";
+    figures << qMakePair(QStringLiteral("monthly statement, report (%1 pages)").arg(pages), double(monthReport))
+            << qMakePair(QStringLiteral("monthly statement, one query (%1 rows)").arg(rows), double(monthQuery));
     reportPreview(out, "monthly statement:  ", month, monthQueryWork);
+    out.flush();
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString server = bench::takeServerOption(argc, argv);
+    QGuiApplication app(argc, argv);
+    const int products = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int lines = argc > 2 ? std::atoi(argv[2]) : 1000000;
+
+    const bench::BenchDataFile file;
+    QElapsedTimer setup;
+    setup.start();
+    if (!makeData(products, lines))
+        return 1;
+    QTextStream out(stdout);
+    out << "data file: " << products << " products, " << lines << " document lines, made in "
+        << setup.elapsed() << " ms\n";
+    std::unique_ptr<bench::ServerCopy> copy;
+    if (!server.isEmpty()) {
+        setup.restart();
+        copy = std::make_unique<bench::ServerCopy>(server, file.path(), bench::BenchDataFile::password());
+        out << "server database: copied from the data file in " << setup.elapsed() << " ms\n";
+    }
+    out << "\n-- on the data file\n";
+    const Figures onFile = measureAll(out, file.path());
+    if (!copy)
+        return 0;
+    out << "\n-- on the server\n";
+    bench::connectProgram(copy->uri(), {});
+    const Figures onServer = measureAll(out, copy->uri());
+    QList<bench::Figure> both;
+    for (qsizetype i = 0; i < onFile.size(); ++i)
+        both << bench::Figure{onFile[i].first, onFile[i].second, i < onServer.size() ? onServer[i].second : -1.0};
+    bench::printBoth(QStringLiteral("reports on the data file and on the server (statements %1), best of runs")
+                         .arg(bench::plainStatements() ? QStringLiteral("plain") : QStringLiteral("prepared")),
+                     both);
     return 0;
 }

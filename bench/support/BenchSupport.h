@@ -22,6 +22,45 @@ private:
     QString m_path;
 };
 
+// The PostgreSQL server a benchmark runs on besides the data file: `--server URI` among the
+// arguments (taken out of them, before the application sees them) or QUEL_BENCH_PG. The URI
+// names a maintenance database; the benchmark makes and drops databases of its own there.
+// `--plain` (or QUEL_BENCH_PLAIN=1) sends every statement unprepared, for comparison. Empty
+// when the benchmark runs on the file alone.
+QString takeServerOption(int& argc, char** argv);
+// Whether statements go unprepared to the server (--plain).
+bool plainStatements();
+
+// A database of its own on the server holding a copy of a data file, made by the program's
+// data copier; dropped with the object.
+class ServerCopy {
+public:
+    ServerCopy(const QString& server, const QString& file, const QString& password);
+    ~ServerCopy();
+    ServerCopy(const ServerCopy&) = delete;
+    ServerCopy& operator=(const ServerCopy&) = delete;
+    QString uri() const { return m_uri; }
+
+private:
+    QString m_server;
+    QString m_name;
+    QString m_uri;
+};
+
+// Makes location (a data file or a server database) the program's connection, as the program
+// connects at its start.
+void connectProgram(const QString& location, const QString& password);
+
+// One figure measured on both backends.
+struct Figure {
+    QString what;
+    double file = 0;
+    double server = -1; // none measured
+    QString unit = QStringLiteral("ms");
+};
+// Prints the figures as a table, the server's beside the file's with their ratio.
+void printBoth(const QString& title, const QList<Figure>& figures);
+
 // Runs one statement on the program's connection; a refusal ends the benchmark.
 void run(const QString& sql);
 // Ends the benchmark with a message.

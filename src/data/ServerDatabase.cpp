@@ -23,6 +23,8 @@ constexpr int LaterFetch = 4096;
 // save reads (the series' last number, stock on hand) is still true when it writes.
 constexpr qint64 WriterLock = 0x5155454C; // "QUEL"
 
+bool preparing = true;
+
 // Type numbers of the built-in types the cursor reads as numbers or dates.
 enum : Oid {
     BoolOid = 16, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26, Float4Oid = 700,
@@ -232,7 +234,12 @@ private:
 // ---- the server ----
 
 ServerDatabase::ServerDatabase(pg_conn* connection, QString name)
-    : m_connection(connection), m_name(std::move(name)), m_alive(std::make_shared<bool>(true)) {}
+    : m_connection(connection), m_name(std::move(name)), m_alive(std::make_shared<bool>(true)),
+      m_statements(preparing ? PreparedLimit : 0) {}
+
+void ServerDatabase::setPreparing(bool on) {
+    preparing = on;
+}
 
 ServerDatabase::~ServerDatabase() {
     *m_alive = false;
@@ -352,36 +359,56 @@ void ServerDatabase::applyLockTimeout() {
     PQclear(result);
 }
 
-bool ServerDatabase::send(const QString& sql, const QList<SqlField>* params) {
-    if (!params)
-        return PQsendQueryParams(m_connection, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-    const QByteArray text = numberedPlaceholders(sql).toUtf8();
+void ServerDatabase::plan(Step& step) {
+    if (step.planned)
+        return;
+    step.planned = true;
+    step.text = step.params ? numberedPlaceholders(step.sql).toUtf8() : step.sql.toUtf8();
+    step.plan = step.mayPrepare ? m_statements.plan(step.text) : PreparedStatements::Plan{};
+}
+
+bool ServerDatabase::send(Step& step) {
+    plan(step);
+    const QList<SqlField>* params = step.params;
     std::vector<QByteArray> values;
-    values.reserve(size_t(params->size()));
-    for (const SqlField& value : *params) {
-        switch (value.kind()) {
-        case SqlField::Kind::Null:
-            values.emplace_back();
-            break;
-        case SqlField::Kind::Integer:
-            values.push_back(QByteArray::number(value.toInteger()));
-            break;
-        case SqlField::Kind::Real:
-            values.push_back(QByteArray::number(value.toReal(), 'g', QLocale::FloatingPointShortest));
-            break;
-        case SqlField::Kind::Text:
-        case SqlField::Kind::Date:
-            values.push_back(withoutNul(value.toString()));
-            break;
-        }
-    }
     std::vector<const char*> pointers;
-    for (size_t i = 0; i < values.size(); ++i)
-        pointers.push_back(params->at(qsizetype(i)).isNull() ? nullptr : values[i].constData());
+    if (params) {
+        values.reserve(size_t(params->size()));
+        for (const SqlField& value : *params) {
+            switch (value.kind()) {
+            case SqlField::Kind::Null:
+                values.emplace_back();
+                break;
+            case SqlField::Kind::Integer:
+                values.push_back(QByteArray::number(value.toInteger()));
+                break;
+            case SqlField::Kind::Real:
+                values.push_back(QByteArray::number(value.toReal(), 'g', QLocale::FloatingPointShortest));
+                break;
+            case SqlField::Kind::Text:
+            case SqlField::Kind::Date:
+                values.push_back(withoutNul(value.toString()));
+                break;
+            }
+        }
+        for (size_t i = 0; i < values.size(); ++i)
+            pointers.push_back(params->at(qsizetype(i)).isNull() ? nullptr : values[i].constData());
+    }
+    const int count = int(pointers.size());
     // Every value goes as text of no stated type: the server reads it as the column or the
-    // other operand wants, as it reads a literal.
-    return PQsendQueryParams(m_connection, text.constData(), int(pointers.size()), nullptr, pointers.data(), nullptr,
-                             nullptr, 0);
+    // other operand wants, as it reads a literal; a prepared statement reads them alike.
+    switch (step.plan.mode) {
+    case PreparedStatements::Plan::Plain:
+        return PQsendQueryParams(m_connection, step.text.constData(), count, nullptr, pointers.data(), nullptr,
+                                 nullptr, 0);
+    case PreparedStatements::Plan::Prepare:
+        if (!PQsendPrepare(m_connection, step.plan.name.constData(), step.text.constData(), count, nullptr))
+            return false;
+        [[fallthrough]];
+    case PreparedStatements::Plan::Run:
+        break;
+    }
+    return PQsendQueryPrepared(m_connection, step.plan.name.constData(), count, pointers.data(), nullptr, nullptr, 0);
 }
 
 bool ServerDatabase::awaitInput() {
@@ -401,10 +428,22 @@ bool ServerDatabase::awaitInput() {
 }
 
 PGresult* ServerDatabase::exec(const QString& sql, const QList<SqlField>* params) {
-    if (!m_pendingCloses.empty())
-        return pipeline({{sql, params}}).front();
+    Step step{sql, params};
+    return exec(step);
+}
+
+PGresult* ServerDatabase::exec(Step& step) {
+    // Statements to forget or to prepare go with it in a pipeline: still one round trip.
+    plan(step);
+    const bool forget = m_statements.hasDropped() && PQtransactionStatus(m_connection) == PQTRANS_IDLE;
+    if (!m_pendingCloses.empty() || forget || step.plan.mode == PreparedStatements::Plan::Prepare) {
+        std::vector<Step> steps{std::move(step)};
+        PGresult* result = pipeline(steps).front();
+        step = std::move(steps.front());
+        return result;
+    }
     applyLockTimeout();
-    if (!send(sql, params))
+    if (!send(step))
         return nullptr;
     return waitForResult();
 }
@@ -427,7 +466,23 @@ PGresult* ServerDatabase::waitForResult() {
     return kept;
 }
 
-std::vector<PGresult*> ServerDatabase::pipeline(const std::vector<Step>& steps) {
+bool ServerDatabase::readAnswer(PGresult** kept) {
+    for (;;) {
+        if (!awaitInput())
+            return false;
+        PGresult* result = PQgetResult(m_connection);
+        if (!result)
+            return true;
+        if (kept && (!*kept || PQresultStatus(result) == PGRES_FATAL_ERROR)) {
+            PQclear(*kept);
+            *kept = result;
+        } else {
+            PQclear(result);
+        }
+    }
+}
+
+std::vector<PGresult*> ServerDatabase::pipeline(std::vector<Step>& steps) {
     applyLockTimeout();
     // Cursors read to the end are closed on the way, where they still exist.
     std::vector<QString> closes;
@@ -435,48 +490,89 @@ std::vector<PGresult*> ServerDatabase::pipeline(const std::vector<Step>& steps) 
         if (c.hold || (inTransaction() && c.transaction == m_transactionNumber && !engineLostTransaction()))
             closes.push_back(QStringLiteral("CLOSE ") + QString::fromLatin1(c.name));
     m_pendingCloses.clear();
+    // Prepared statements are forgotten between transactions, before the rest and apart from
+    // it, so that a name the server lost already costs nothing else.
+    std::vector<QByteArray> forget;
+    if (PQtransactionStatus(m_connection) == PQTRANS_IDLE)
+        forget = m_statements.takeDropped();
 
     std::vector<PGresult*> results(steps.size(), nullptr);
     if (!PQenterPipelineMode(m_connection))
         return results;
     bool sent = true;
+    for (const QByteArray& name : forget)
+        sent = sent && PQsendQueryParams(m_connection, ("DEALLOCATE " + name).constData(), 0, nullptr, nullptr,
+                                         nullptr, nullptr, 0);
+    if (!forget.empty())
+        sent = sent && PQpipelineSync(m_connection);
     for (const QString& close : closes)
-        sent = sent && send(close, nullptr);
-    for (const Step& step : steps)
-        sent = sent && send(step.sql, step.params);
+        sent = sent && PQsendQueryParams(m_connection, close.toUtf8().constData(), 0, nullptr, nullptr, nullptr,
+                                         nullptr, 0);
+    for (Step& step : steps)
+        sent = sent && send(step);
     sent = sent && PQpipelineSync(m_connection);
-    // Each statement's results end with a null; the sync's own result closes the pipeline.
-    const size_t expected = closes.size() + steps.size();
-    for (size_t i = 0; sent && i < expected; ++i) {
-        for (;;) {
-            if (!awaitInput()) {
-                sent = false;
-                break;
-            }
+    // Each statement's results end with a null, a sync's own result closes its part.
+    const auto readSync = [this] {
+        while (awaitInput()) {
             PGresult* result = PQgetResult(m_connection);
-            if (!result)
-                break;
-            PGresult*& kept = results[i >= closes.size() ? i - closes.size() : 0];
-            if (i < closes.size()) {
-                PQclear(result);
-            } else if (!kept || PQresultStatus(result) == PGRES_FATAL_ERROR) {
-                PQclear(kept);
-                kept = result;
-            } else {
-                PQclear(result);
-            }
+            const bool synced = !result || PQresultStatus(result) == PGRES_PIPELINE_SYNC;
+            PQclear(result);
+            if (synced)
+                return true;
         }
+        return false;
+    };
+    for (size_t i = 0; sent && i < forget.size(); ++i)
+        sent = readAnswer(nullptr);
+    if (sent && !forget.empty())
+        sent = readSync();
+    for (size_t i = 0; sent && i < closes.size(); ++i)
+        sent = readAnswer(nullptr);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        Step& step = steps[i];
+        if (step.plan.mode == PreparedStatements::Plan::Prepare) {
+            PGresult* made = nullptr;
+            sent = sent && readAnswer(&made);
+            const ExecStatusType status = made ? PQresultStatus(made) : PGRES_PIPELINE_ABORTED;
+            if (status == PGRES_COMMAND_OK) {
+                m_statements.prepared(step.text);
+            } else if (status == PGRES_FATAL_ERROR) {
+                // Its own refusal stands for the statement's, which the server then skipped.
+                m_statements.refused(step.text);
+                results[i] = made;
+                made = nullptr;
+            } else {
+                m_statements.unanswered(step.text);
+            }
+            PQclear(made);
+        }
+        sent = sent && readAnswer(&results[i]);
     }
-    while (sent && awaitInput()) {
-        PGresult* result = PQgetResult(m_connection);
-        const bool synced = !result || PQresultStatus(result) == PGRES_PIPELINE_SYNC;
-        PQclear(result);
-        if (synced)
-            break;
-    }
+    if (sent)
+        readSync();
     if (!PQexitPipelineMode(m_connection) && PQstatus(m_connection) == CONNECTION_OK)
         qCWarning(lcSql).noquote() << "pipeline left open:" << trimmedError(PQerrorMessage(m_connection));
     return results;
+}
+
+bool ServerDatabase::servedStale(const Step& step, PGresult* result) {
+    if (step.plan.mode == PreparedStatements::Plan::Plain || !result ||
+        PQresultStatus(result) != PGRES_FATAL_ERROR)
+        return false;
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    const QByteArray sqlState = state ? QByteArray(state) : QByteArray();
+    // A result of another shape (0A000), a statement the server lost (26000), a value read as
+    // the type its parameter had when prepared (class 22), or names and types the plan was made
+    // for and no longer holds (class 42): a plain statement tells. A lock, a key or the
+    // connection are no matter of the plan.
+    if (sqlState != "0A000" && sqlState != "26000" && !sqlState.startsWith("22") && !sqlState.startsWith("42"))
+        return false;
+    m_statements.stale(step.text);
+    return true;
+}
+
+void ServerDatabase::undoQuietly() {
+    PQclear(PQexec(m_connection, "ROLLBACK TO SAVEPOINT quel_statement; RELEASE SAVEPOINT quel_statement"));
 }
 
 EngineFault ServerDatabase::faultOf(PGresult* result) const {
@@ -551,25 +647,40 @@ void ServerDatabase::releaseSavepoint(bool refused) {
 }
 
 int ServerDatabase::run(const QString& sql, const QList<SqlField>* params) {
-    if (!inTransaction()) {
-        PGresult* result = exec(sql, params);
-        const bool done = ok(result, sql);
-        const int rows = done ? QByteArray(PQcmdTuples(result)).toInt() : -1;
-        PQclear(result);
+    for (bool mayPrepare : {true, false}) {
+        if (!inTransaction()) {
+            Step step{sql, params, mayPrepare};
+            PGresult* result = exec(step);
+            if (mayPrepare && servedStale(step, result)) {
+                PQclear(result);
+                continue;
+            }
+            const bool done = ok(result, sql);
+            const int rows = done ? QByteArray(PQcmdTuples(result)).toInt() : -1;
+            PQclear(result);
+            return rows;
+        }
+        // The savepoint, the statement and its release go together: one round trip.
+        // The savepoint is never prepared: a refused preparation of it would end the transaction.
+        std::vector<Step> steps{{QStringLiteral("SAVEPOINT quel_statement")},
+                                {sql, params, mayPrepare},
+                                {QStringLiteral("RELEASE SAVEPOINT quel_statement")}};
+        std::vector<PGresult*> results = pipeline(steps);
+        const bool marked = ok(results[0], QStringLiteral("SAVEPOINT"));
+        const bool again = marked && mayPrepare && servedStale(steps[1], results[1]);
+        const bool done = marked && !again && ok(results[1], sql);
+        const int rows = done ? QByteArray(PQcmdTuples(results[1])).toInt() : -1;
+        for (PGresult* result : results)
+            PQclear(result);
+        if (again) {
+            undoQuietly();
+            continue;
+        }
+        if (marked && !done)
+            releaseSavepoint(true);
         return rows;
     }
-    // The savepoint, the statement and its release go together: one round trip.
-    std::vector<PGresult*> results = pipeline({{QStringLiteral("SAVEPOINT quel_statement"), nullptr},
-                                                {sql, params},
-                                                {QStringLiteral("RELEASE SAVEPOINT quel_statement"), nullptr}});
-    const bool marked = ok(results[0], QStringLiteral("SAVEPOINT"));
-    const bool done = marked && ok(results[1], sql);
-    const int rows = done ? QByteArray(PQcmdTuples(results[1])).toInt() : -1;
-    for (PGresult* result : results)
-        PQclear(result);
-    if (marked && !done)
-        releaseSavepoint(true);
-    return rows;
+    return -1;
 }
 
 bool ServerDatabase::runScript(const QString& sql) {
@@ -584,16 +695,26 @@ std::unique_ptr<CursorBackend> ServerDatabase::select(const QString& sql, const 
     const QByteArray word = firstWord(sql);
     if (word != "select" && word != "with" && word != "values" && word != "table") {
         // No cursor holds it (a SHOW, a statement with RETURNING): all rows at once.
-        if (!savepoint())
-            return nullptr;
-        PGresult* result = exec(sql, params);
-        const bool done = ok(result, sql);
-        releaseSavepoint(!done);
-        if (!done) {
-            PQclear(result);
-            return nullptr;
+        for (bool mayPrepare : {true, false}) {
+            if (!savepoint())
+                return nullptr;
+            Step step{sql, params, mayPrepare};
+            PGresult* result = exec(step);
+            if (mayPrepare && servedStale(step, result)) {
+                PQclear(result);
+                if (inTransaction())
+                    undoQuietly();
+                continue;
+            }
+            const bool done = ok(result, sql);
+            releaseSavepoint(!done);
+            if (!done) {
+                PQclear(result);
+                return nullptr;
+            }
+            return std::make_unique<ServerCursor>(this, result);
         }
-        return std::make_unique<ServerCursor>(this, result);
+        return nullptr;
     }
     // Outside a transaction a cursor must outlive the statement's own: the server keeps its
     // rows (not this program's memory) until the last one is read. The declaration, its

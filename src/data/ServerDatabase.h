@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Database.h"
+#include "data/PreparedStatements.h"
 
 struct pg_conn;
 struct pg_result;
@@ -23,6 +24,11 @@ public:
     static QString describe(const QString& uri);
     // The statement with each ? outside quotes and comments numbered $1, $2 ... in turn.
     static QString numberedPlaceholders(const QString& sql);
+    // How many statements the connection keeps prepared on the server at most.
+    static constexpr int PreparedLimit = PreparedStatements::DefaultLimit;
+    // Whether connections made from now on prepare the statements they repeat (they do unless
+    // told otherwise); a benchmark compares the two.
+    static void setPreparing(bool on);
 
 protected:
     int run(const QString& sql, const QList<SqlField>* params) override;
@@ -38,20 +44,39 @@ private:
     explicit ServerDatabase(pg_conn* connection, QString name);
     static std::unique_ptr<ServerDatabase> connect(const QString& uri, QString* error);
 
+    // One statement to send. A statement of the caller's that repeats goes as a prepared one
+    // (prepared with it, the first time): the server parses and plans it once.
+    struct Step {
+        Step(QString statement, const QList<SqlField>* values = nullptr, bool prepared = false)
+            : sql(std::move(statement)), params(values), mayPrepare(prepared) {}
+        QString sql;
+        const QList<SqlField>* params = nullptr;
+        bool mayPrepare = false;
+        // Filled by plan(): the text the server gets and how it goes.
+        bool planned = false;
+        QByteArray text;
+        PreparedStatements::Plan plan;
+    };
     // Sends one statement and waits for its result, keeping windows painted while a lock holds
     // it; nullptr only when the connection is gone. The caller clears the result.
     pg_result* exec(const QString& sql, const QList<SqlField>* params);
-    bool send(const QString& sql, const QList<SqlField>* params);
+    pg_result* exec(Step& step);
+    void plan(Step& step);
+    bool send(Step& step);
     // Until a result can be read without blocking; false when the connection failed.
     bool awaitInput();
     pg_result* waitForResult();
     // Several statements in one round trip; each one's result (null if it was never answered).
     // A statement after a refused one is not run (its result says so).
-    struct Step {
-        QString sql;
-        const QList<SqlField>* params = nullptr;
-    };
-    std::vector<pg_result*> pipeline(const std::vector<Step>& steps);
+    std::vector<pg_result*> pipeline(std::vector<Step>& steps);
+    // The results of one statement sent in a pipeline, up to its end; an error wins.
+    bool readAnswer(pg_result** kept);
+    // The statement went as a prepared one and was refused as one the tables under it no longer
+    // fit (or the server no longer knows it): it is to be sent again, plainly. Such a refusal is
+    // not noted.
+    bool servedStale(const Step& step, pg_result* result);
+    // Undoes a statement to be sent again under a fresh savepoint, without a word.
+    void undoQuietly();
     // Runs sql; true when the server took it. On a refusal the fault is noted for sql.
     bool ok(pg_result* result, const QString& sql);
     bool simple(const QString& sql); // a statement of our own, no rows, no values
@@ -76,6 +101,7 @@ private:
         quint64 transaction = 0;
     };
     std::vector<PendingClose> m_pendingCloses;
+    PreparedStatements m_statements;
 };
 
 } // namespace data
