@@ -119,6 +119,17 @@ PdfFont::PdfFont(const QRawFont& font, int object) : m_font(font), m_key(faceKey
     m_embeddable = head.size() >= 54 && maxp.size() >= 6 && !font.fontTable("glyf").isEmpty() &&
                    !font.fontTable("loca").isEmpty() && !font.fontTable("hmtx").isEmpty();
     m_unitsPerEm = std::max<int>(1, u16(head, 18));
+    // The style as the font library reads it: OS/2's selection flags, else the header's.
+    const QByteArray os2 = font.fontTable("OS/2");
+    const quint16 macStyle = u16(head, 44);
+    if (os2.size() >= 64) {
+        const quint16 selection = u16(os2, 62);
+        m_italic = (selection & 0x0201) || (macStyle & 2);
+        m_bold = (selection & 0x0020) || (macStyle & 1);
+    } else {
+        m_italic = macStyle & 2;
+        m_bold = macStyle & 1;
+    }
     m_glyphs = u16(maxp, 4);
     m_used.assign(std::max(1, m_glyphs), false);
     m_used[0] = true;
@@ -188,7 +199,8 @@ PdfFont::Program PdfFont::program() const {
                 drawn << quint16(it.next().captured(1).toUShort(nullptr, 16));
         }
     }
-    if (out.font.isEmpty() || drawn.size() != glyphs.size())
+    // A face made bold by drawing twice names its glyphs twice.
+    if (out.font.isEmpty() || (drawn.size() != glyphs.size() && drawn.size() != 2 * glyphs.size()))
         return {subset(), {}};
     out.glyphAt = QList<quint16>(int(m_used.size()), 0);
     for (int i = 0; i < glyphs.size(); ++i)

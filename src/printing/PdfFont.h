@@ -20,6 +20,9 @@ public:
         if (glyph < m_used.size())
             m_used[glyph] = true;
     }
+    // Whether the face itself is bold or italic; else the text engine makes it so when asked.
+    bool boldFace() const { return m_bold; }
+    bool italicFace() const { return m_italic; }
     // Whether the face has TrueType outlines the writer can embed.
     bool embeddable() const { return m_embeddable; }
 
@@ -47,6 +50,8 @@ private:
     QString m_key;
     int m_object;
     bool m_embeddable = false;
+    bool m_bold = false;
+    bool m_italic = false;
     int m_unitsPerEm = 1000;
     int m_glyphs = 0;
     std::vector<bool> m_used;

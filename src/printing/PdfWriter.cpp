@@ -220,12 +220,35 @@ const PdfWriter::Shaped& PdfWriter::shape(Face& face, const QString& text) {
             r.glyphs = run.glyphIndexes();
             r.positions = run.positions();
             PdfFont& font = *m_fonts[r.font];
+            const QRawFont& raw = run.rawFont();
+            r.slanted = raw.style() != QFont::StyleNormal && !font.italicFace();
+            if (raw.weight() >= QFont::Bold && !font.boldFace())
+                r.emboldened = 0.5 * raw.lineThickness();
             for (quint32 g : r.glyphs)
                 font.use(g);
             s.runs << r;
         }
     }
     return *face.shaped.insert(text, s);
+}
+
+void PdfWriter::glyphs(QByteArray& c, const Run& run, qreal left, qreal top, qreal startX) {
+    qreal lastX = startX, lastY = 0;
+    for (int g = 0; g < run.glyphs.size(); ++g) {
+        qreal x = left + run.positions.at(g).x();
+        const qreal y = top + run.positions.at(g).y();
+        if (run.slanted)
+            x += .3 * y;
+        number(c, x - lastX);
+        number(c, lastY - y);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%04X", unsigned(run.glyphs.at(g) & 0xffff));
+        c += "Td <";
+        c.append(hex, 4);
+        c += "> Tj\n";
+        lastX = x;
+        lastY = y;
+    }
 }
 
 bool PdfWriter::text(QByteArray& c, const DrawItem& item) {
@@ -271,20 +294,14 @@ bool PdfWriter::text(QByteArray& c, const DrawItem& item) {
         for (const Run& run : s.runs) {
             c += "BT\n/F" + QByteArray::number(m_fonts[run.font]->object()) + ' ';
             number(c, run.pixelSize);
-            c += "Tf 1 0 0 -1 0 0 Tm\n";
-            qreal lastX = 0, lastY = 0;
-            for (int g = 0; g < run.glyphs.size(); ++g) {
-                const qreal x = left + run.positions.at(g).x();
-                const qreal y = top + run.positions.at(g).y();
-                number(c, x - lastX);
-                number(c, lastY - y);
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "%04X", unsigned(run.glyphs.at(g) & 0xffff));
-                c += "Td <";
-                c.append(hex, 4);
-                c += "> Tj\n";
-                lastX = x;
-                lastY = y;
+            const QByteArray matrix = run.slanted ? "Tf 1 0 .3 -1 0 0 Tm\n" : "Tf 1 0 0 -1 0 0 Tm\n";
+            c += matrix;
+            glyphs(c, run, left, top, 0);
+            if (run.emboldened > 0) {
+                // The second drawing adds no text for a reader.
+                c += "1 " + matrix.mid(5) + "/Span << /ActualText <> >> BDC\n";
+                glyphs(c, run, left, top, run.emboldened);
+                c += "EMC\n";
             }
             c += "ET\n";
         }

@@ -38,6 +38,9 @@ private:
     struct Run {
         int font = -1;
         qreal pixelSize = 0;
+        // Drawn slanted, or twice side by side, where the face has no italic or bold of its own.
+        bool slanted = false;
+        qreal emboldened = 0; // the second drawing's offset; 0: drawn once
         QList<quint32> glyphs;
         QList<QPointF> positions;
     };
@@ -56,6 +59,7 @@ private:
     Face& faceFor(const ReportFont& font);
     const Shaped& shape(Face& face, const QString& text);
     int fontFor(const QRawFont& raw);
+    void glyphs(QByteArray& c, const Run& run, qreal left, qreal top, qreal startX);
     // Whether the text was clipped, which leaves the state the page started with.
     bool text(QByteArray& c, const DrawItem& item);
     int reserve();
