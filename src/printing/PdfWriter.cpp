@@ -2,6 +2,7 @@
 
 #include "printing/PdfFont.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QIODevice>
 #include <QImage>
@@ -176,6 +177,14 @@ PdfWriter::Face& PdfWriter::faceFor(const ReportFont& font) {
     auto made = std::make_unique<Face>();
     made->face = font;
     made->font = font.toFont(font.size * 72.0 / Resolution);
+    // Where the painter puts an underline: a whole unit below the face's own position, kept
+    // inside the descent.
+    const QFontMetricsF metrics(made->font, &layoutDevice());
+    const qreal position = metrics.underlinePos();
+    made->underlineOffset = std::ceil(position) + 0.5;
+    if (position <= metrics.descent())
+        made->underlineOffset = std::min(made->underlineOffset, metrics.descent() - 0.5);
+    made->lineWidth = metrics.lineWidth();
     m_faces.push_back(std::move(made));
     return *(m_lastFace = m_faces.back().get());
 }
@@ -210,6 +219,7 @@ const PdfWriter::Shaped& PdfWriter::shape(Face& face, const QString& text) {
     }
     layout.endLayout();
     if (line.isValid()) {
+        s.ascent = line.ascent();
         s.height = line.ascent() + line.descent();
         s.natural = line.naturalTextWidth();
         s.advance = line.horizontalAdvance();
@@ -304,6 +314,14 @@ bool PdfWriter::text(QByteArray& c, const DrawItem& item) {
                 c += "EMC\n";
             }
             c += "ET\n";
+        }
+        if (item.font.underline) {
+            const qreal y = top + s.ascent + face.underlineOffset;
+            number(c, face.lineWidth);
+            c += "w 0 J 2 j\n";
+            number(c, std::floor(left)), number(c, y), c += "m\n";
+            number(c, std::floor(left + s.advance)), number(c, y), c += "l\nS\n";
+            restarted = true;
         }
         if (clipped)
             c += "Q\nQ\nq\n" + m_points;

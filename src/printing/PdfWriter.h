@@ -46,6 +46,7 @@ private:
     };
     struct Shaped {
         QList<Run> runs;
+        qreal ascent = 0;
         qreal height = 0;  // ascent and descent
         qreal natural = 0; // the text's width
         qreal advance = 0; // the same with trailing spaces
@@ -54,6 +55,8 @@ private:
         ReportFont face;
         QFont font;
         QHash<QString, Shaped> shaped;
+        qreal underlineOffset = 0; // below the baseline
+        qreal lineWidth = 0;       // of an underline
     };
 
     Face& faceFor(const ReportFont& font);

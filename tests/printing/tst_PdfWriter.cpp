@@ -114,6 +114,13 @@ void tst_PdfWriter::pagesLookAsQtDrawsThem_data() {
         text({36, 104, 300, 12}, {QStringLiteral("After a clip the pen is set again")}),
         stroke(DrawItem::Kind::Line, {36, 118, 300, 0}, 0.75),
     }});
+    ReportFont underlined = face(9);
+    underlined.underline = true;
+    QTest::newRow("underlined") << document({{
+        text({36, 40, 200, 24}, {QStringLiteral("Underlined"), QStringLiteral("twice 金龍")}, underlined),
+        text({36, 70, 200, 12}, {QStringLiteral("Right")}, underlined, Qt::AlignRight),
+        stroke(DrawItem::Kind::Line, {36, 90, 300, 90}, 0.75),
+    }});
     QTest::newRow("spaces and empty lines") << document({{
         text({36, 40, 200, 12}, {QStringLiteral("Trailing   ")}, face(9), Qt::AlignRight),
         text({36, 52, 200, 12}, {QStringLiteral("   Leading")}, face(9), Qt::AlignHCenter),
