@@ -151,12 +151,17 @@ QList<std::pair<QByteArray, QByteArray>> streams(const QByteArray& pdf) {
         if (to < 0)
             break;
         const qsizetype dict = pdf.lastIndexOf(" obj", from);
+        const QByteArray head = pdf.mid(dict, from - dict);
         const QByteArray deflated = pdf.mid(from + 10, to - from - 10);
+        at = to;
+        if (!head.contains("/FlateDecode")) {
+            out.push_back({head, deflated});
+            continue;
+        }
         // qUncompress wants the inflated size in front; it grows past a guess that is short.
         QByteArray framed(4, '\0');
         qToBigEndian<quint32>(quint32(std::min<qsizetype>(deflated.size() * 8, 1 << 26)), framed.data());
-        out.push_back({pdf.mid(dict, from - dict), qUncompress(framed + deflated)});
-        at = to;
+        out.push_back({head, qUncompress(framed + deflated)});
     }
     return out;
 }

@@ -201,7 +201,7 @@ const PdfWriter::Shaped& PdfWriter::shape(Face& face, const QString& text) {
     auto found = face.shaped.constFind(text);
     if (found != face.shaped.constEnd())
         return *found;
-    if (face.shaped.size() > 20000)
+    if (face.shaped.size() > 2000)
         face.shaped.clear();
     // One line, laid out as the painter lays out a single-line text in a box.
     QTextLayout layout(text, face.font, &layoutDevice());
@@ -251,11 +251,11 @@ void PdfWriter::glyphs(QByteArray& c, const Run& run, qreal left, qreal top, qre
             x += .3 * y;
         number(c, x - lastX);
         number(c, lastY - y);
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "%04X", unsigned(run.glyphs.at(g) & 0xffff));
-        c += "Td <";
-        c.append(hex, 4);
-        c += "> Tj\n";
+        static constexpr char digits[] = "0123456789ABCDEF";
+        const unsigned glyph = run.glyphs.at(g) & 0xffff;
+        const char shown[] = {'T', 'd', ' ', '<', digits[glyph >> 12], digits[(glyph >> 8) & 15],
+                              digits[(glyph >> 4) & 15], digits[glyph & 15], '>', ' ', 'T', 'j', '\n'};
+        c.append(shown, sizeof shown);
         lastX = x;
         lastY = y;
     }
@@ -426,7 +426,7 @@ bool PdfWriter::finish() {
     const qint64 xref = m_written + m_buffer.size();
     QByteArray table = "xref\n0 " + QByteArray::number(qsizetype(m_offsets.size()) + 1) + "\n0000000000 65535 f \n";
     for (qint64 offset : m_offsets) {
-        char line[24];
+        char line[32];
         std::snprintf(line, sizeof line, "%010lld 00000 n \n", static_cast<long long>(std::max<qint64>(offset, 0)));
         table.append(line, 20);
         if (table.size() > 1 << 18) {
