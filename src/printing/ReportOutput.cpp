@@ -1,6 +1,7 @@
 #include "printing/ReportOutput.h"
 
 #include "printing/PageRenderer.h"
+#include "printing/PdfWriter.h"
 #include "printing/Report.h"
 
 #include <QFileInfo>
@@ -11,38 +12,7 @@
 
 #include <memory>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace printing {
-
-namespace {
-
-QPageLayout fullPage(const ReportDocument& doc) {
-    // The page model holds the margins itself: paint from the paper's corner.
-    QPageLayout layout = doc.layout;
-    layout.setMinimumMargins(QMarginsF());
-    layout.setMargins(QMarginsF());
-    return layout;
-}
-
-// Qt's PDF engine compresses every page through two buffers of ten megabytes and a compressor
-// of its own, allocated and freed per page. By default the C library maps such blocks from the
-// system and unmaps them each time, which costs more than drawing a short page: keep them in
-// the heap, where only the bytes a page uses are ever touched.
-void keepHeap() {
-#ifdef __GLIBC__
-    static const bool once = [] {
-        mallopt(M_MMAP_THRESHOLD, 24 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        return true;
-    }();
-    Q_UNUSED(once);
-#endif
-}
-
-} // namespace
 
 namespace {
 
@@ -50,36 +20,38 @@ namespace {
 // only once every page is written.
 class PdfPages : public PageSink {
 public:
-    explicit PdfPages(const QString& path) : m_path(path), m_file(path) {}
+    PdfPages(const QString& path, PdfEngine engine) : m_path(path), m_file(path), m_engine(engine) {}
     ~PdfPages() override {
         if (m_painter.isActive())
             m_painter.end();
     }
 
     bool begin(const ReportDocument& doc, int) override {
-        keepHeap();
         if (!m_file.open(QIODevice::WriteOnly)) {
             m_error = QStringLiteral("The PDF file %1 cannot be written: %2").arg(m_path, m_file.errorString());
             return false;
         }
-        m_writer = std::make_unique<QPdfWriter>(&m_file);
-        m_writer->setTitle(doc.subject.isEmpty() ? doc.title : doc.subject);
-        m_writer->setCreator(QStringLiteral("Quelmara"));
-        m_writer->setPageLayout(fullPage(doc));
-        if (!m_painter.begin(m_writer.get())) {
-            m_file.cancelWriting();
-            m_error = QStringLiteral("The PDF file %1 cannot be written.").arg(QFileInfo(m_path).fileName());
-            return false;
-        }
+        if (m_engine == PdfEngine::Qt)
+            return beginQt(doc);
+        m_writer = std::make_unique<PdfWriter>(&m_file);
+        if (!m_writer->begin(doc.subject.isEmpty() ? doc.title : doc.subject, QStringLiteral("Quelmara"),
+                             doc.layout))
+            return fail();
         return true;
     }
     bool page(ReportPage&& page, int index) override {
-        if (index > 0)
-            m_writer->newPage();
-        m_painter.save();
-        PageRenderer::beginPoints(m_painter);
-        PageRenderer::render(m_painter, page);
-        m_painter.restore();
+        if (m_engine == PdfEngine::Qt) {
+            if (index > 0)
+                m_qt->newPage();
+            m_painter.save();
+            PageRenderer::beginPoints(m_painter);
+            PageRenderer::render(m_painter, page);
+            m_painter.restore();
+            ++m_pages;
+            return true;
+        }
+        if (!m_writer->page(page))
+            return fail();
         ++m_pages;
         return true;
     }
@@ -91,8 +63,10 @@ public:
         }
         if (m_painter.isActive())
             m_painter.end();
+        m_qt.reset();
+        const bool finished = m_engine == PdfEngine::Qt || (m_writer && m_writer->finish());
         m_writer.reset();
-        if (m_file.error() != QFileDevice::NoError || !m_file.commit()) {
+        if (!finished || m_file.error() != QFileDevice::NoError || !m_file.commit()) {
             if (error)
                 *error = QStringLiteral("The PDF file %1 cannot be written: %2").arg(m_path, m_file.errorString());
             return false;
@@ -102,6 +76,7 @@ public:
     void cancel() {
         if (m_painter.isActive())
             m_painter.end();
+        m_qt.reset();
         m_writer.reset();
         m_file.cancelWriting();
     }
@@ -109,9 +84,33 @@ public:
     int pages() const { return m_pages; }
 
 private:
+    bool beginQt(const ReportDocument& doc) {
+        m_qt = std::make_unique<QPdfWriter>(&m_file);
+        m_qt->setTitle(doc.subject.isEmpty() ? doc.title : doc.subject);
+        m_qt->setCreator(QStringLiteral("Quelmara"));
+        // The page model holds the margins itself: paint from the paper's corner.
+        QPageLayout layout = doc.layout;
+        layout.setMinimumMargins(QMarginsF());
+        layout.setMargins(QMarginsF());
+        m_qt->setPageLayout(layout);
+        if (!m_painter.begin(m_qt.get())) {
+            m_file.cancelWriting();
+            m_error = QStringLiteral("The PDF file %1 cannot be written.").arg(QFileInfo(m_path).fileName());
+            return false;
+        }
+        return true;
+    }
+    bool fail() {
+        m_error = QStringLiteral("The PDF file %1 cannot be written: %2").arg(m_path, m_file.errorString());
+        m_file.cancelWriting();
+        return false;
+    }
+
     QString m_path;
     QSaveFile m_file;
-    std::unique_ptr<QPdfWriter> m_writer;
+    PdfEngine m_engine;
+    std::unique_ptr<PdfWriter> m_writer;
+    std::unique_ptr<QPdfWriter> m_qt;
     QPainter m_painter;
     QString m_error;
     int m_pages = 0;
@@ -119,8 +118,8 @@ private:
 
 } // namespace
 
-bool ReportOutput::writePdf(const ReportDocument& doc, const QString& path, QString* error) {
-    PdfPages out(path);
+bool ReportOutput::writePdf(const ReportDocument& doc, const QString& path, QString* error, PdfEngine engine) {
+    PdfPages out(path, engine);
     if (!out.begin(doc, doc.pageCount()))
         return out.commit(error);
     for (int p = 0; p < doc.pageCount(); ++p)
@@ -142,7 +141,7 @@ bool ReportOutput::writePdf(Report& report, const QString& path, QString* error,
 
 ReportResult<int> ReportOutput::streamPdf(Report& report, const QString& path) {
     using Reason = ReportFailure::Reason;
-    PdfPages out(path);
+    PdfPages out(path, PdfEngine::Own);
     QString failure;
     if (!report.run(out, &failure)) {
         out.cancel();

@@ -11,12 +11,17 @@ namespace printing {
 
 class Report;
 
+// Who draws a PDF: the program's own writer, or Qt's engine through the painter (the same
+// pictures, slower: kept to compare against).
+enum class PdfEngine { Own, Qt };
+
 // The two ways a laid-out report leaves the program besides the preview.
 class ReportOutput {
 public:
     // Writes every page to a PDF file. The file appears whole or not at all: pages are written
     // to a temporary file beside it that replaces the target only once complete.
-    static bool writePdf(const ReportDocument& doc, const QString& path, QString* error);
+    static bool writePdf(const ReportDocument& doc, const QString& path, QString* error,
+                         PdfEngine engine = PdfEngine::Own);
     // Runs the report straight into a PDF file, page by page: no page is kept once written.
     // pages, when given, receives the number written.
     static bool writePdf(Report& report, const QString& path, QString* error, int* pages = nullptr);

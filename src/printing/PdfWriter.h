@@ -1,0 +1,90 @@
+#pragma once
+
+#include "printing/ReportDocument.h"
+
+#include <QByteArray>
+#include <QFont>
+#include <QHash>
+#include <QPageLayout>
+#include <QRawFont>
+
+#include <memory>
+#include <vector>
+
+class QIODevice;
+
+namespace printing {
+
+class PdfFont;
+
+// Writes laid-out pages to a PDF as they come: one content stream per page, text as text in
+// the faces it was set in (embedded with only the glyphs used), lines and frames as strokes.
+// A page is drawn as Qt's PDF engine draws it through PageRenderer, number for number, so the
+// file looks the same; only what the engine spends on each page (compressing it at its
+// default level, a painter state per item) is left out.
+class PdfWriter {
+public:
+    explicit PdfWriter(QIODevice* out);
+    ~PdfWriter();
+    PdfWriter(const PdfWriter&) = delete;
+    PdfWriter& operator=(const PdfWriter&) = delete;
+
+    bool begin(const QString& title, const QString& creator, const QPageLayout& layout);
+    bool page(const ReportPage& page);
+    // The faces, the page tree and the cross-reference table; false when the device failed.
+    bool finish();
+
+private:
+    struct Run {
+        int font = -1;
+        qreal pixelSize = 0;
+        // Drawn slanted, or twice side by side, where the face has no italic or bold of its own.
+        bool slanted = false;
+        qreal emboldened = 0; // the second drawing's offset; 0: drawn once
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    struct Shaped {
+        QList<Run> runs;
+        qreal ascent = 0;
+        qreal height = 0;  // ascent and descent
+        qreal natural = 0; // the text's width
+        qreal advance = 0; // the same with trailing spaces
+    };
+    struct Face {
+        ReportFont face;
+        QFont font;
+        QHash<QString, Shaped> shaped;
+        qreal underlineOffset = 0; // below the baseline
+        qreal lineWidth = 0;       // of an underline
+    };
+
+    Face& faceFor(const ReportFont& font);
+    const Shaped& shape(Face& face, const QString& text);
+    int fontFor(const QRawFont& raw);
+    void glyphs(QByteArray& c, const Run& run, qreal left, qreal top, qreal startX);
+    // Whether the text was clipped, which leaves the state the page started with.
+    bool text(QByteArray& c, const DrawItem& item);
+    int reserve();
+    void beginObject(int id);
+    void stream(int id, const QByteArray& data, const QByteArray& extra = {}, int level = 1);
+    void write(const QByteArray& bytes);
+    bool flush();
+
+    QIODevice* m_out;
+    QByteArray m_buffer;
+    qint64 m_written = 0;
+    bool m_failed = false;
+    std::vector<qint64> m_offsets; // by object number, from 1
+    std::vector<int> m_pages;
+    std::vector<std::unique_ptr<PdfFont>> m_fonts;
+    std::vector<std::unique_ptr<Face>> m_faces;
+    Face* m_lastFace = nullptr;
+    QByteArray m_prologue; // page size and device scale at the start of every page
+    QByteArray m_points;   // the device-to-points scale of the painter's state
+    QByteArray m_mediaBox;
+    QString m_title;
+    QString m_creator;
+};
+
+} // namespace printing
