@@ -262,6 +262,20 @@ QList<ReportLayout::Band> ReportLayout::formatSection(Scope& scope, const Report
                                                       int group, int row, int page) {
     if (!def.visible || def.isEmpty())
         return {};
+    // Counting pages needs only heights. A section whose height no value can change (no text
+    // that grows, no format event, no sub-report) is as tall as it is defined: nothing of it
+    // is bound, formatted or measured until the pages are drawn.
+    if (m_counting && fixedHeight(def)) {
+        Band band;
+        band.role = role;
+        band.group = group;
+        band.row = row;
+        band.height = std::max<qreal>(0, def.height);
+        band.newPageAfter = def.newPageAfter;
+        if (role == Role::GroupHeader && group >= 0 && group < scope.groupRange.size())
+            band.range = scope.groupRange.at(group);
+        return {band};
+    }
     // Each instance starts from the definition; the copy is kept between instances so a long
     // report does not allocate a section per row.
     ReportSection& section = m_scratch[&def];
@@ -396,6 +410,14 @@ QList<ReportLayout::Band> ReportLayout::formatSection(Scope& scope, const Report
                                [](const Band& b) { return b.items.isEmpty() && b.height <= Epsilon; }),
                 bands.end() - 1);
     return bands;
+}
+
+bool ReportLayout::fixedHeight(const ReportSection& def) {
+    if (def.onFormat)
+        return false;
+    return std::none_of(def.items.begin(), def.items.end(), [](const ReportItem& item) {
+        return item.canGrow || (item.kind == ReportItem::Kind::SubReport && item.visible && item.subReport);
+    });
 }
 
 void ReportLayout::emitBody(Scope& scope, const BandOut& out) {
@@ -637,6 +659,7 @@ bool ReportLayout::printsPageCount() const {
 bool ReportLayout::pass(const ReportDocument& header, int pageCount, PageSink* sink, int* pages) {
     m_error.clear();
     Pager pager(*this, header, pageCount, sink);
+    m_counting = !sink;
     Scope scope;
     scope.report = &m_report;
     scope.data = &m_report.data();
