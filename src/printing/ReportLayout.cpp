@@ -44,35 +44,32 @@ QFont measureFont(const ReportFont& font) {
 // A face's metrics and the widths of the texts measured in it: a long report sets the same
 // few faces and many repeated values, and shaping a text is what layout costs most.
 struct Measure {
-    explicit Measure(const QFont& f) : font(f), metrics(f, &measureDevice()) { digits.fill(-1); }
+    explicit Measure(const QFont& f) : font(f), metrics(f, &measureDevice()) { plain.fill(-1); }
     QFont font;
     QFontMetricsF metrics;
     QHash<QString, qreal> widths;
-    // Figures and their punctuation, one by one: the faces are set without kerning or shaping,
-    // so an amount or a date is as wide as its characters added up, and a report has as many
-    // different amounts as rows.
-    std::array<qreal, 128> digits{};
+    // Printable ASCII, one character at a time: the faces are set without kerning or shaping,
+    // so a Latin text is as wide as its characters added up, and a report has as many
+    // different amounts, names and codes as rows.
+    std::array<qreal, 128> plain{};
 
-    static bool isFigure(char16_t c) {
-        return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'-' || c == u'/' || c == u':' ||
-               c == u'(' || c == u')' || c == u'%' || c == u' ' || c == u'+';
-    }
+    static bool isPlain(char16_t c) { return c >= 0x20 && c < 0x7f; }
 
     qreal advance(const QString& text) {
         qreal sum = 0;
-        bool figures = true;
+        bool ascii = true;
         for (const QChar ch : text) {
             const char16_t c = ch.unicode();
-            if (!isFigure(c)) {
-                figures = false;
+            if (!isPlain(c)) {
+                ascii = false;
                 break;
             }
-            qreal& w = digits[c];
+            qreal& w = plain[c];
             if (w < 0)
                 w = metrics.horizontalAdvance(QString(ch));
             sum += w;
         }
-        if (figures)
+        if (ascii)
             return sum;
         auto found = widths.constFind(text);
         if (found != widths.constEnd())
