@@ -3,8 +3,10 @@
 // rows. Both are separate processes, run in turns; each one's wall time and peak resident memory
 // (ru_maxrss of that child, from wait4) are taken, and its processor time (user and system), which
 // a loaded machine disturbs less than the wall clock. Speed is reported, not asserted.
-// Run: build/bench/bench_print_pdf [N] [rounds]   N products and N customers, 10 N document
-//      lines; N may be written 10k, 100k or 1M (10k by default).
+// Run: build/bench/bench_print_pdf [N] [rounds] [--lines L] [--only WORD] [--data PATH]
+//      N products and N customers (10k, 100k, 1M; 10k by default), L document lines (10 N by
+//      default); --only runs the reports whose name holds WORD; --data keeps the data file at
+//      PATH and uses it again when it is there (its sizes then are what it was made with).
 #include "data/Database.h"
 #include "data/ProgramValues.h"
 #include "support/BenchSupport.h"
@@ -163,14 +165,14 @@ int stepSelect(int which) {
 }
 
 // The child that makes the data file at path.
-int makeFile(int n, const QString& path) {
+int makeFile(int n, qint64 lines, const QString& path) {
     const bench::BenchDataFile file;
-    makeData(n, n, qint64(n) * 10);
+    makeData(n, n, lines);
     data::program().Db.reset();
     if (!QFile::copy(file.path(), path))
         bench::fail(QStringLiteral("cannot keep the data file"));
     std::printf("data file: %d products, %d customers, %lld document lines", n, n,
-                static_cast<long long>(n) * 10);
+                static_cast<long long>(lines));
     return 0;
 }
 
@@ -251,24 +253,47 @@ int main(int argc, char* argv[]) {
     if (argc == 3 && qstrcmp(argv[1], "--select") == 0)
         return stepSelect(std::atoi(argv[2]));
     QCoreApplication app(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], "--make") == 0)
-        return makeFile(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 5 && qstrcmp(argv[1], "--make") == 0)
+        return makeFile(std::atoi(argv[2]), std::atoll(argv[3]), QString::fromLocal8Bit(argv[4]));
 
-    const int n = argc > 1 ? sizeOf(QString::fromLocal8Bit(argv[1])) : 10000;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : (n >= 1000000 ? 1 : 3);
+    QStringList positional;
+    QString only, kept;
+    qint64 lines = -1;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--lines") && hasValue)
+            lines = sizeOf(args.at(++i));
+        else if (a == QLatin1String("--only") && hasValue)
+            only = args.at(++i);
+        else if (a == QLatin1String("--data") && hasValue)
+            kept = args.at(++i);
+        else
+            positional << a;
+    }
+    const int n = !positional.isEmpty() ? sizeOf(positional.at(0)) : 10000;
+    const int rounds = positional.size() > 1 ? std::max(1, positional.at(1).toInt()) : (n >= 1000000 ? 1 : 3);
+    if (lines < 0)
+        lines = qint64(n) * 10;
     const QString quel = QStringLiteral(QUEL_PROGRAM);
     if (!QFile::exists(quel))
         bench::fail(QStringLiteral("build the program first: ") + quel);
 
     QTextStream out(stdout);
     QTemporaryDir work;
-    const QString path = work.filePath(QStringLiteral("bench.mdb"));
+    const QString path = kept.isEmpty() ? work.filePath(QStringLiteral("bench.mdb")) : kept;
     const QString self = QCoreApplication::applicationFilePath();
     const QString log = work.filePath(QStringLiteral("child.txt"));
-    // The data are made by a child too: a child started from a large process would begin with
-    // that process's peak as its own.
-    const Run made = spawn(self, {QStringLiteral("--make"), QString::number(n), path}, log);
-    out << made.out << ", made in " << made.ms << " ms\n";
+    if (kept.isEmpty() || !QFile::exists(path)) {
+        // The data are made by a child too: a child started from a large process would begin
+        // with that process's peak as its own.
+        const Run made =
+            spawn(self, {QStringLiteral("--make"), QString::number(n), QString::number(lines), path}, log);
+        out << made.out << ", made in " << made.ms << " ms\n";
+    } else {
+        out << "data file " << path << " used again\n";
+    }
     out.flush();
 
     qputenv("QUEL_DATA_FILE", path.toLocal8Bit());
@@ -293,6 +318,8 @@ int main(int argc, char* argv[]) {
                .arg(QStringLiteral("ratio"), 5);
     const QList<Case> all = cases();
     for (int c = 0; c < all.size(); ++c) {
+        if (!only.isEmpty() && !QString::fromLatin1(all[c].name).contains(only, Qt::CaseInsensitive))
+            continue;
         QList<qint64> printTimes, selectTimes, printCpu, selectCpu;
         long printPeak = 0, selectPeak = 0;
         QString pages = QStringLiteral("?");

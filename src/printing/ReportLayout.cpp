@@ -44,35 +44,32 @@ QFont measureFont(const ReportFont& font) {
 // A face's metrics and the widths of the texts measured in it: a long report sets the same
 // few faces and many repeated values, and shaping a text is what layout costs most.
 struct Measure {
-    explicit Measure(const QFont& f) : font(f), metrics(f, &measureDevice()) { digits.fill(-1); }
+    explicit Measure(const QFont& f) : font(f), metrics(f, &measureDevice()) { plain.fill(-1); }
     QFont font;
     QFontMetricsF metrics;
     QHash<QString, qreal> widths;
-    // Figures and their punctuation, one by one: the faces are set without kerning or shaping,
-    // so an amount or a date is as wide as its characters added up, and a report has as many
-    // different amounts as rows.
-    std::array<qreal, 128> digits{};
+    // Printable ASCII, one character at a time: the faces are set without kerning or shaping,
+    // so a Latin text is as wide as its characters added up, and a report has as many
+    // different amounts, names and codes as rows.
+    std::array<qreal, 128> plain{};
 
-    static bool isFigure(char16_t c) {
-        return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'-' || c == u'/' || c == u':' ||
-               c == u'(' || c == u')' || c == u'%' || c == u' ' || c == u'+';
-    }
+    static bool isPlain(char16_t c) { return c >= 0x20 && c < 0x7f; }
 
     qreal advance(const QString& text) {
         qreal sum = 0;
-        bool figures = true;
+        bool ascii = true;
         for (const QChar ch : text) {
             const char16_t c = ch.unicode();
-            if (!isFigure(c)) {
-                figures = false;
+            if (!isPlain(c)) {
+                ascii = false;
                 break;
             }
-            qreal& w = digits[c];
+            qreal& w = plain[c];
             if (w < 0)
                 w = metrics.horizontalAdvance(QString(ch));
             sum += w;
         }
-        if (figures)
+        if (ascii)
             return sum;
         auto found = widths.constFind(text);
         if (found != widths.constEnd())
@@ -262,6 +259,20 @@ QList<ReportLayout::Band> ReportLayout::formatSection(Scope& scope, const Report
                                                       int group, int row, int page) {
     if (!def.visible || def.isEmpty())
         return {};
+    // Counting pages needs only heights. A section whose height no value can change (no text
+    // that grows, no format event, no sub-report) is as tall as it is defined: nothing of it
+    // is bound, formatted or measured until the pages are drawn.
+    if (m_counting && fixedHeight(def)) {
+        Band band;
+        band.role = role;
+        band.group = group;
+        band.row = row;
+        band.height = std::max<qreal>(0, def.height);
+        band.newPageAfter = def.newPageAfter;
+        if (role == Role::GroupHeader && group >= 0 && group < scope.groupRange.size())
+            band.range = scope.groupRange.at(group);
+        return {band};
+    }
     // Each instance starts from the definition; the copy is kept between instances so a long
     // report does not allocate a section per row.
     ReportSection& section = m_scratch[&def];
@@ -396,6 +407,14 @@ QList<ReportLayout::Band> ReportLayout::formatSection(Scope& scope, const Report
                                [](const Band& b) { return b.items.isEmpty() && b.height <= Epsilon; }),
                 bands.end() - 1);
     return bands;
+}
+
+bool ReportLayout::fixedHeight(const ReportSection& def) {
+    if (def.onFormat)
+        return false;
+    return std::none_of(def.items.begin(), def.items.end(), [](const ReportItem& item) {
+        return item.canGrow || (item.kind == ReportItem::Kind::SubReport && item.visible && item.subReport);
+    });
 }
 
 void ReportLayout::emitBody(Scope& scope, const BandOut& out) {
@@ -637,6 +656,7 @@ bool ReportLayout::printsPageCount() const {
 bool ReportLayout::pass(const ReportDocument& header, int pageCount, PageSink* sink, int* pages) {
     m_error.clear();
     Pager pager(*this, header, pageCount, sink);
+    m_counting = !sink;
     Scope scope;
     scope.report = &m_report;
     scope.data = &m_report.data();

@@ -64,6 +64,8 @@ private:
     QString summaryText(const Scope& scope, const ReportItem& item, Role role, int group, int row) const;
     static DrawItem textItem(const ReportItem& item, qreal x, qreal y, qreal* grownBottom);
     static void clipTo(Band& band, qreal maxHeight);
+    // Whether every instance of the section is exactly as tall as defined.
+    static bool fixedHeight(const ReportSection& def);
 
     // Lays every band out once; pages go to the sink (none when only counting).
     bool pass(const ReportDocument& header, int pageCount, PageSink* sink, int* pages);
@@ -72,6 +74,7 @@ private:
     Report& m_report;
     QString m_error;
     bool m_halted = false; // the sink wants no more pages
+    bool m_counting = false; // a pass that only counts pages: heights, no drawing
     // A working copy of each section, reused from one instance to the next. Node-based, so the
     // copy a section is formatted in stays put while a sub-report's sections are added.
     std::unordered_map<const ReportSection*, ReportSection> m_scratch;

@@ -29,7 +29,7 @@ QStringList rptList5::preparation(const ReportParameters& p) {
         // that is not listed here carries 0.
         QStringLiteral(
             "insert into REPORT_PERIOD_QTY select d.pro_code, cast(round(sum(d.tit_qty)) as bigint) "
-            "from trans_master c, trans_item d, product p where c.tma_code = d.tma_code and c.tma_type = %1 "
+            "from trans_master c cross join trans_item d cross join product p where c.tma_code = d.tma_code and c.tma_type = %1 "
             "and c.tma_date between %2 and %3 and p.pro_code = d.pro_code and %4 group by d.pro_code")
             .arg(data::SqlText(documents::code(documentType(p.reportId))), ReportParts::sqlDate(from), ReportParts::sqlDate(to),
                  ReportParts::codeLike(QStringLiteral("p.cat_code"), p.cmbCatDescL5.code())),
@@ -52,13 +52,15 @@ QString rptList5::query(int count, bool top) {
             "else (select coalesce(q.QTY, 0) from product p left join REPORT_PERIOD_QTY q "
             "on q.PRO_CODE = p.pro_code order by 1%3 limit 1 offset %4) end)")
             .arg(beyond, QString::number(count), direction, offset);
+    // The joins are written cross so that the period's rows lead and the products are only
+    // looked up; the unsold products are read only when the one-row gate lets any of them in.
     return QStringLiteral(
                "select p.pro_code, p.pro_desc, p.pro_brand, p.pro_model, q.QTY as pro_temp_qty "
-               "from REPORT_PERIOD_QTY q, product p where p.pro_code = q.PRO_CODE "
+               "from REPORT_PERIOD_QTY q cross join product p where p.pro_code = q.PRO_CODE "
                "and q.QTY %1 coalesce(%2, q.QTY) "
-               "union all select pro_code, pro_desc, pro_brand, pro_model, 0 from product "
-               "where 0 %1 coalesce(%2, 0) "
-               "and pro_code not in (select PRO_CODE from REPORT_PERIOD_QTY) "
+               "union all select p.pro_code, p.pro_desc, p.pro_brand, p.pro_model, 0 "
+               "from (select 1 as unsold where 0 %1 coalesce(%2, 0)) g cross join product p "
+               "where p.pro_code not in (select PRO_CODE from REPORT_PERIOD_QTY) "
                "order by 5%3, 2%4, 1")
         .arg(reaches, last, direction, data::dialect::nullsFirst());
 }

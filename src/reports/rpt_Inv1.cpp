@@ -11,25 +11,39 @@ namespace reports {
 
 using printing::ReportParts;
 
+namespace {
+
+// Total cost = net amount x on hand / net quantity, in whole cents rounded half away from zero;
+// the amount is counted in ten-thousandths, so the figure is exact. Every term is a whole
+// number, so the division is a whole-number one on either engine.
+QString totalCost() {
+    const QString n = QStringLiteral("(u.UNITS * coalesce(h.QTY, 0))"), d = QStringLiteral("(u.QTY * 100)");
+    const QString cents = QStringLiteral("(case when %1 >= 0 then (2 * %1 + %2) / (2 * %2) "
+                                         "else -((-2 * %1 + %2) / (2 * %2)) end)")
+                              .arg(n, d);
+    // No cost for a product never bought (or returned as much as it bought).
+    return QStringLiteral("(case when u.QTY > 0 then %1 / 100.0 end)").arg(cents);
+}
+
+} // namespace
+
 QStringList rpt_Inv1::preparation(const ReportParameters& p) {
-    const QString category = ReportParts::codeLike(QStringLiteral("CAT_CODE"), p.cmbCatDesc_Inv1.code());
     // Every stock row has a warehouse: all warehouses need no condition.
     const QString warehouse =
         p.cmbWarDesc_Inv1.index <= 0
             ? QString()
             : QStringLiteral(" and ") +
                   ReportParts::codeLike(QStringLiteral("b.WAR_CODE"), p.cmbWarDesc_Inv1.code());
-    const QString onHand = QStringLiteral("coalesce((select cast(round(sum(b.CBA_QTY)) as integer) from "
-                                          "CURRENT_BALANCE b where b.PRO_CODE = PRODUCT.PRO_CODE%1), 0)")
-                               .arg(warehouse);
-    // Total cost = net amount x on hand / net quantity, in whole cents rounded half away from
-    // zero; the amount is counted in ten-thousandths, so the figure is exact. Every term is a
-    // whole number, so the division is a whole-number one on either engine.
-    const QString n = QStringLiteral("(u.UNITS * cast(PRODUCT.PRO_TEMP_QTY as bigint))"), d = QStringLiteral("(u.QTY * 100)");
-    const QString cents = QStringLiteral("(case when %1 >= 0 then (2 * %1 + %2) / (2 * %2) "
-                                         "else -((-2 * %1 + %2) / (2 * %2)) end)")
-                              .arg(n, d);
+    // The work values are summed once per product from the stock and purchase rows into
+    // temporary tables the report's query joins: nothing is written into the products, so
+    // the cost follows the rows summed rather than a write of every product.
     return {
+        QStringLiteral("drop table if exists %1").arg(data::dialect::temporaryTable(QStringLiteral("REPORT_ON_HAND"))),
+        QStringLiteral("create temp table REPORT_ON_HAND (PRO_CODE %1 PRIMARY KEY, QTY BIGINT)")
+            .arg(data::dialect::caseInsensitiveText()),
+        QStringLiteral("insert into REPORT_ON_HAND select b.PRO_CODE, cast(round(sum(b.CBA_QTY)) as bigint) "
+                       "from CURRENT_BALANCE b where b.PRO_CODE is not null%1 group by b.PRO_CODE")
+            .arg(warehouse),
         // Net purchases per product, read once from the purchase documents.
         QStringLiteral("drop table if exists %1").arg(data::dialect::temporaryTable(QStringLiteral("REPORT_PURCHASES"))),
         QStringLiteral("create temp table REPORT_PURCHASES (PRO_CODE %1 PRIMARY KEY, QTY BIGINT, UNITS BIGINT)")
@@ -43,17 +57,18 @@ QStringList rpt_Inv1::preparation(const ReportParameters& p) {
             "and i.PRO_CODE is not null group by i.PRO_CODE")
             .arg(data::SqlText(documents::code(documents::DocType::PT)),
                  data::SqlText(documents::code(documents::DocType::PR))),
-        // On hand, then the total cost it is worth, of every product of the categories; no cost
-        // for a product never bought (or returned as much as it bought).
-        QStringLiteral("update PRODUCT set PRO_TEMP_QTY = %1 where %2").arg(onHand, category),
-        QStringLiteral("update PRODUCT set PRO_AVG_COST = (select case when u.QTY > 0 then %1 / 100.0 end "
-                       "from REPORT_PURCHASES u where u.PRO_CODE = PRODUCT.PRO_CODE) where %2")
-            .arg(cents, category),
     };
 }
 
 QString rpt_Inv1::query(const QString& categoryCode) {
-    return InventoryList::query(categoryCode, "pro_temp_qty", "pro_avg_cost");
+    // The two figures under the names of the work columns they stand for.
+    return QStringLiteral("select a.cat_code, a.cat_desc, b.pro_code, b.pro_desc, b.pro_brand, b.pro_model, "
+                          "coalesce(h.QTY, 0) as pro_temp_qty, %1 as pro_avg_cost "
+                          "from category a, product b left join REPORT_ON_HAND h on h.PRO_CODE = b.pro_code "
+                          "left join REPORT_PURCHASES u on u.PRO_CODE = b.pro_code "
+                          "where a.cat_code = b.cat_code and %2 "
+                          "order by a.cat_desc, a.cat_code, b.pro_desc, b.pro_code")
+        .arg(totalCost(), ReportParts::codeLike(QStringLiteral("a.cat_code"), categoryCode));
 }
 
 std::unique_ptr<printing::Report> rpt_Inv1::definition(const ReportParameters& p) {

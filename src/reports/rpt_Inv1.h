@@ -15,8 +15,9 @@ class rpt_Inv1 {
 public:
     static Prepared prepare(const ReportParameters& parameters);
     static std::unique_ptr<printing::Report> definition(const ReportParameters& parameters);
-    // The statements that put the quantity on hand into PRO_TEMP_QTY and the total cost into
-    // PRO_AVG_COST (empty for a product never bought), and the report's query.
+    // The statements that sum the quantity on hand and the net purchases of every product, and
+    // the report's query, which gives them as pro_temp_qty and pro_avg_cost (the total cost,
+    // empty for a product never bought).
     static QStringList preparation(const ReportParameters& parameters);
     static QString query(const QString& categoryCode);
 };

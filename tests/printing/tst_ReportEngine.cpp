@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 using namespace printing;
 using data::SqlField;
 
@@ -88,6 +90,7 @@ class tst_ReportEngine : public QObject {
 private slots:
     void paginatesWithRepeatedHeadingsAndPageCount();
     void pagesLeaveOneByOneWithTheirCount();
+    void pageCountFollowsWhatGrowsOrHides();
     void groupBreaksWithSubtotals();
     void columnsNamedAfterTheirTableAlias();
     void reportHeaderOpensTheFirstPage();
@@ -194,6 +197,65 @@ void tst_ReportEngine::pagesLeaveOneByOneWithTheirCount() {
     const QString streamed = testing::pdfText(dir.filePath(QStringLiteral("s.pdf")));
     QVERIFY(streamed.contains(QStringLiteral("Page 3 of %1").arg(whole.pageCount())));
     QCOMPARE(streamed, testing::pdfText(dir.filePath(QStringLiteral("w.pdf"))));
+}
+
+void tst_ReportEngine::pageCountFollowsWhatGrowsOrHides() {
+    // Pages are counted before any is drawn; whatever changes a band's height on the way must
+    // change the count too, while bands no value can change are counted by their height.
+    struct Shape {
+        const char* name;
+        std::function<void(Report&)> change;
+    };
+    const QList<Shape> shapes = {
+        {"fixed bands", [](Report&) {}},
+        {"text that grows",
+         [](Report& r) {
+             ReportItem* item = r.detail.item(QStringLiteral("fdItem"));
+             item->rect.setWidth(20); // "Item 12" takes two lines
+             item->canGrow = true;
+         }},
+        {"rows hidden by the format event",
+         [](Report& r) {
+             r.detail.onFormat = [](FormatContext& c) {
+                 if (c.row().index() % 3 != 0)
+                     c.hideSection();
+             };
+         }},
+        {"a band made taller by the format event",
+         [](Report& r) {
+             r.detail.onFormat = [](FormatContext& c) {
+                 if (c.row().index() % 2 == 0)
+                     c.section().height = 45;
+             };
+         }},
+        {"a new page after each group",
+         [](Report& r) {
+             ReportGroup& party = r.addGroup(QStringLiteral("Party"), QStringLiteral("PARTY"));
+             party.footer.height = 10;
+             party.footer.newPageAfter = true;
+             party.footer.add(ReportItem::label(QStringLiteral("lblEnd"), {0, 0, 100, 10}, QStringLiteral("End")));
+         }},
+    };
+    QStringList parties;
+    for (int i = 0; i < 90; ++i)
+        parties << QStringLiteral("P%1").arg(i / 7);
+    int plain = 0;
+    for (const Shape& shape : shapes) {
+        auto report = listing(itemRows(parties));
+        shape.change(*report);
+        const ReportDocument doc = run(*report);
+        if (plain == 0)
+            plain = doc.pageCount();
+        else
+            QVERIFY2(doc.pageCount() != plain, shape.name); // the change does move the pages
+        for (int p = 0; p < doc.pageCount(); ++p)
+            QVERIFY2(named(doc, p, QStringLiteral("lblPage")) ==
+                         QStringList{QStringLiteral("Page %1 of %2").arg(p + 1).arg(doc.pageCount())},
+                     qPrintable(QStringLiteral("%1, page %2: %3")
+                                    .arg(QLatin1String(shape.name))
+                                    .arg(p + 1)
+                                    .arg(named(doc, p, QStringLiteral("lblPage")).join(u','))));
+    }
 }
 
 void tst_ReportEngine::groupBreaksWithSubtotals() {

@@ -41,13 +41,18 @@ void tst_TextMeasure::figuresFitExactlyAsShaped_data() {
     QTest::newRow("ming 12 bold") << ReportFont::ming(12, true);
 }
 
-// Amounts, dates and counts are measured a character at a time; a box exactly as wide as Qt
-// shapes the text must hold it, and one a hair narrower must not.
+// Amounts, dates, counts and Latin names are measured a character at a time; a box exactly as
+// wide as Qt shapes the text must hold it, and one a hair narrower must not.
 void tst_TextMeasure::figuresFitExactlyAsShaped() {
     QFETCH(ReportFont, face);
     QStringList texts{QStringLiteral("0"), QStringLiteral("1,234,567.89"), QStringLiteral("(12.50)"),
                       QStringLiteral("-0.01"), QStringLiteral("31/03/2024"), QStringLiteral("12:30"),
-                      QStringLiteral("100 %"), QStringLiteral("+ 7")};
+                      QStringLiteral("100 %"), QStringLiteral("+ 7"),
+                      // Names and codes are added up a character at a time as well: pairs a
+                      // kerning or ligature table would change must not.
+                      QStringLiteral("Product 12345"), QStringLiteral("AVATAR Wave Tower"),
+                      QStringLiteral("office fluff"), QStringLiteral("M-1234/B"), QStringLiteral("Ltd. & Co. [HK]"),
+                      QStringLiteral("~_|{}@#$^*=\\\"'`;<>?!")};
     QRandomGenerator random(42);
     for (int i = 0; i < 200; ++i)
         texts << QLocale(QLocale::English).toString(random.bounded(100000000) / 100.0, 'f', 2);
