@@ -333,8 +333,10 @@ void tst_StockPosting::touchedRowsGetTheTime() {
     data::CommitTrans();
     QVERIFY(scalar("select CBA_LAST_UPDATE from CURRENT_BALANCE where PRO_CODE = 'P1'") >
             QStringLiteral("2001"));
-    QCOMPARE(scalar("select CBA_LAST_UPDATE from CURRENT_BALANCE where PRO_CODE = 'P2'"),
-             QStringLiteral("2000-01-01 00:00:00"));
+    // Untouched: still the fixture's time (a server reads a midnight as the day alone).
+    QCOMPARE(scalar("select count(*) from CURRENT_BALANCE where PRO_CODE = 'P2' and "
+                    "CBA_LAST_UPDATE = '2000-01-01 00:00:00'"),
+             QStringLiteral("1"));
 }
 
 // The checks are only sound while the caller's transaction keeps other copies out.
