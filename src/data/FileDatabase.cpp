@@ -109,8 +109,6 @@ std::unique_ptr<Database> FileDatabase::openWith(const QString& path, const QStr
     if (db->execute(QStringLiteral("select count(*) from sqlite_master")) < 0 ||
         db->execute(QStringLiteral("PRAGMA foreign_keys = ON")) < 0 ||
         db->execute(QStringLiteral("PRAGMA cache_size = -65536")) < 0 ||
-        // Temporary tables and large sorts spill to a file instead of growing in memory.
-        db->execute(QStringLiteral("PRAGMA temp_store = FILE")) < 0 ||
         db->execute(QStringLiteral("PRAGMA synchronous = FULL")) < 0) {
         if (error)
             *error = db->lastError();
