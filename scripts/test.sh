@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test: first on data files, then again
-# on a throw-away PostgreSQL server (label "server": every test but the few listed in
-# tests/CMakeLists.txt as not yet passing there). Both runs decide the result.
+# on a throw-away PostgreSQL server (label "server"; cases about the file itself skip there).
+# Both runs decide the result.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
