@@ -67,8 +67,9 @@ QString rpt_Inv1::query(const QString& categoryCode) {
                           "from category a, product b left join REPORT_ON_HAND h on h.PRO_CODE = b.pro_code "
                           "left join REPORT_PURCHASES u on u.PRO_CODE = b.pro_code "
                           "where a.cat_code = b.cat_code and %2 "
-                          "order by a.cat_desc, a.cat_code, b.pro_desc, b.pro_code")
-        .arg(totalCost(), ReportParts::codeLike(QStringLiteral("a.cat_code"), categoryCode));
+                          "order by a.cat_desc%3, a.cat_code, b.pro_desc%3, b.pro_code")
+        .arg(totalCost(), ReportParts::codeLike(QStringLiteral("a.cat_code"), categoryCode),
+             data::dialect::nullsFirst());
 }
 
 std::unique_ptr<printing::Report> rpt_Inv1::definition(const ReportParameters& p) {

@@ -164,9 +164,11 @@ void tst_PaymentService::saveLoadResaveRemove() {
     QCOMPARE(portions(), (QStringList{"ST000001-1=Y:SP000007:001", "ST000001-2=N::", "ST000001-3=Y:SP000007:003",
                                       "ST000002-1=N::", "ST000002-2=N::", "ST000002-3=Y:SP000007:002"}));
     // 2 x 10 x 7.8 + 10 x 1 = 166, at 7.8 makes 21.2820...: stored in whole cents.
-    QCOMPARE(scalar("select PMA_TYPE || '|' || PMA_DATE || '|' || PMA_TOTAL || '|' || PMA_CUR_RATE || '|' || "
+    // The date is read as a value: spelled as text, a server's date column also carries the time.
+    QCOMPARE(scalar("select PMA_DATE from PAYMENT_MASTER"), QStringLiteral("2026-12-13"));
+    QCOMPARE(scalar("select PMA_TYPE || '|' || PMA_TOTAL || '|' || PMA_CUR_RATE || '|' || "
                     "PMA_CHEQUE_NO || '|' || PMA_STAMP from PAYMENT_MASTER"),
-             QStringLiteral("SP|2026-12-13|21.28|7.8|HSBC 1'2|0"));
+             QStringLiteral("SP|21.28|7.8|HSBC 1'2|0"));
     QCOMPARE(scalar("select SYS_VALUE from SYS_PARAM where SYS_ID = 'SP_CODE'"), QStringLiteral("000007"));
 
     const documents::PaymentLoaded loaded = service.load("sp000007");
