@@ -25,22 +25,10 @@ using masters::frmCompany;
 using masters::frmCompanyFind;
 
 using testing::rows;
+using testing::planOf;
 using testing::scalar;
 
 namespace {
-
-// The plan the engine picks for a select, a line a step. The server is told to avoid reading a
-// table whole wherever an index can serve, as a test's few rows would make that the cheaper.
-QString planOf(const QString& sql) {
-    data::Database& db = *data::program().Db;
-    if (!db.isServer())
-        return testing::rows(QStringLiteral("explain query plan ") + sql).join(u'\n');
-    if (db.execute(QStringLiteral("set enable_seqscan = off")) < 0)
-        return db.lastError();
-    const QString plan = testing::rows(QStringLiteral("explain ") + sql).join(u'\n');
-    db.execute(QStringLiteral("reset enable_seqscan"));
-    return plan;
-}
 
 QString label(QWidget* w, const char* name) {
     return w->findChild<QLabel*>(QString::fromLatin1(name))->text();

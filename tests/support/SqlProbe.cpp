@@ -1,5 +1,6 @@
 #include "support/SqlProbe.h"
 
+#include "data/ProgramValues.h"
 #include "data/Sql.h"
 
 namespace testing {
@@ -20,6 +21,17 @@ QStringList rows(const QString& sql, data::Database* db) {
         out << fields.join(QLatin1Char('|'));
     }
     return out;
+}
+
+QString planOf(const QString& sql) {
+    data::Database& db = *data::program().Db;
+    if (!db.isServer())
+        return rows(QStringLiteral("explain query plan ") + sql).join(u'\n');
+    if (db.execute(QStringLiteral("set enable_seqscan = off")) < 0)
+        return db.lastError();
+    const QString plan = rows(QStringLiteral("explain ") + sql).join(u'\n');
+    db.execute(QStringLiteral("reset enable_seqscan"));
+    return plan;
 }
 
 } // namespace testing

@@ -12,4 +12,9 @@ namespace testing {
 QString scalar(const QString& sql, data::Database* db = nullptr);
 QStringList rows(const QString& sql, data::Database* db = nullptr);
 
+// The plan the engine picks for a select on the program's connection, a line a step. The server
+// is told to avoid reading a table whole wherever an index can serve, as a test's few rows would
+// make that the cheaper.
+QString planOf(const QString& sql);
+
 } // namespace testing
