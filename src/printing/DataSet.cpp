@@ -7,6 +7,8 @@
 #include <QMutex>
 #include <QTemporaryFile>
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -17,6 +19,8 @@ namespace printing {
 // Rows packed one after another: per value a kind byte, then eight bytes of a number or the
 // length and UTF-8 bytes of a text. Rows are grouped in blocks of whole rows; once the rows
 // held pass SpillAt they go to a temporary file, from which a few blocks are read back at a time.
+// The file is enciphered with a key made for this set alone: the rows come from the protected
+// data file and must not lie on the disk in the clear.
 class RowStore {
 public:
     static constexpr qsizetype BlockSize = 64 * 1024;
@@ -91,14 +95,18 @@ private:
     void spill() {
         if (!m_file) {
             m_file = std::make_unique<QTemporaryFile>();
-            if (!m_file->open()) {
+            if (sodium_init() < 0 || !m_file->open()) {
                 m_file.reset();
                 m_spillFailed = true;
                 return;
             }
+            randombytes_buf(m_key.data(), m_key.size());
+            randombytes_buf(m_nonce.data(), m_nonce.size());
         }
+        QByteArray sealed = m_tail;
+        applyStream(sealed.data(), sealed.size(), m_flushed);
         // A disk that refuses leaves the rows where they are.
-        if (!m_file->seek(m_flushed) || m_file->write(m_tail) != m_tail.size()) {
+        if (!m_file->seek(m_flushed) || m_file->write(sealed) != sealed.size()) {
             m_spillFailed = true;
             return;
         }
@@ -125,8 +133,31 @@ private:
         if (!m_file->seek(start) || m_file->read(oldest->bytes.data(), end - start) != end - start) {
             oldest->block = -1;
             oldest->bytes.clear();
+        } else {
+            applyStream(oldest->bytes.data(), oldest->bytes.size(), start);
         }
         return oldest->bytes;
+    }
+
+    // Enciphers or deciphers bytes that lie at offset in the file: the key stream is XORed in,
+    // positioned by the offset so that any block can be read back alone.
+    void applyStream(char* bytes, qint64 size, qint64 offset) const {
+        constexpr qint64 Block = 64; // the cipher's block; its counter counts these
+        auto* p = reinterpret_cast<unsigned char*>(bytes);
+        if (const qint64 skip = offset % Block; skip && size > 0) {
+            std::array<unsigned char, Block> first{};
+            const qint64 take = std::min(Block - skip, size);
+            std::memcpy(first.data() + skip, p, size_t(take));
+            crypto_stream_xchacha20_xor_ic(first.data(), first.data(), Block, m_nonce.data(),
+                                           quint64(offset / Block), m_key.data());
+            std::memcpy(p, first.data() + skip, size_t(take));
+            p += take;
+            size -= take;
+            offset += take;
+        }
+        if (size > 0)
+            crypto_stream_xchacha20_xor_ic(p, p, quint64(size), m_nonce.data(), quint64(offset / Block),
+                                           m_key.data());
     }
 
     static quint64 length(const char*& p) {
@@ -188,6 +219,8 @@ private:
     QByteArray m_tail; // the rows from m_flushed on
     qint64 m_flushed = 0;
     std::unique_ptr<QTemporaryFile> m_file;
+    std::array<unsigned char, crypto_stream_xchacha20_KEYBYTES> m_key{};
+    std::array<unsigned char, crypto_stream_xchacha20_NONCEBYTES> m_nonce{};
     bool m_spillFailed = false;
     // Reading back is shared by every copy of the set, possibly from more than one thread.
     mutable QMutex m_lock;

@@ -60,6 +60,11 @@ void tst_DataSet::manyRowsReadBackInAnyOrder() {
     const auto db = file.openSecond();
     QVERIFY(db);
     const int n = 80000;
+    // The rows kept out of memory go to a folder of the test's own, to be looked at below.
+    QTemporaryDir spillDir;
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(spillDir.path()));
+    auto restoreTmp = qScopeGuard([&] { qputenv("TMPDIR", tmpBefore); });
     DataSet set;
     QString error;
     QVERIFY2(DataSet::fromQuery(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
@@ -87,6 +92,20 @@ void tst_DataSet::manyRowsReadBackInAnyOrder() {
         check(r);
     for (int r : {n - 1, 0, n / 2, 1, n - 2, n / 3})
         check(r);
+    // They lie there enciphered: none of their texts can be read in the file. The file may have
+    // no name in the folder, so it is found among this process's open files.
+    int spilled = 0;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System)) {
+        if (!fd.symLinkTarget().startsWith(spillDir.path()))
+            continue;
+        QFile f(fd.filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.size() > 1024 * 1024);
+        QVERIFY(!bytes.contains("with a description long enough"));
+        ++spilled;
+    }
+    QCOMPARE(spilled, 1);
     // A copy reads the same rows.
     const DataSet copy = set;
     QCOMPARE(copy.value(n - 1, 1).toString(), set.value(n - 1, 1).toString());
