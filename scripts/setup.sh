@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev                                   # Qt Widgets, PrintSupport and Test
   libsqlcipher-dev sqlcipher                     # the encrypted data file, and its shell for inspection
   libsodium-dev                                  # Argon2id password hashes
+  libdeflate-dev                                 # compressing the pages of PDF files
   libpq-dev                                      # the PostgreSQL client library, for data on a server
   postgresql postgresql-contrib                  # a throw-away server for the tests (citext comes with it)
   fonts-arphic-uming                             # a Traditional Chinese Ming face for the Chinese captions

@@ -10,8 +10,35 @@
 
 #include <cmath>
 #include <cstdio>
+#include <libdeflate.h>
 
 namespace printing {
+
+// A compressor kept for the whole file: setting one up costs more than compressing a page.
+class Deflater {
+public:
+    explicit Deflater(int level) : m_compressor(libdeflate_alloc_compressor(level)) {}
+    ~Deflater() { libdeflate_free_compressor(m_compressor); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // The zlib stream of data; empty when it cannot be made, which leaves the data as it is.
+    QByteArray compress(const QByteArray& data) {
+        if (!m_compressor)
+            return {};
+        const size_t bound = libdeflate_zlib_compress_bound(m_compressor, size_t(data.size()));
+        QByteArray out(qsizetype(bound), Qt::Uninitialized);
+        const size_t size =
+            libdeflate_zlib_compress(m_compressor, data.constData(), size_t(data.size()), out.data(), bound);
+        if (size == 0)
+            return {};
+        out.truncate(qsizetype(size));
+        return out;
+    }
+
+private:
+    libdeflate_compressor* m_compressor;
+};
 
 namespace {
 
@@ -20,7 +47,8 @@ namespace {
 constexpr int Resolution = 1200;
 
 // Numbers as Qt's PDF engine prints them: nine digits, the rest cut off. Rendering the same
-// numbers places every glyph and edge on the same fraction of a pixel.
+// numbers places every glyph and edge on the same fraction of a pixel. Trailing zeros, which
+// change no value, are left out.
 void number(QByteArray& out, qreal value) {
     char buf[32];
     char* p = buf;
@@ -53,8 +81,9 @@ void number(QByteArray& out, qreal value) {
     }
     if (ifrac) {
         *p++ = '.';
-        while (fact) {
-            *p++ = char('0' + (ifrac / fact) % 10);
+        while (fact && ifrac) {
+            *p++ = char('0' + ifrac / fact);
+            ifrac %= fact;
             fact /= 10;
         }
     }
@@ -103,7 +132,8 @@ void rectPath(QByteArray& c, const QRectF& r, qreal scale) {
 
 } // namespace
 
-PdfWriter::PdfWriter(QIODevice* out) : m_out(out) {}
+PdfWriter::PdfWriter(QIODevice* out)
+    : m_out(out), m_pageDeflater(std::make_unique<Deflater>(1)), m_fontDeflater(std::make_unique<Deflater>(6)) {}
 
 PdfWriter::~PdfWriter() = default;
 
@@ -131,13 +161,12 @@ void PdfWriter::beginObject(int id) {
     write(QByteArray::number(id) + " 0 obj\n");
 }
 
-void PdfWriter::stream(int id, const QByteArray& data, const QByteArray& extra, int level) {
-    QByteArray body = data;
-    QByteArray filter;
-    if (level != 0) {
-        // qCompress puts the length in front of the zlib stream.
-        body = qCompress(data, level).mid(4);
-        filter = " /Filter /FlateDecode";
+void PdfWriter::stream(int id, const QByteArray& data, const QByteArray& extra, bool page) {
+    QByteArray body = (page ? m_pageDeflater : m_fontDeflater)->compress(data);
+    QByteArray filter = " /Filter /FlateDecode";
+    if (body.isEmpty()) {
+        body = data;
+        filter.clear();
     }
     beginObject(id);
     write("<< /Length " + QByteArray::number(body.size()) + filter + extra + " >>\nstream\n");
@@ -190,11 +219,21 @@ PdfWriter::Face& PdfWriter::faceFor(const ReportFont& font) {
 }
 
 int PdfWriter::fontFor(const QRawFont& raw) {
-    for (int i = 0; i < int(m_fonts.size()); ++i)
+    for (const auto& [engine, index] : m_engines)
+        if (engine == raw)
+            return index;
+    int index = -1;
+    for (int i = 0; i < int(m_fonts.size()) && index < 0; ++i)
         if (m_fonts[i]->isFace(raw))
-            return i;
-    m_fonts.push_back(std::make_unique<PdfFont>(raw, reserve()));
-    return int(m_fonts.size()) - 1;
+            index = i;
+    if (index < 0) {
+        m_fonts.push_back(std::make_unique<PdfFont>(raw, reserve()));
+        index = int(m_fonts.size()) - 1;
+    }
+    if (m_engines.size() >= 64)
+        m_engines.clear();
+    m_engines.emplace_back(raw, index);
+    return index;
 }
 
 const PdfWriter::Shaped& PdfWriter::shape(Face& face, const QString& text) {
@@ -261,9 +300,42 @@ void PdfWriter::glyphs(QByteArray& c, const Run& run, qreal left, qreal top, qre
     }
 }
 
+bool PdfWriter::DrawnKey::operator==(const DrawnKey& other) const {
+    // Exact, not QRectF's fuzzy equality: the digits written must be the same.
+    const auto same = [](const QRectF& a, const QRectF& b) {
+        return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+    };
+    return face == other.face && alignment == other.alignment && clip == other.clip && same(rect, other.rect) &&
+           lines == other.lines && lineRects.size() == other.lineRects.size() &&
+           std::equal(lineRects.begin(), lineRects.end(), other.lineRects.begin(), same);
+}
+
+size_t qHash(const PdfWriter::DrawnKey& key, size_t seed) {
+    size_t h = qHashMulti(seed, quintptr(key.face), key.alignment, key.clip, key.rect.x(), key.rect.y(),
+                          key.rect.width(), key.rect.height(), key.lines);
+    for (const QRectF& r : key.lineRects)
+        h = qHashMulti(h, r.x(), r.y(), r.width(), r.height());
+    return h;
+}
+
 bool PdfWriter::text(QByteArray& c, const DrawItem& item) {
-    bool restarted = false;
     Face& face = faceFor(item.font);
+    DrawnKey key{&face, int(item.alignment), item.clip, item.rect, item.lines, item.lineRects};
+    auto found = m_drawn.constFind(key);
+    if (found == m_drawn.constEnd()) {
+        // Bounded: a long report's one-off texts (names, amounts) would otherwise pile up.
+        if (m_drawn.size() >= 4096)
+            m_drawn.clear();
+        Drawn drawn;
+        drawn.restarted = drawText(drawn.content, face, item);
+        found = m_drawn.insert(std::move(key), std::move(drawn));
+    }
+    c += found->content;
+    return found->restarted;
+}
+
+bool PdfWriter::drawText(QByteArray& c, Face& face, const DrawItem& item) {
+    bool restarted = false;
     const Qt::Alignment horizontal = item.alignment & Qt::AlignHorizontal_Mask;
     const qreal scale = Resolution / 72.0;
     for (int i = 0; i < item.lines.size() && i < item.lineRects.size(); ++i) {
@@ -394,7 +466,7 @@ bool PdfWriter::finish() {
         const QByteArray tag = QByteArray("QU") + QByteArray(4, char('A' + type0 % 26));
         write("<< /Type /FontDescriptor /FontName /" + tag + '+' + name + " /Flags 4\n" + font->metrics() +
               "/FontFile2 " + QByteArray::number(program) + " 0 R >>\nendobj\n");
-        stream(program, subset.font, " /Length1 " + QByteArray::number(subset.font.size()), 6);
+        stream(program, subset.font, " /Length1 " + QByteArray::number(subset.font.size()), false);
         if (map) {
             // A glyph's number on the page is its number in the face; the program numbers it anew.
             QByteArray glyphs;
@@ -403,7 +475,7 @@ bool PdfWriter::finish() {
                 glyphs += char(g >> 8);
                 glyphs += char(g & 0xff);
             }
-            stream(map, glyphs, {}, 6);
+            stream(map, glyphs, {}, false);
         }
         stream(unicode, font->toUnicode());
         if (!flush())

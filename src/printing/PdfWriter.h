@@ -16,6 +16,7 @@ class QIODevice;
 namespace printing {
 
 class PdfFont;
+class Deflater;
 
 // Writes laid-out pages to a PDF as they come: one content stream per page, text as text in
 // the faces it was set in (embedded with only the glyphs used), lines and frames as strokes.
@@ -59,27 +60,52 @@ private:
         qreal lineWidth = 0;       // of an underline
     };
 
+    // A text item as drawn: items repeated from page to page (captions, the company's address)
+    // are drawn once and their drawing copied.
+    struct Drawn {
+        QByteArray content;
+        bool restarted = false; // see text()
+    };
+    struct DrawnKey {
+        const Face* face = nullptr;
+        int alignment = 0;
+        bool clip = false;
+        QRectF rect;
+        QStringList lines;
+        QList<QRectF> lineRects;
+        bool operator==(const DrawnKey& other) const;
+    };
+    friend size_t qHash(const DrawnKey& key, size_t seed);
+
     Face& faceFor(const ReportFont& font);
     const Shaped& shape(Face& face, const QString& text);
     int fontFor(const QRawFont& raw);
     void glyphs(QByteArray& c, const Run& run, qreal left, qreal top, qreal startX);
     // Whether the text was clipped, which leaves the state the page started with.
     bool text(QByteArray& c, const DrawItem& item);
+    bool drawText(QByteArray& c, Face& face, const DrawItem& item); // text(), not looked up
+
     int reserve();
     void beginObject(int id);
-    void stream(int id, const QByteArray& data, const QByteArray& extra = {}, int level = 1);
+    void stream(int id, const QByteArray& data, const QByteArray& extra = {}, bool page = true);
     void write(const QByteArray& bytes);
     bool flush();
 
     QIODevice* m_out;
+    std::unique_ptr<Deflater> m_pageDeflater; // fast, for the many page streams
+    std::unique_ptr<Deflater> m_fontDeflater; // tighter, for the few font programs
     QByteArray m_buffer;
     qint64 m_written = 0;
     bool m_failed = false;
     std::vector<qint64> m_offsets; // by object number, from 1
     std::vector<int> m_pages;
     std::vector<std::unique_ptr<PdfFont>> m_fonts;
+    // Font engines already matched to an entry of m_fonts; comparing engines is cheaper than
+    // comparing names.
+    std::vector<std::pair<QRawFont, int>> m_engines;
     std::vector<std::unique_ptr<Face>> m_faces;
     Face* m_lastFace = nullptr;
+    QHash<DrawnKey, Drawn> m_drawn;
     QByteArray m_prologue; // page size and device scale at the start of every page
     QByteArray m_points;   // the device-to-points scale of the painter's state
     QByteArray m_mediaBox;

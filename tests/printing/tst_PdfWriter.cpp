@@ -134,6 +134,18 @@ void tst_PdfWriter::pagesLookAsQtDrawsThem_data() {
         stroke(DrawItem::Kind::Line, {410, 183, 486, 183}, 0.5),
         stroke(DrawItem::Kind::Line, {410, 186, 486, 186}, 0.5),
     }});
+    // Texts met again are copied from their first drawing; a copied clip still resets the pen.
+    const QList<DrawItem> repeated = {
+        stroke(DrawItem::Kind::Line, {36, 36, 300, 36}, 2),
+        text({36, 40, 120, 6}, {QStringLiteral("Lower than a line")}, face(9), Qt::AlignLeft, true),
+        stroke(DrawItem::Kind::Line, {36, 50, 300, 50}, 2),
+        text({36, 60, 200, 12}, {QStringLiteral("Customer")}, face(9), Qt::AlignRight),
+        stroke(DrawItem::Kind::Line, {36, 74, 300, 74}, 0.5),
+    };
+    QTest::newRow("pages repeating items") << document(
+        {repeated, repeated + QList<DrawItem>{text({36, 80, 200, 12}, {QStringLiteral("Customer")}, face(9)),
+                                              text({36, 92, 200, 12}, {QStringLiteral("Customer")}, face(9)),
+                                              stroke(DrawItem::Kind::Line, {36, 106, 300, 106}, 0.75)}});
     QTest::newRow("pages, landscape") << document(
         {{text({36, 40, 300, 12}, {QStringLiteral("First page")})},
          {},
