@@ -249,7 +249,7 @@ Figures measureAll(QTextStream& out, const QString& location) {
     // Of which the rows alone: the work values computed and read back, rolled back.
     const qint64 invRows = best([&] {
         const printing::ReportResult<printing::DataSet> set = reports::ReportWork().read(
-            reports::rpt_Inv1::preparation(inv), reports::rpt_Inv1::query(inv.cmbCatDesc_Inv1.code()));
+            reports::rpt_Inv1::preparation(inv), reports::rpt_Inv1::query(inv));
         rows = set ? set->rowCount() : 0;
         return set.ok();
     });
@@ -267,7 +267,7 @@ Figures measureAll(QTextStream& out, const QString& location) {
         step.start();
         printing::DataSet set;
         QString error;
-        printing::DataSet::fromQuery(reports::rpt_Inv1::query(inv.cmbCatDesc_Inv1.code()), &set, &error, db);
+        printing::DataSet::fromQuery(reports::rpt_Inv1::query(inv), &set, &error, db);
         out << "    " << step.elapsed() << " ms  the report's query\n";
         step.start();
         db->rollback();

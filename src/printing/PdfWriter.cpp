@@ -310,28 +310,23 @@ bool PdfWriter::DrawnKey::operator==(const DrawnKey& other) const {
            std::equal(lineRects.begin(), lineRects.end(), other.lineRects.begin(), same);
 }
 
-size_t qHash(const PdfWriter::DrawnKey& key, size_t seed) {
-    size_t h = qHashMulti(seed, quintptr(key.face), key.alignment, key.clip, key.rect.x(), key.rect.y(),
-                          key.rect.width(), key.rect.height(), key.lines);
-    for (const QRectF& r : key.lineRects)
-        h = qHashMulti(h, r.x(), r.y(), r.width(), r.height());
-    return h;
-}
-
 bool PdfWriter::text(QByteArray& c, const DrawItem& item) {
     Face& face = faceFor(item.font);
     DrawnKey key{&face, int(item.alignment), item.clip, item.rect, item.lines, item.lineRects};
-    auto found = m_drawn.constFind(key);
-    if (found == m_drawn.constEnd()) {
-        // Bounded: a long report's one-off texts (names, amounts) would otherwise pile up.
-        if (m_drawn.size() >= 4096)
-            m_drawn.clear();
-        Drawn drawn;
-        drawn.restarted = drawText(drawn.content, face, item);
-        found = m_drawn.insert(std::move(key), std::move(drawn));
+    // One drawing per name: a report has few, and an item that changes from row to row costs
+    // one comparison.
+    if (m_drawn.size() >= 1024 && !m_drawn.contains(item.name))
+        m_drawn.clear();
+    Drawn& last = m_drawn[item.name];
+    if (last.key == key) {
+        c += last.content;
+        return last.restarted;
     }
-    c += found->content;
-    return found->restarted;
+    const qsizetype start = c.size();
+    last.restarted = drawText(c, face, item);
+    last.content = c.sliced(start);
+    last.key = std::move(key);
+    return last.restarted;
 }
 
 bool PdfWriter::drawText(QByteArray& c, Face& face, const DrawItem& item) {

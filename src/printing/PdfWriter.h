@@ -60,12 +60,9 @@ private:
         qreal lineWidth = 0;       // of an underline
     };
 
-    // A text item as drawn: items repeated from page to page (captions, the company's address)
-    // are drawn once and their drawing copied.
-    struct Drawn {
-        QByteArray content;
-        bool restarted = false; // see text()
-    };
+    // A text item as drawn. Items repeated from page to page (captions, the company's address)
+    // are drawn once and their drawing copied: each named item keeps its last drawing, which
+    // serves again when the item comes back the same.
     struct DrawnKey {
         const Face* face = nullptr;
         int alignment = 0;
@@ -75,7 +72,11 @@ private:
         QList<QRectF> lineRects;
         bool operator==(const DrawnKey& other) const;
     };
-    friend size_t qHash(const DrawnKey& key, size_t seed);
+    struct Drawn {
+        DrawnKey key;
+        QByteArray content;
+        bool restarted = false; // see text()
+    };
 
     Face& faceFor(const ReportFont& font);
     const Shaped& shape(Face& face, const QString& text);
@@ -105,7 +106,7 @@ private:
     std::vector<std::pair<QRawFont, int>> m_engines;
     std::vector<std::unique_ptr<Face>> m_faces;
     Face* m_lastFace = nullptr;
-    QHash<DrawnKey, Drawn> m_drawn;
+    QHash<QString, Drawn> m_drawn; // by the item's name
     QByteArray m_prologue; // page size and device scale at the start of every page
     QByteArray m_points;   // the device-to-points scale of the painter's state
     QByteArray m_mediaBox;

@@ -15,11 +15,11 @@ class rpt_Inv1 {
 public:
     static Prepared prepare(const ReportParameters& parameters);
     static std::unique_ptr<printing::Report> definition(const ReportParameters& parameters);
-    // The statements that sum the quantity on hand and the net purchases of every product, and
-    // the report's query, which gives them as pro_temp_qty and pro_avg_cost (the total cost,
-    // empty for a product never bought).
+    // The statements that list the chosen categories and sum the net purchases of every product
+    // bought, and the report's query, which gives each product's quantity on hand and total
+    // cost as pro_temp_qty and pro_avg_cost (the total cost empty for a product never bought).
     static QStringList preparation(const ReportParameters& parameters);
-    static QString query(const QString& categoryCode);
+    static QString query(const ReportParameters& parameters);
 };
 
 } // namespace reports

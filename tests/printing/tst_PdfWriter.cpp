@@ -28,6 +28,11 @@ DrawItem text(const QRectF& box, const QStringList& lines, const ReportFont& fon
     return d;
 }
 
+DrawItem named(DrawItem item, const QString& name) {
+    item.name = name;
+    return item;
+}
+
 DrawItem stroke(DrawItem::Kind kind, const QRectF& rect, qreal width) {
     DrawItem d;
     d.kind = kind;
@@ -134,18 +139,25 @@ void tst_PdfWriter::pagesLookAsQtDrawsThem_data() {
         stroke(DrawItem::Kind::Line, {410, 183, 486, 183}, 0.5),
         stroke(DrawItem::Kind::Line, {410, 186, 486, 186}, 0.5),
     }});
-    // Texts met again are copied from their first drawing; a copied clip still resets the pen.
+    // A named text met again as it was is copied from its last drawing; a copied clip still
+    // resets the pen, and the same name elsewhere or with other text is drawn anew.
     const QList<DrawItem> repeated = {
         stroke(DrawItem::Kind::Line, {36, 36, 300, 36}, 2),
-        text({36, 40, 120, 6}, {QStringLiteral("Lower than a line")}, face(9), Qt::AlignLeft, true),
+        named(text({36, 40, 120, 6}, {QStringLiteral("Lower than a line")}, face(9), Qt::AlignLeft, true),
+              QStringLiteral("lblNote")),
         stroke(DrawItem::Kind::Line, {36, 50, 300, 50}, 2),
-        text({36, 60, 200, 12}, {QStringLiteral("Customer")}, face(9), Qt::AlignRight),
+        named(text({36, 60, 200, 12}, {QStringLiteral("Customer")}, face(9), Qt::AlignRight),
+              QStringLiteral("lblCustomer")),
         stroke(DrawItem::Kind::Line, {36, 74, 300, 74}, 0.5),
     };
+    const auto row = [](qreal y, const QString& value) {
+        return named(text({36, y, 200, 12}, {value}, face(9)), QStringLiteral("txtName"));
+    };
     QTest::newRow("pages repeating items") << document(
-        {repeated, repeated + QList<DrawItem>{text({36, 80, 200, 12}, {QStringLiteral("Customer")}, face(9)),
-                                              text({36, 92, 200, 12}, {QStringLiteral("Customer")}, face(9)),
-                                              stroke(DrawItem::Kind::Line, {36, 106, 300, 106}, 0.75)}});
+        {repeated + QList<DrawItem>{row(80, QStringLiteral("Golden Dragon"))},
+         repeated + QList<DrawItem>{row(80, QStringLiteral("Golden Dragon")), row(92, QStringLiteral("Golden Dragon")),
+                                    row(104, QStringLiteral("Harbour Lamps")),
+                                    stroke(DrawItem::Kind::Line, {36, 118, 300, 118}, 0.75)}});
     QTest::newRow("pages, landscape") << document(
         {{text({36, 40, 300, 12}, {QStringLiteral("First page")})},
          {},
