@@ -1,12 +1,11 @@
 #include "printing/PdfWriter.h"
 
+#include "printing/LineShaper.h"
 #include "printing/PdfFont.h"
 
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QIODevice>
 #include <QImage>
-#include <QTextLayout>
 
 #include <cmath>
 #include <cstdio>
@@ -206,6 +205,7 @@ PdfWriter::Face& PdfWriter::faceFor(const ReportFont& font) {
     auto made = std::make_unique<Face>();
     made->face = font;
     made->font = font.toFont(font.size * 72.0 / Resolution);
+    made->shaper = std::make_unique<LineShaper>(made->font, &layoutDevice());
     // Where the painter puts an underline: a whole unit below the face's own position, kept
     // inside the descent.
     const QFontMetricsF metrics(made->font, &layoutDevice());
@@ -240,45 +240,33 @@ const PdfWriter::Shaped& PdfWriter::shape(Face& face, const QString& text) {
     auto found = face.shaped.constFind(text);
     if (found != face.shaped.constEnd())
         return *found;
+    const LineShaper::Line line = face.shaper->shape(text);
+    Shaped s;
+    s.ascent = line.ascent;
+    s.height = line.height;
+    s.natural = line.natural;
+    s.advance = line.advance;
+    for (const LineShaper::Run& run : line.runs) {
+        Run r;
+        r.font = fontFor(run.font);
+        r.pixelSize = run.font.pixelSize();
+        r.glyphs = run.glyphs;
+        r.positions = run.positions;
+        PdfFont& font = *m_fonts[r.font];
+        r.slanted = run.font.style() != QFont::StyleNormal && !font.italicFace();
+        if (run.font.weight() >= QFont::Bold && !font.boldFace())
+            r.emboldened = 0.5 * run.font.lineThickness();
+        for (quint32 g : r.glyphs)
+            font.use(g);
+        s.runs << r;
+    }
+    if (line.composed) {
+        m_composed = std::move(s);
+        return m_composed;
+    }
     if (face.shaped.size() > 2000)
         face.shaped.clear();
-    // One line, laid out as the painter lays out a single-line text in a box.
-    QTextLayout layout(text, face.font, &layoutDevice());
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    option.setAlignment(Qt::AlignLeft);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    Shaped s;
-    if (line.isValid()) {
-        line.setLineWidth(0x01000000);
-        line.setPosition(QPointF(0, 0));
-    }
-    layout.endLayout();
-    if (line.isValid()) {
-        s.ascent = line.ascent();
-        s.height = line.ascent() + line.descent();
-        s.natural = line.naturalTextWidth();
-        s.advance = line.horizontalAdvance();
-        for (const QGlyphRun& run : line.glyphRuns()) {
-            Run r;
-            r.font = fontFor(run.rawFont());
-            r.pixelSize = run.rawFont().pixelSize();
-            r.glyphs = run.glyphIndexes();
-            r.positions = run.positions();
-            PdfFont& font = *m_fonts[r.font];
-            const QRawFont& raw = run.rawFont();
-            r.slanted = raw.style() != QFont::StyleNormal && !font.italicFace();
-            if (raw.weight() >= QFont::Bold && !font.boldFace())
-                r.emboldened = 0.5 * raw.lineThickness();
-            for (quint32 g : r.glyphs)
-                font.use(g);
-            s.runs << r;
-        }
-    }
-    return *face.shaped.insert(text, s);
+    return *face.shaped.insert(text, std::move(s));
 }
 
 void PdfWriter::glyphs(QByteArray& c, const Run& run, qreal left, qreal top, qreal startX) {

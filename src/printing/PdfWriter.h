@@ -17,6 +17,7 @@ namespace printing {
 
 class PdfFont;
 class Deflater;
+class LineShaper;
 
 // Writes laid-out pages to a PDF as they come: one content stream per page, text as text in
 // the faces it was set in (embedded with only the glyphs used), lines and frames as strokes.
@@ -55,7 +56,8 @@ private:
     struct Face {
         ReportFont face;
         QFont font;
-        QHash<QString, Shaped> shaped;
+        std::unique_ptr<LineShaper> shaper;
+        QHash<QString, Shaped> shaped; // lines that had to be laid out
         qreal underlineOffset = 0; // below the baseline
         qreal lineWidth = 0;       // of an underline
     };
@@ -106,6 +108,7 @@ private:
     std::vector<std::pair<QRawFont, int>> m_engines;
     std::vector<std::unique_ptr<Face>> m_faces;
     Face* m_lastFace = nullptr;
+    Shaped m_composed; // the last line composed, which costs less to make again than to keep
     QHash<QString, Drawn> m_drawn; // by the item's name
     QByteArray m_prologue; // page size and device scale at the start of every page
     QByteArray m_points;   // the device-to-points scale of the painter's state
