@@ -75,8 +75,9 @@ QStringList rpt_Inv1::preparation(const ReportParameters& p) {
 
 QString rpt_Inv1::query(const ReportParameters& p) {
     // The two figures under the names of the work columns they stand for.
+    // A product bought has its quantity on hand summed already; only the others look it up.
     return QStringLiteral("select a.cat_code, a.cat_desc, b.pro_code, b.pro_desc, b.pro_brand, b.pro_model, "
-                          "%1 as pro_temp_qty, %2 as pro_avg_cost "
+                          "coalesce(u.ON_HAND, %1) as pro_temp_qty, %2 as pro_avg_cost "
                           "from REPORT_CATEGORY a, product b left join REPORT_PURCHASES u on u.PRO_CODE = b.pro_code "
                           "where a.cat_code = b.cat_code "
                           "order by a.cat_desc%3, a.cat_code, b.pro_desc%3, b.pro_code")
