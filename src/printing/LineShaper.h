@@ -24,12 +24,14 @@ public:
         QList<quint32> glyphs;
         QList<QPointF> positions;
     };
-    struct Line {
-        QList<Run> runs;
+    struct Measures {
         qreal ascent = 0;
         qreal height = 0;  // ascent and descent
         qreal natural = 0; // the text's width
         qreal advance = 0; // the same with trailing spaces
+    };
+    struct Line : Measures {
+        QList<Run> runs;
         bool composed = false; // put together without a layout
     };
 

@@ -1,6 +1,5 @@
 #include "printing/PdfWriter.h"
 
-#include "printing/LineShaper.h"
 #include "printing/PdfFont.h"
 
 #include <QFontMetricsF>
@@ -242,10 +241,7 @@ const PdfWriter::Shaped& PdfWriter::shape(Face& face, const QString& text) {
         return *found;
     const LineShaper::Line line = face.shaper->shape(text);
     Shaped s;
-    s.ascent = line.ascent;
-    s.height = line.height;
-    s.natural = line.natural;
-    s.advance = line.advance;
+    static_cast<LineShaper::Measures&>(s) = line;
     for (const LineShaper::Run& run : line.runs) {
         Run r;
         r.font = fontFor(run.font);

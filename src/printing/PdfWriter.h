@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/LineShaper.h"
 #include "printing/ReportDocument.h"
 
 #include <QByteArray>
@@ -17,7 +18,6 @@ namespace printing {
 
 class PdfFont;
 class Deflater;
-class LineShaper;
 
 // Writes laid-out pages to a PDF as they come: one content stream per page, text as text in
 // the faces it was set in (embedded with only the glyphs used), lines and frames as strokes.
@@ -46,12 +46,8 @@ private:
         QList<quint32> glyphs;
         QList<QPointF> positions;
     };
-    struct Shaped {
+    struct Shaped : LineShaper::Measures {
         QList<Run> runs;
-        qreal ascent = 0;
-        qreal height = 0;  // ascent and descent
-        qreal natural = 0; // the text's width
-        qreal advance = 0; // the same with trailing spaces
     };
     struct Face {
         ReportFont face;
