@@ -62,14 +62,15 @@ class ServerCursor final : public CursorBackend {
 public:
     // A server-side cursor and its first helping of rows, fetched with the declaration.
     ServerCursor(ServerDatabase* db, QByteArray name, bool hold, QString sql, PGresult* first)
-        : m_db(db), m_alive(db->m_alive), m_name(std::move(name)), m_hold(hold),
+        : m_db(db), m_alive(db->m_alive), m_session(db->m_session), m_name(std::move(name)), m_hold(hold),
           m_transaction(db->m_transactionNumber), m_sql(std::move(sql)), m_rows(first), m_fetches(1) {
         describe();
         if (PQntuples(m_rows) < FirstFetch)
             finish();
     }
     // All rows in hand already.
-    ServerCursor(ServerDatabase* db, PGresult* rows) : m_db(db), m_alive(db->m_alive), m_rows(rows), m_done(true) {
+    ServerCursor(ServerDatabase* db, PGresult* rows)
+        : m_db(db), m_alive(db->m_alive), m_session(db->m_session), m_rows(rows), m_done(true) {
         describe();
     }
     ~ServerCursor() override {
@@ -87,6 +88,17 @@ public:
         const auto alive = m_alive.lock();
         if (!alive || !*alive) {
             m_done = true;
+            return false;
+        }
+        if (m_db->m_session != m_session) {
+            // The cursor went with a connection the server dropped: its rows end here, said so.
+            m_done = true;
+            EngineFault lost;
+            lost.kind = EngineFault::Kind::Disk;
+            lost.disk = EngineFault::Disk::CannotOpen;
+            lost.text = QStringLiteral("the connection to the server was lost");
+            m_db->noteRefusal(lost, m_sql);
+            *error = m_db->lastError();
             return false;
         }
         PQclear(m_rows);
@@ -157,7 +169,7 @@ private:
     void finish() {
         m_done = true;
         const auto alive = m_alive.lock();
-        if (alive && *alive)
+        if (alive && *alive && m_db->m_session == m_session)
             m_db->m_pendingCloses.push_back({m_name, m_hold, m_transaction});
     }
 
@@ -219,6 +231,7 @@ private:
 
     ServerDatabase* m_db;
     std::weak_ptr<bool> m_alive;
+    quint64 m_session = 0; // the connection it was declared on
     QByteArray m_name;
     bool m_hold = false;
     quint64 m_transaction = 0;
@@ -302,22 +315,43 @@ std::unique_ptr<ServerDatabase> ServerDatabase::connect(const QString& uri, QStr
         return nullptr;
     }
     std::unique_ptr<ServerDatabase> db(new ServerDatabase(connection, describe(uri)));
-    // Texts as the program writes them (a backslash is a backslash), dates in ISO order, and
-    // the desktop's own time zone for "now".
-    if (!db->simple(QStringLiteral("SET client_encoding = 'UTF8'; SET standard_conforming_strings = on; "
-                                   "SET datestyle = 'ISO, YMD'; SET client_min_messages = warning; "
-                                   "SET default_transaction_isolation = 'read committed'"))) {
+    if (!db->setUpSession()) {
         if (error)
             *error = db->lastError();
         return nullptr;
     }
+    return db;
+}
+
+bool ServerDatabase::setUpSession() {
+    // Texts as the program writes them (a backslash is a backslash), dates in ISO order, and
+    // the desktop's own time zone for "now".
+    if (!simple(QStringLiteral("SET client_encoding = 'UTF8'; SET standard_conforming_strings = on; "
+                               "SET datestyle = 'ISO, YMD'; SET client_min_messages = warning; "
+                               "SET default_transaction_isolation = 'read committed'")))
+        return false;
     const QByteArray zone = QTimeZone::systemTimeZoneId();
     if (!zone.isEmpty()) {
         const QString setZone = QStringLiteral("SET TimeZone = '%1'").arg(QString::fromLatin1(zone));
-        PQclear(PQexec(connection, setZone.toUtf8().constData())); // an unknown zone keeps the server's
+        PQclear(PQexec(m_connection, setZone.toUtf8().constData())); // an unknown zone keeps the server's
     }
-    db->applyLockTimeout();
-    return db;
+    m_lockTimeoutMs = -1;
+    applyLockTimeout();
+    return true;
+}
+
+void ServerDatabase::reconnectIfLost() {
+    if (PQstatus(m_connection) == CONNECTION_OK || inTransaction())
+        return;
+    PQreset(m_connection);
+    if (PQstatus(m_connection) != CONNECTION_OK)
+        return; // the statement fails as on a lost connection, and says so
+    // Everything the old session held went with it: its cursors stop reading, and no statement
+    // is prepared on the new one yet.
+    ++m_session;
+    m_pendingCloses.clear();
+    m_statements = PreparedStatements(preparing ? PreparedLimit : 0);
+    setUpSession();
 }
 
 std::unique_ptr<Database> ServerDatabase::open(const QString& uri, QString* error) {
@@ -647,6 +681,7 @@ void ServerDatabase::releaseSavepoint(bool refused) {
 }
 
 int ServerDatabase::run(const QString& sql, const QList<SqlField>* params) {
+    reconnectIfLost();
     for (bool mayPrepare : {true, false}) {
         if (!inTransaction()) {
             Step step{sql, params, mayPrepare};
@@ -684,6 +719,7 @@ int ServerDatabase::run(const QString& sql, const QList<SqlField>* params) {
 }
 
 bool ServerDatabase::runScript(const QString& sql) {
+    reconnectIfLost();
     if (!savepoint())
         return false;
     const bool done = simple(sql);
@@ -692,6 +728,7 @@ bool ServerDatabase::runScript(const QString& sql) {
 }
 
 std::unique_ptr<CursorBackend> ServerDatabase::select(const QString& sql, const QList<SqlField>* params) {
+    reconnectIfLost();
     const QByteArray word = firstWord(sql);
     if (word != "select" && word != "with" && word != "values" && word != "table") {
         // No cursor holds it (a SHOW, a statement with RETURNING): all rows at once.
@@ -750,6 +787,7 @@ std::unique_ptr<CursorBackend> ServerDatabase::select(const QString& sql, const 
 }
 
 bool ServerDatabase::runBegin(Lock lock) {
+    reconnectIfLost();
     ++m_transactionNumber;
     if (lock == Lock::Read)
         return simple(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));

@@ -43,6 +43,13 @@ private:
     friend class ServerCursor;
     explicit ServerDatabase(pg_conn* connection, QString name);
     static std::unique_ptr<ServerDatabase> connect(const QString& uri, QString* error);
+    // The session's settings, on a new connection or a remade one.
+    bool setUpSession();
+    // A connection the server dropped (a restart, a network gone for a while) is made anew
+    // before the next transaction or statement outside one, so the program goes on once the
+    // server can be reached again. Nothing sent on the lost connection is sent again: the
+    // statement that met the loss failed, and said so.
+    void reconnectIfLost();
 
     // One statement to send. A statement of the caller's that repeats goes as a prepared one
     // (prepared with it, the first time): the server parses and plans it once.
@@ -91,6 +98,7 @@ private:
     QString m_name;
     std::shared_ptr<bool> m_alive; // cursors that outlive the connection leave it alone
     int m_lockTimeoutMs = -1; // the lock_timeout last set on the session
+    quint64 m_session = 0; // counts the connections made anew
     quint64 m_cursorNumber = 0;
     quint64 m_transactionNumber = 0; // which transaction a cursor without hold belongs to
     // Cursors read to the end, closed with the next statement sent; one without hold only

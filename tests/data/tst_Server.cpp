@@ -140,6 +140,38 @@ private slots:
         data::program().DataFilePath.clear();
     }
 
+    // A connection the server drops is made anew for the next statement: the session's
+    // settings come back, repeated statements are prepared again, and a cursor of the lost
+    // connection says its rows ended with the loss instead of seeming to end early.
+    void aDroppedConnectionIsMadeAgain() {
+        REQUIRE_SERVER();
+        std::unique_ptr<data::Database> db = emptyServer();
+        const QString repeated = QStringLiteral("select ? + 1");
+        // Sent again, a statement is prepared on the server.
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(db->query(repeated, {data::SqlField::integer(i)}).field(0).toInteger(), i + 1);
+        data::Cursor longRead = db->query(QStringLiteral("select g from generate_series(1, 5000) g"));
+        QVERIFY2(longRead.ok(), qPrintable(longRead.error()));
+
+        data::Cursor cut = db->query(QStringLiteral("select pg_terminate_backend(pg_backend_pid())"));
+        QVERIFY(!cut.ok());
+
+        QCOMPARE(rowsOf(*db, QStringLiteral("show datestyle")), QStringList{QStringLiteral("ISO, YMD")});
+        for (int i = 0; i < 3; ++i) {
+            data::Cursor c = db->query(repeated, {data::SqlField::integer(i)});
+            QVERIFY2(c.ok() && !c.eof() && c.field(0).toInteger() == i + 1, qPrintable(c.error()));
+        }
+        QVERIFY(db->begin());
+        QCOMPARE(rowsOf(*db, QStringLiteral("select 2")), QStringList{QStringLiteral("2")});
+        QVERIFY(db->commit());
+
+        int read = 0;
+        for (; !longRead.eof() && longRead.ok(); longRead.next())
+            ++read;
+        QVERIFY2(read < 5000, qPrintable(QString::number(read)));
+        QVERIFY(!longRead.ok());
+    }
+
     // Which locations name a server, and what the title bar shows for one.
     void locations_data() {
         QTest::addColumn<QString>("location");

@@ -242,7 +242,8 @@ private slots:
     }
 
     // On a server the connection stands for the disk: lost in the middle of a save, the save
-    // ends whole as on a file, and on a new connection the same Save stores the typed record.
+    // ends whole as on a file, and the same Save again, on the program's own connection made
+    // anew, stores the typed record.
     void aLostConnectionLeavesTheSaveOut() {
         if (!m_session->file().onServer())
             QSKIP("needs a server; a data file's writes fail above");
@@ -280,7 +281,6 @@ private slots:
                  qPrintable(prompt.shown().join(u'/')));
         QCOMPARE(documentSnapshot(gate.get()), before);
 
-        m_session->file().connectProgram();
         QVERIFY2(e->saveRecord(), qPrintable(prompt.last()));
         QCOMPARE(driver::qty("P1", QStringLiteral("HK1"), gate.get()), QStringLiteral("17"));
     }
@@ -319,6 +319,10 @@ private slots:
         QVERIFY2(prompt.last().startsWith(diskMessagePrefix()), qPrintable(prompt.last()));
         QCOMPARE(testing::scalar(QStringLiteral("select count(*) from CATEGORY where CAT_CODE = '0009'"), other.get()),
                  QStringLiteral("0"));
+        // Once the disk (or the server) is back, the same row goes in without a restart.
+        QCOMPARE(data::ExecuteSql(QStringLiteral("insert into CATEGORY (CAT_CODE, CAT_DESC) values ('0009', 'Ink')")), 1);
+        QCOMPARE(testing::scalar(QStringLiteral("select count(*) from CATEGORY where CAT_CODE = '0009'"), other.get()),
+                 QStringLiteral("1"));
     }
 };
 
