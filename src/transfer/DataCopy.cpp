@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <memory>
 #include <sqlite3.h>
 
@@ -67,16 +68,13 @@ CopyFailure failure(CopyFailure::Reason reason, const QString& detail, const QSt
 }
 
 // The insert of one table with the row's values bound. A file's engine prepares it once for the
-// table; a server gets the same statement with each row's values.
+// table and takes each row as it comes; a server takes the rows in batches, many rows to one
+// statement, since a round trip for each row would cost more than the row.
 class RowInsert {
 public:
     RowInsert(data::Database& db, const QString& table, const QStringList& columns)
-        : m_target(db), m_db(db.handle()), m_columns(int(columns.size())) {
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        m_sql = QStringLiteral("insert into %1 (%2) values (%3)")
-                    .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        : m_target(db), m_db(db.handle()), m_table(table), m_columns(columns) {
+        m_sql = statement(1);
         if (!m_db)
             return;
         const QByteArray sql = m_sql.toUtf8();
@@ -89,19 +87,21 @@ public:
 
     bool ok() const { return m_error.isEmpty(); }
     const QString& error() const { return m_error; }
+    // The refused row: its number in the table's rows, from 1, and its first value.
+    qint64 refusedRow() const { return m_refusedRow; }
+    const QString& refusedKey() const { return m_refusedKey; }
 
     // The cursor's current row, its values kept exactly as read: integers, reals and text.
+    // On a server it may only be kept for the batch; finish() sends the last one.
     bool insert(const data::Cursor& row) {
+        ++m_rows;
         if (!m_db) {
-            m_values.clear();
-            for (int i = 0; i < m_columns; ++i)
-                m_values << row.field(i);
-            if (m_target.execute(m_sql, m_values) >= 0)
-                return true;
-            m_error = m_target.lastError();
-            return false;
+            m_firstValues << row.field(0).toString();
+            for (int i = 0; i < int(m_columns.size()); ++i)
+                m_pending << row.field(i);
+            return int(m_firstValues.size()) < batchRows() || flush();
         }
-        for (int i = 0; i < m_columns; ++i) {
+        for (int i = 0; i < int(m_columns.size()); ++i) {
             const data::Cursor::RawField f = row.rawField(i);
             switch (f.kind) {
             case data::SqlField::Kind::Null:
@@ -120,20 +120,75 @@ public:
             }
         }
         const int rc = sqlite3_step(m_statement);
-        if (rc != SQLITE_DONE)
+        if (rc != SQLITE_DONE) {
             m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            m_refusedRow = m_rows;
+            m_refusedKey = row.field(0).toString();
+        }
         sqlite3_reset(m_statement);
         sqlite3_clear_bindings(m_statement);
         return rc == SQLITE_DONE;
     }
 
+    // The rows kept for a batch, sent.
+    bool finish() { return m_firstValues.isEmpty() || flush(); }
+
 private:
+    // Rows in one statement: many, within the server's limit of values a statement may bind.
+    int batchRows() const { return std::max(1, std::min(500, 30000 / int(m_columns.size()))); }
+
+    QString statement(int rows) const {
+        QStringList marks;
+        for (qsizetype i = 0; i < m_columns.size(); ++i)
+            marks << QStringLiteral("?");
+        const QString one = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        QStringList all;
+        for (int i = 0; i < rows; ++i)
+            all << one;
+        return QStringLiteral("insert into %1 (%2) values %3")
+            .arg(m_table, m_columns.join(QStringLiteral(", ")), all.join(QStringLiteral(", ")));
+    }
+
+    bool flush() {
+        const int rows = int(m_firstValues.size());
+        if (rows == batchRows() && m_batchSql.isEmpty())
+            m_batchSql = statement(rows);
+        const bool sent = m_target.execute(rows == batchRows() ? m_batchSql : statement(rows), m_pending) >= 0;
+        const qint64 first = m_rows - rows + 1;
+        if (!sent) {
+            // The batch went back whole; the rows one by one find the one refused, for the message.
+            const int width = int(m_columns.size());
+            m_error = m_target.lastError();
+            for (int r = 0; r < rows; ++r) {
+                if (m_target.execute(m_sql, m_pending.mid(qsizetype(r) * width, width)) >= 0)
+                    continue;
+                m_error = m_target.lastError();
+                m_refusedRow = first + r;
+                m_refusedKey = m_firstValues.at(r);
+                break;
+            }
+            if (m_refusedRow == 0) {
+                m_refusedRow = first;
+                m_refusedKey = m_firstValues.first();
+            }
+        }
+        m_pending.clear();
+        m_firstValues.clear();
+        return sent;
+    }
+
     data::Database& m_target;
     sqlite3* m_db; // the file's engine; none on a server
-    int m_columns;
-    QString m_sql;
+    QString m_table;
+    QStringList m_columns;
+    QString m_sql;      // one row
+    QString m_batchSql; // a full batch
     sqlite3_stmt* m_statement = nullptr;
-    QList<data::SqlField> m_values;
+    QList<data::SqlField> m_pending; // a server's batch, row after row
+    QStringList m_firstValues;       // each kept row's first value
+    qint64 m_rows = 0;
+    qint64 m_refusedRow = 0;
+    QString m_refusedKey;
     QString m_error;
 };
 
@@ -254,20 +309,25 @@ std::optional<CopyFailure> copyTable(data::Database& source, data::Database& tar
     RowInsert insert(target, table.name, columns);
     if (!insert.ok())
         return failure(CopyFailure::RowRefused, insert.error(), table.name);
+    const auto refused = [&] {
+        return failure(CopyFailure::RowRefused,
+                       QStringLiteral("row %1 (%2 %3): %4")
+                           .arg(insert.refusedRow())
+                           .arg(columns.value(0), insert.refusedKey(), insert.error()),
+                       table.name);
+    };
     qint64 count = 0;
     for (; !rows.eof(); rows.next()) {
         if (!insert.insert(rows))
-            return failure(CopyFailure::RowRefused,
-                           QStringLiteral("row %1 (%2 %3): %4")
-                               .arg(count + 1)
-                               .arg(columns.value(0), rows.field(0).toString(), insert.error()),
-                           table.name);
+            return refused();
         ++count;
         if (progress && count % ProgressEvery == 0)
             progress({table.name, count, false});
     }
     if (!rows.ok())
         return failure(CopyFailure::ReadFailed, rows.error(), table.name);
+    if (!insert.finish())
+        return refused();
     *copied += count;
     if (progress)
         progress({table.name, count, true});
