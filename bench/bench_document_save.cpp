@@ -93,6 +93,13 @@ int main(int argc, char* argv[]) {
         }
         commit ? db().commit() : db().rollback();
     };
+    // A line's stock taken off by hand: the conditional update the rules stand for.
+    const auto deductRaw = [&](const trading::DocumentLine& l) {
+        run(QStringLiteral("update CURRENT_BALANCE set CBA_LAST_UPDATE = %1, CBA_QTY = CBA_QTY - %2 where "
+                           "PRO_CODE = %3 and WAR_CODE = %4 and CBA_QTY >= %2")
+                .arg(data::SqlNow(), QString::number(l.quantity), data::SqlText(l.productCode),
+                     data::SqlText(l.warehouseCode)));
+    };
     // The same rows written raw: one conditional update per line, then the schedule rows.
     const auto raw = [&](int i, bool commit) {
         const QString code = QStringLiteral("ST%1").arg(i + (commit ? 700000 : 200000), 6, 10, QChar(u'0'));
@@ -101,11 +108,7 @@ int main(int argc, char* argv[]) {
         for (int r = 0; r < lines.size(); ++r)
             run(lineInsert(code, r + 1, lines[r], totals.amounts[r]));
         for (const trading::DocumentLine& l : lines)
-            run(QStringLiteral(
-                    "update CURRENT_BALANCE set CBA_LAST_UPDATE = %1, CBA_QTY = CBA_QTY - %2 where "
-                    "PRO_CODE = %3 and WAR_CODE = %4 and CBA_QTY >= %2")
-                    .arg(data::SqlNow(), QString::number(l.quantity), data::SqlText(l.productCode),
-                         data::SqlText(l.warehouseCode)));
+            deductRaw(l);
         for (int r = 0; r < schedule.size(); ++r)
             run(QStringLiteral(
                     "insert into TRANS_PAYMENT_ITEM (TMA_CODE, TPA_SEQ_NO, TPA_REMARK, TPA_PORTION_PERCENT, "
@@ -128,11 +131,7 @@ int main(int argc, char* argv[]) {
         t.postRaw = bench::medianMicros(rounds, [&](int) {
             db().begin();
             for (const trading::DocumentLine& l : lines)
-                run(QStringLiteral(
-                        "update CURRENT_BALANCE set CBA_LAST_UPDATE = %1, CBA_QTY = CBA_QTY - %2 where "
-                        "PRO_CODE = %3 and WAR_CODE = %4 and CBA_QTY >= %2")
-                        .arg(data::SqlNow(), QString::number(l.quantity), data::SqlText(l.productCode),
-                             data::SqlText(l.warehouseCode)));
+                deductRaw(l);
             db().rollback();
         });
         t.rulesRolledBack = bench::medianMicros(rounds, [&](int i) { viaRules(i, false); });

@@ -9,6 +9,7 @@
 #include "data/Sql.h"
 #include "data/SqlDialect.h"
 #include "support/PdfText.h"
+#include "support/SqlProbe.h"
 #include "support/TestDataFile.h"
 #include "support/TestServer.h"
 
@@ -33,20 +34,6 @@ QString serverUri() {
             QSKIP("no spare PostgreSQL database to test on (QUEL_TEST_PG without QUEL_TEST_BACKEND)");        \
     } while (false)
 
-// Every row of a select, each value as its stored text, columns joined by '|'.
-QStringList rowsOf(data::Database& db, const QString& sql) {
-    QStringList rows;
-    data::Cursor c = db.query(sql);
-    if (!c.ok())
-        return {QStringLiteral("refused: ") + c.error()};
-    for (; !c.eof(); c.next()) {
-        QStringList values;
-        for (int i = 0; i < c.fieldCount(); ++i)
-            values << c.field(i).toString();
-        rows << values.join(u'|');
-    }
-    return rows;
-}
 
 // The columns of each of the program's tables and views, upper-cased, on either backend.
 QMap<QString, QStringList> tablesOf(data::Database& db) {
@@ -156,13 +143,13 @@ private slots:
         data::Cursor cut = db->query(QStringLiteral("select pg_terminate_backend(pg_backend_pid())"));
         QVERIFY(!cut.ok());
 
-        QCOMPARE(rowsOf(*db, QStringLiteral("show datestyle")), QStringList{QStringLiteral("ISO, YMD")});
+        QCOMPARE(testing::rows(QStringLiteral("show datestyle"), db.get()), QStringList{QStringLiteral("ISO, YMD")});
         for (int i = 0; i < 3; ++i) {
             data::Cursor c = db->query(repeated, {data::SqlField::integer(i)});
             QVERIFY2(c.ok() && !c.eof() && c.field(0).toInteger() == i + 1, qPrintable(c.error()));
         }
         QVERIFY(db->begin());
-        QCOMPARE(rowsOf(*db, QStringLiteral("select 2")), QStringList{QStringLiteral("2")});
+        QCOMPARE(testing::rows(QStringLiteral("select 2"), db.get()), QStringList{QStringLiteral("2")});
         QVERIFY(db->commit());
 
         int read = 0;
@@ -225,8 +212,8 @@ private slots:
                      data::ReferencesTo(QLatin1String(table), fileDb.get()));
         QVERIFY(data::ReferencesTo(QStringLiteral("company"), server.get())
                     .contains(qMakePair(QStringLiteral("TRANS_MASTER"), QStringLiteral("COM_CODE"))));
-        QCOMPARE(rowsOf(*server, QStringLiteral("select SYS_ID, SYS_VALUE from SYS_PARAM order by SYS_ID")),
-                 rowsOf(*fileDb, QStringLiteral("select SYS_ID, SYS_VALUE from SYS_PARAM order by SYS_ID")));
+        QCOMPARE(testing::rows(QStringLiteral("select SYS_ID, SYS_VALUE from SYS_PARAM order by SYS_ID"), server.get()),
+                 testing::rows(QStringLiteral("select SYS_ID, SYS_VALUE from SYS_PARAM order by SYS_ID"), fileDb.get()));
     }
 
     // The demo data set made on a server holds what the demo data file holds: the documents'
@@ -256,9 +243,9 @@ private slots:
             QStringLiteral("select * from PRODUCT_MOVEMENT_QRY order by pro_code, tma_date, tma_code, tit_seq_no"),
         };
         for (const QString& sql : statements) {
-            const QStringList onFile = rowsOf(*fileDb, sql);
+            const QStringList onFile = testing::rows(sql, fileDb.get());
             QVERIFY2(onFile.size() > 1, qPrintable(sql));
-            QCOMPARE(rowsOf(*server, sql), onFile);
+            QCOMPARE(testing::rows(sql, server.get()), onFile);
         }
     }
 
@@ -321,7 +308,7 @@ private slots:
         QVERIFY(db->execute(QStringLiteral("update SYS_PARAM set SYS_VALUE = 'kept' where SYS_ID = 'CORP_NAME'")) == 1);
         QVERIFY(!data::CreateDataFile(serverUri(), {}, QStringLiteral("hash"), {}, &error));
         QVERIFY2(error.contains(QStringLiteral("already holds")), qPrintable(error));
-        QCOMPARE(rowsOf(*db, QStringLiteral("select SYS_VALUE from SYS_PARAM where SYS_ID = 'CORP_NAME'")),
+        QCOMPARE(testing::rows(QStringLiteral("select SYS_VALUE from SYS_PARAM where SYS_ID = 'CORP_NAME'"), db.get()),
                  QStringList{QStringLiteral("kept")});
     }
 
@@ -334,8 +321,8 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused: .*no_table")));
         QVERIFY(!data::CreateDataFile(serverUri(), {}, QStringLiteral("hash"), refuse, &error));
         QVERIFY2(error.contains(QStringLiteral("no_table")), qPrintable(error));
-        QCOMPARE(rowsOf(*db, QStringLiteral("select count(*) from information_schema.tables where table_schema = "
-                                            "current_schema()")),
+        QCOMPARE(testing::rows(QStringLiteral("select count(*) from information_schema.tables where table_schema = "
+                                            "current_schema()"), db.get()),
                  QStringList{QStringLiteral("0")});
     }
 
@@ -374,10 +361,10 @@ private slots:
         auto server = madeServer();
         addParties(*fileDb);
         addParties(*server);
-        const QStringList onFile = rowsOf(*fileDb, statement());
+        const QStringList onFile = testing::rows(statement(), fileDb.get());
         QVERIFY2(!onFile.isEmpty(), qPrintable(statement()));
         data::dialect::Scope speaking(data::Database::Backend::Server);
-        QCOMPARE(rowsOf(*server, statement()), onFile);
+        QCOMPARE(testing::rows(statement(), server.get()), onFile);
     }
 
     // Money sums are exact, dates compare with ISO literals and come back as ISO dates, and
@@ -398,8 +385,8 @@ private slots:
             QStringLiteral("select min(TMA_DATE), max(TMA_NET_TOTAL) from TRANS_MASTER"),
         };
         for (const QString& sql : statements)
-            QCOMPARE(rowsOf(*server, sql), rowsOf(*fileDb, sql));
-        QCOMPARE(rowsOf(*server, statements[0]), QStringList{QStringLiteral("12345683900")});
+            QCOMPARE(testing::rows(sql, server.get()), testing::rows(sql, fileDb.get()));
+        QCOMPARE(testing::rows(statements[0], server.get()), QStringList{QStringLiteral("12345683900")});
 
         data::Cursor date = server->query(QStringLiteral("select TMA_DATE from TRANS_MASTER where TMA_CODE = 'TC00001'"));
         QCOMPARE(date.field(0).kind(), data::SqlField::Kind::Date);
@@ -423,8 +410,8 @@ private slots:
         QCOMPARE(server->execute(QStringLiteral("update SYS_PARAM set SYS_VALUE = ? where SYS_ID = 'CORP_FAX'"),
                                  {data::SqlField::text(typed)}),
                  1);
-        QCOMPARE(rowsOf(*server, QStringLiteral("select SYS_VALUE from SYS_PARAM where SYS_ID in ('CORP_NAME', "
-                                                "'CORP_FAX') order by SYS_ID")),
+        QCOMPARE(testing::rows(QStringLiteral("select SYS_VALUE from SYS_PARAM where SYS_ID in ('CORP_NAME', "
+                                                "'CORP_FAX') order by SYS_ID"), server.get()),
                  QStringList(2, QStringLiteral("ab' or '1'='1")));
     }
 
@@ -492,7 +479,7 @@ private slots:
         halfRead.reset();
         QCOMPARE(server->execute(QStringLiteral("delete from CATEGORY where CAT_CODE = 'K00001'")), 1);
         QVERIFY(server->commit());
-        QCOMPARE(rowsOf(*server, QStringLiteral("select count(*) from CATEGORY")), QStringList{QStringLiteral("5000")});
+        QCOMPARE(testing::rows(QStringLiteral("select count(*) from CATEGORY"), server.get()), QStringList{QStringLiteral("5000")});
     }
 
     // A duplicate key and a missing reference are refusals of the data; inside a transaction
@@ -513,7 +500,7 @@ private slots:
         QVERIFY(!server->query(QStringLiteral("select 1 / (count(*) - count(*)) from CATEGORY")).ok());
         QCOMPARE(server->execute(QStringLiteral("update CATEGORY set CAT_DESC = 'x' where CAT_CODE = 'new'")), 1);
         QVERIFY(server->commit());
-        QCOMPARE(rowsOf(*server, QStringLiteral("select CAT_CODE, CAT_DESC from CATEGORY where CAT_CODE = 'NEW'")),
+        QCOMPARE(testing::rows(QStringLiteral("select CAT_CODE, CAT_DESC from CATEGORY where CAT_CODE = 'NEW'"), server.get()),
                  QStringList{QStringLiteral("NEW|x")});
     }
 
@@ -542,7 +529,7 @@ private slots:
         QVERIFY(!second->inTransaction());
 
         // A reader is not held up, and sees what is committed.
-        QCOMPARE(rowsOf(*second, QStringLiteral("select SYS_VALUE from SYS_PARAM where SYS_ID = 'CORP_TEL'")),
+        QCOMPARE(testing::rows(QStringLiteral("select SYS_VALUE from SYS_PARAM where SYS_ID = 'CORP_TEL'"), second.get()),
                  QStringList{QStringLiteral("2511 3388")});
         QVERIFY(first->commit());
         QVERIFY(second->begin());

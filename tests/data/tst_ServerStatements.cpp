@@ -1,6 +1,7 @@
 #include "data/Database.h"
 #include "data/PreparedStatements.h"
 #include "data/ServerDatabase.h"
+#include "support/SqlProbe.h"
 #include "support/TestServer.h"
 
 #include <QtTest>
@@ -13,25 +14,12 @@ using data::PreparedStatements;
 using data::SqlField;
 using Mode = PreparedStatements::Plan::Mode;
 
-QStringList rowsOf(data::Database& db, const QString& sql) {
-    QStringList rows;
-    data::Cursor c = db.query(sql);
-    if (!c.ok())
-        return {QStringLiteral("refused: ") + c.error()};
-    for (; !c.eof(); c.next()) {
-        QStringList values;
-        for (int i = 0; i < c.fieldCount(); ++i)
-            values << (c.field(i).isNull() ? QStringLiteral("<null>") : c.field(i).toString());
-        rows << values.join(u'|');
-    }
-    return rows;
-}
 
 // The program's statements kept prepared on this connection's server session.
 QStringList preparedLike(data::Database& db, const QString& pattern) {
-    return rowsOf(db, QStringLiteral("select statement from pg_prepared_statements where name like 'quel\\_stmt\\_%' "
+    return testing::rows(QStringLiteral("select statement from pg_prepared_statements where name like 'quel\\_stmt\\_%' "
                                      "and statement like '%1' order by prepare_time")
-                          .arg(pattern));
+                          .arg(pattern), &db);
 }
 
 } // namespace
@@ -158,9 +146,9 @@ private slots:
             }
             if (inTransaction)
                 QVERIFY(db->commit());
-            QCOMPARE(rowsOf(*db, QStringLiteral("select CAT_CODE, CAT_DESC from CATEGORY where CAT_CODE like '%1%' "
+            QCOMPARE(testing::rows(QStringLiteral("select CAT_CODE, CAT_DESC from CATEGORY where CAT_CODE like '%1%' "
                                                 "order by CAT_CODE")
-                                     .arg(prefix)),
+                                     .arg(prefix), db.get()),
                      (QStringList{prefix + QStringLiteral("10|round 3"), prefix + QStringLiteral("11|round 3"),
                                   prefix + QStringLiteral("4|it's 4"), prefix + QStringLiteral("5|5"),
                                   prefix + QStringLiteral("6|<null>"), prefix + QStringLiteral("7|it's 7"),
@@ -205,7 +193,7 @@ private slots:
             QCOMPARE(inserted({SqlField::integer(i), SqlField::text(QStringLiteral("b%1").arg(i))}),
                      QStringLiteral("%1|b%1|<null>").arg(i));
         QVERIFY(db->commit());
-        QCOMPARE(rowsOf(*db, QStringLiteral("select count(*), sum(A) from QUEL_T")), QStringList{QStringLiteral("9|36")});
+        QCOMPARE(testing::rows(QStringLiteral("select count(*), sum(A) from QUEL_T"), db.get()), QStringList{QStringLiteral("9|36")});
         // The old statements are gone from the server, the new one is there.
         QCOMPARE(preparedLike(*db, QStringLiteral("insert into QUEL_T%")).size(), 1);
     }
@@ -244,7 +232,7 @@ private slots:
         QVERIFY(db->inTransaction());
         QCOMPARE(db->execute(insert, {SqlField::text(QStringLiteral("R4"))}), 1);
         QVERIFY(db->commit());
-        QCOMPARE(rowsOf(*db, QStringLiteral("select CAT_CODE from CATEGORY where CAT_CODE like 'R_' order by 1")),
+        QCOMPARE(testing::rows(QStringLiteral("select CAT_CODE from CATEGORY where CAT_CODE like 'R_' order by 1"), db.get()),
                  (QStringList{"R1", "R2", "R3", "R4"}));
         QCOMPARE(preparedLike(*db, QStringLiteral("insert into CATEGORY%")).size(), 1);
     }
@@ -255,8 +243,8 @@ private slots:
         REQUIRE_SERVER();
         auto db = server();
         QTest::failOnWarning(QRegularExpression(QStringLiteral("refused")));
-        const QStringList last = rowsOf(*db, QStringLiteral("select coalesce(max(substr(name, 11)::integer), 0) from "
-                                                            "pg_prepared_statements where name like 'quel\\_stmt\\_%'"));
+        const QStringList last = testing::rows(QStringLiteral("select coalesce(max(substr(name, 11)::integer), 0) from "
+                                                            "pg_prepared_statements where name like 'quel\\_stmt\\_%'"), db.get());
         QCOMPARE(last.size(), 1);
         for (int i = 1; i <= 6; ++i)
             QCOMPARE(db->execute(QStringLiteral("prepare quel_stmt_%1 as select %1").arg(last[0].toInt() + i)), 0);
@@ -269,7 +257,7 @@ private slots:
             if (inTransaction)
                 QVERIFY(db->commit());
         }
-        QCOMPARE(rowsOf(*db, QStringLiteral("select SYS_VALUE from SYS_PARAM where SYS_ID = 'CORP_TEL'")),
+        QCOMPARE(testing::rows(QStringLiteral("select SYS_VALUE from SYS_PARAM where SYS_ID = 'CORP_TEL'"), db.get()),
                  QStringList{QStringLiteral("3")});
         QCOMPARE(preparedLike(*db, QStringLiteral("update SYS_PARAM%")), QStringList{});
     }

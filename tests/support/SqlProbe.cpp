@@ -14,7 +14,10 @@ QString scalar(const QString& sql, data::Database* db) {
 
 QStringList rows(const QString& sql, data::Database* db) {
     QStringList out;
-    for (data::Cursor c = data::RunQuery(sql, db); !c.eof(); c.next()) {
+    data::Cursor c = data::RunQuery(sql, db);
+    if (!c.ok())
+        return {QStringLiteral("refused: ") + c.error()};
+    for (; !c.eof(); c.next()) {
         QStringList fields;
         for (int i = 0; i < c.fieldCount(); ++i)
             fields << (c.field(i).isNull() ? QStringLiteral("<null>") : c.field(i).toString());
