@@ -1,14 +1,36 @@
-# Fails when a file under SOURCE_DIR includes a header of a folder it may not use
-# (cmake/Floors.cmake), or lives in a folder that has no floor.
-#   cmake -DSOURCE_DIR=<src> -P CheckFloors.cmake
+# Fails when the floors (cmake/Floors.cmake) do not hold:
+#  - a folder's list of uses names a folder that is not below it;
+#  - a file under SOURCE_DIR includes a header of a folder it may not use, or lives in a folder
+#    that has no floor;
+#  - with README set, its layout table gives a folder another floor than the list, or leaves one out.
+#   cmake -DSOURCE_DIR=<src> [-DREADME=<README.md>] [-DFLOORS=<floors file>] -P CheckFloors.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
-include(${CMAKE_CURRENT_LIST_DIR}/Floors.cmake)
+if(NOT FLOORS)
+  set(FLOORS ${CMAKE_CURRENT_LIST_DIR}/Floors.cmake)
+endif()
+include(${FLOORS})
+set(faults 0)
+
+# The list itself: every use goes down, or to a folder before it on the same floor.
+foreach(folder ${QUEL_FLOORS})
+  list(FIND QUEL_FLOORS ${folder} place)
+  foreach(used ${QUEL_FLOOR_USES_${folder}})
+    list(FIND QUEL_FLOORS ${used} usedPlace)
+    if(usedPlace EQUAL -1)
+      message("${folder} uses ${used}, which has no floor")
+      math(EXPR faults "${faults} + 1")
+    elseif(QUEL_FLOOR_OF_${used} GREATER QUEL_FLOOR_OF_${folder} OR usedPlace GREATER place)
+      message("${folder} (floor ${QUEL_FLOOR_OF_${folder}}) uses ${used} (floor ${QUEL_FLOOR_OF_${used}}), "
+              "which is not below it")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
+endforeach()
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
-set(faults 0)
 foreach(file ${files})
   string(REGEX MATCH "^[^/]+" folder "${file}")
   if(NOT folder IN_LIST QUEL_FLOORS OR file STREQUAL folder)
@@ -29,6 +51,35 @@ foreach(file ${files})
     endif()
   endforeach()
 endforeach()
+
+# The README's layout table: rows "| N | `src/a`, `src/b` | what |".
+if(README)
+  file(STRINGS ${README} rows REGEX "^\\|[ \t]*[0-9]+[ \t]*\\|[^|]*`src/")
+  set(shown "")
+  foreach(row ${rows})
+    string(REGEX REPLACE "^\\|[ \t]*([0-9]+).*$" "\\1" number "${row}")
+    string(REGEX REPLACE "^\\|[^|]*\\|([^|]*)\\|.*$" "\\1" cell "${row}")
+    string(REGEX MATCHALL "`src/[a-z]+`" named "${cell}")
+    foreach(name ${named})
+      string(REGEX REPLACE "^`src/([a-z]+)`$" "\\1" folder "${name}")
+      list(APPEND shown ${folder})
+      if(NOT folder IN_LIST QUEL_FLOORS)
+        message("README: src/${folder} has no floor in ${FLOORS}")
+        math(EXPR faults "${faults} + 1")
+      elseif(NOT number EQUAL QUEL_FLOOR_OF_${folder})
+        message("README: src/${folder} is on floor ${QUEL_FLOOR_OF_${folder}}, not ${number}")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    endforeach()
+  endforeach()
+  foreach(folder ${QUEL_FLOORS})
+    if(NOT folder IN_LIST shown)
+      message("README: the layout table leaves out src/${folder}")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
+endif()
+
 if(faults GREATER 0)
-  message(FATAL_ERROR "${faults} include(s) climb a floor")
+  message(FATAL_ERROR "${faults} fault(s) in the floors")
 endif()

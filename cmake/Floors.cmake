@@ -1,9 +1,25 @@
-# The floors of src/, lowest first, and what each folder may include besides itself.
-# A folder uses only folders listed before it; the subsystems above forms keep one order
-# among themselves (masters before trading, trading before settlement, ...), so there is no cycle.
-set(QUEL_FLOORS data widgets stock documents transfer ui forms printing
-                masters security config trading settlement reports shell app)
+# The floors of src/, lowest first: the one list of them. The README's layout table shows the
+# same numbers, and the floor check (cmake/CheckFloors.cmake) holds the table and every list of
+# uses below to them.
+set(QUEL_FLOOR_1 data widgets)
+set(QUEL_FLOOR_2 stock documents ui)
+set(QUEL_FLOOR_3 transfer forms printing)
+# The subsystems. Among them a folder uses only those listed before it (masters before trading,
+# trading before settlement, ...), so there is no cycle.
+set(QUEL_FLOOR_4 masters security config trading settlement reports)
+set(QUEL_FLOOR_5 shell)
+set(QUEL_FLOOR_6 app)
 
+set(QUEL_FLOORS "")
+foreach(number RANGE 1 6)
+  foreach(folder ${QUEL_FLOOR_${number}})
+    set(QUEL_FLOOR_OF_${folder} ${number})
+    list(APPEND QUEL_FLOORS ${folder})
+  endforeach()
+endforeach()
+
+# What each folder may include besides itself: folders on lower floors, or listed before it on
+# its own floor.
 set(QUEL_FLOOR_USES_data "")
 set(QUEL_FLOOR_USES_widgets "")
 set(QUEL_FLOOR_USES_stock data)

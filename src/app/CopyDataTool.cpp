@@ -4,65 +4,45 @@
 #include "transfer/DataCopy.h"
 
 #include <QTextStream>
-#include <cstdio>
 
 namespace app {
 
-namespace {
-
-const QLatin1String CopyData("--copy-data");
-
-int usage(QTextStream& err, const QString& problem) {
-    err << "quel: " << problem << "\n"
-        << "Usage: quel --copy-data FROM TO\n"
-           "FROM and TO are each a data file or a server database (postgresql://USER@HOST:PORT/DB).\n";
-    err.flush();
-    return 2;
+CopyDataTool::CopyDataTool() {
+    name = QStringLiteral("--copy-data");
+    forms = QStringList{QStringLiteral("FROM TO")};
+    summary =
+        QStringLiteral("copies between a data file and a server database, either way (and file to file)");
+    description = QStringList{
+        QStringLiteral(
+            "Each side is a file path or a libpq URI, postgresql://USER@HOST:PORT/DB or, over the local "
+            "socket, postgresql://USER@/DB?host=/run/postgresql&port=5432; sslmode=require and the "
+            "other libpq parameters pass through."),
+        QStringLiteral(
+            "The target must be new (a file that does not exist yet) or empty (a database without the "
+            "program's tables); its tables are made as for a new data file. Every table is copied in "
+            "one transaction, each after the tables it refers to, with a line per table on standard "
+            "error; then the row count of every table and the sum of every amount, quantity and rate "
+            "column are compared on both sides, and the last line says they agree. Any failure (a "
+            "refused row, a lost connection, a difference) leaves the target as it was: a new file is "
+            "removed again. The data password (QUEL_DATA_PASSWORD, data/password) opens and encrypts "
+            "the file side only.")};
 }
 
-} // namespace
-
-bool isCopyDataCommand(const QStringList& arguments) {
-    return arguments.contains(CopyData);
-}
-
-int runCopyDataTool(const QStringList& arguments) {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    return runCopyDataTool(arguments, out, err);
-}
-
-int runCopyDataTool(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    QStringList values;
-    bool named = false;
-    for (const QString& arg : arguments) {
-        if (arg == CopyData) {
-            if (named)
-                return usage(err, QStringLiteral("--copy-data is given twice."));
-            named = true;
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return usage(err, QStringLiteral("unknown argument '%1'.").arg(arg));
-        } else {
-            values << arg;
-        }
-    }
-    if (values.size() != 2)
+int CopyDataTool::run(const Arguments& arguments, QTextStream& out, QTextStream& err) const {
+    if (arguments.words.size() != 2)
         return usage(err, QStringLiteral("--copy-data needs where to copy from and where to copy to."));
-    const QString from = data::AbsoluteLocation(values[0]);
-    const QString to = data::AbsoluteLocation(values[1]);
+    const QString from = data::AbsoluteLocation(arguments.words[0]);
+    const QString to = data::AbsoluteLocation(arguments.words[1]);
 
-    transfer::CopySummary summary;
+    transfer::CopySummary copied;
     const std::optional<transfer::CopyFailure> bad = transfer::CopyData(
-        from, to, data::DataSettings::load().dataPassword, &summary, [&err](const transfer::CopyProgress& p) {
+        from, to, data::DataSettings::load().dataPassword, &copied, [&err](const transfer::CopyProgress& p) {
             err << p.table << ": " << p.rows << (p.rows == 1 ? " row" : " rows") << (p.done ? "\n" : "...\n");
             err.flush();
         });
-    if (bad) {
-        err << "quel: nothing was copied: " << transfer::describe(*bad) << "\n";
-        err.flush();
-        return 1;
-    }
-    out << "Copied " << from << " to " << to << ": " << summary.tables << " tables, " << summary.rows
+    if (bad)
+        return refuse(err, QStringLiteral("quel: nothing was copied: ") + transfer::describe(*bad));
+    out << "Copied " << from << " to " << to << ": " << copied.tables << " tables, " << copied.rows
         << " rows; the row counts and money sums of every table agree on both sides.\n";
     out.flush();
     return 0;

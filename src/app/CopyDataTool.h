@@ -1,18 +1,16 @@
 #pragma once
 
-#include <QStringList>
+#include "app/Tool.h"
 
-class QTextStream;
+namespace app {
 
 // quel --copy-data FROM TO: copies an office's data whole between a data file and a server
 // database (either side a file path or a postgresql:// URI), for the move to a server and back.
-namespace app {
-
-bool isCopyDataCommand(const QStringList& arguments);
-
-// Exit codes: 0 copied and checked, 1 refused or failed (the target is left as it was found),
-// 2 the command line is wrong. Progress goes to err, the result to out.
-int runCopyDataTool(const QStringList& arguments);
-int runCopyDataTool(const QStringList& arguments, QTextStream& out, QTextStream& err);
+// Progress goes to err, the result to out.
+class CopyDataTool : public Tool {
+public:
+    CopyDataTool();
+    int run(const Arguments& arguments, QTextStream& out, QTextStream& err) const override;
+};
 
 } // namespace app

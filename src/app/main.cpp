@@ -1,7 +1,5 @@
-#include "app/CopyDataTool.h"
-#include "app/DataFileTool.h"
-#include "app/PrintPdfTool.h"
-#include "app/TransferTool.h"
+#include "app/CommandLine.h"
+#include "app/DataTool.h"
 #include "data/ProgramValues.h"
 #include "data/Settings.h"
 #include "shell/frmLogin.h"
@@ -9,31 +7,28 @@
 #include "ui/EngineHooks.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <memory>
 
 namespace {
 
-void printUsage() {
-    QTextStream(stdout)
-        << "Usage: quel [--data FILE]\n"
-           "       quel --new-data-file FILE [--demo] [--admin-password PW]\n"
-           "       quel --copy-data FROM TO\n"
-           "       quel --print-pdf rptQuotation CODE --out FILE [--data FILE]\n"
-           "       quel --print-pdf rptInvoice CODE PORTION --out FILE [--data FILE]\n"
-           "       quel --print-pdf rptReceipt CODE --out FILE [--data FILE]\n"
-           "       quel --print-pdf REPORT_ID [NAME=VALUE ...] --out FILE [--data FILE]\n"
-           "       quel --backup FILE [--data FILE]\n"
-           "       quel --restore BACKUP [--data FILE]\n"
-           "       quel --export-csv KIND FILE [--data FILE]\n"
-           "       quel --import-csv KIND FILE [--dry-run] [--data FILE]\n"
-           "  REPORT_ID as CUSTOMER_MONTHLY_STATEMENT; each NAME a control of the report's\n"
-           "  parameter screen (cmbMonthL1=March txtYearL1=2024); the rest keep their defaults.\n"
-           "The data file and its password come from the settings file or from the\n"
-           "environment variables QUEL_DATA_FILE and QUEL_DATA_PASSWORD. --copy-data copies\n"
-           "between data files and server databases (postgresql://USER@HOST:PORT/DB).\n";
+void substituteFonts() {
+    // The Chinese captions name a Windows face; a Ming face of the system stands in for it.
+    QFont::insertSubstitution(QStringLiteral("新細明體"), QStringLiteral("AR PL UMing TW"));
+}
+
+// No tool needs a display. One that lays out pages needs fonts, which come with a GUI
+// application: on the offscreen platform unless another is asked for.
+std::unique_ptr<QCoreApplication> toolApplication(const app::Tool& tool, int& argc, char** argv) {
+    if (!tool.laysOutPages)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto application = std::make_unique<QGuiApplication>(argc, argv);
+    substituteFonts();
+    return application;
 }
 
 } // namespace
@@ -41,49 +36,30 @@ void printUsage() {
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("quel"));
     QCoreApplication::setOrganizationName(QStringLiteral("Quelmara"));
-    {
-        // Making a data file needs no display.
-        QStringList args;
-        for (int i = 1; i < argc; ++i)
-            args << QString::fromLocal8Bit(argv[i]);
-        if (app::isPrintPdfCommand(args)) {
-            // Pages are laid out with fonts, which need a GUI application but no display.
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            QGuiApplication tool(argc, argv);
-            QFont::insertSubstitution(QStringLiteral("新細明體"), QStringLiteral("AR PL UMing TW"));
-            return app::runPrintPdf(args);
-        }
-        if (app::isTransferCommand(args)) {
-            QCoreApplication tool(argc, argv);
-            return app::runTransferTool(args);
-        }
-        if (app::isCopyDataCommand(args)) {
-            QCoreApplication tool(argc, argv);
-            return app::runCopyDataTool(args);
-        }
-        if (app::isDataFileToolCommand(args)) {
-            QCoreApplication tool(argc, argv);
-            return app::runDataFileTool(args);
-        }
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    if (const app::Tool* tool = app::toolIn(arguments)) {
+        const std::unique_ptr<QCoreApplication> application = toolApplication(*tool, argc, argv);
+        return app::runTool(*tool, arguments, out, err);
     }
+    if (const std::optional<int> answered = app::answerHelpOrVersion(arguments, out))
+        return *answered;
 
     // No application display name: the platform would append it to every title bar, and the
     // windows' titles are meant to read exactly as they are set.
-    QApplication app(argc, argv);
-    // The Chinese captions name a Windows face; a Ming face of the system stands in for it.
-    QFont::insertSubstitution(QStringLiteral("新細明體"), QStringLiteral("AR PL UMing TW"));
+    QApplication application(argc, argv);
+    substituteFonts();
     ui::installEngineHooks();
-
-    const QStringList args = QApplication::arguments().mid(1);
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--data") && i + 1 < args.size()) {
-            data::program().DataFilePath = data::AbsoluteLocation(args[++i]);
-        } else {
-            printUsage();
-            return args[i] == QLatin1String("--help") ? 0 : 2;
-        }
-    }
+    const std::optional<app::Arguments> given =
+        app::readWindowArguments(QApplication::arguments().mid(1), err);
+    if (!given)
+        return app::Tool::WrongCommandLine;
+    if (given->has(app::DataOption.name))
+        data::program().DataFilePath = data::AbsoluteLocation(given->value(app::DataOption.name));
 
     shell::frmMDI* mainWindow = nullptr;
     shell::frmLogin login;
@@ -97,5 +73,5 @@ int main(int argc, char* argv[]) {
     });
     if (login.exec() != QDialog::Accepted)
         return 0;
-    return app.exec();
+    return application.exec();
 }

@@ -1,9 +1,7 @@
 #include "security/frmPassword.h"
 
-#include "data/Convert.h"
 #include "data/ProgramValues.h"
-#include "data/Sql.h"
-#include "security/PasswordHash.h"
+#include "security/UserStore.h"
 #include "ui/Messages.h"
 #include "ui/Prompt.h"
 #include "widgets/Controls.h"
@@ -19,7 +17,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <new>
 
 namespace security {
 
@@ -30,40 +27,6 @@ QLineEdit* passwordBox(QWidget* parent, const QString& name) {
     box->setMaxLength(8);
     box->setEchoMode(QLineEdit::Password);
     return box;
-}
-
-// Stores the new password's hash for the user, if the stored hash is still one of the old
-// password. The update runs only while the row still holds the hash and stamp just read, so a
-// change someone made in between wins and this one fails.
-// The user's row as read before the change: its password hash and stamp guard the update.
-struct StoredPassword {
-    bool found = false;
-    QString hash;
-    qint64 stamp = 0;
-    bool matches(const QString& password) const { return found && VerifyPassword(hash, password); }
-};
-
-StoredPassword readStoredPassword(const QString& user) {
-    data::Cursor row =
-        data::RunQuery(QStringLiteral("select USR_PASSWORD, USR_STAMP from USER_MASTER where USR_CODE = ") +
-                       data::SqlText(user));
-    StoredPassword stored;
-    if (row.eof() || row.field(0).isNull() || row.field(1).isNull())
-        return stored;
-    stored.found = true;
-    stored.hash = row.field(0).toString();
-    stored.stamp = row.field(1).toInteger();
-    return stored;
-}
-
-// Only while the row still holds the hash and stamp just read: a change made meanwhile by the
-// user editor or another copy is not overwritten.
-bool storeNewPassword(const QString& user, const StoredPassword& stored, const QString& newPassword) {
-    const QString sql = QStringLiteral("update USER_MASTER set USR_PASSWORD = %1, USR_STAMP = USR_STAMP + 1 "
-                                       "where USR_CODE = %2 and USR_PASSWORD = %3 and USR_STAMP = %4")
-                            .arg(data::SqlText(HashPassword(newPassword), false), data::SqlText(user),
-                                 data::SqlText(stored.hash, false), QString::number(stored.stamp));
-    return data::ExecuteSql(sql) > 0;
 }
 
 } // namespace
@@ -172,19 +135,14 @@ frmPassword::Outcome frmPassword::changePassword() {
         return refuse(m.MsgEnterNewPassword, m_new, Outcome::EmptyNew);
     if (confirmation != newPassword)
         return refuse(m.MsgConfirmNewPasswordFailed, m_confirm, Outcome::NotConfirmed);
-    const StoredPassword stored = readStoredPassword(p.CurrentUser);
-    if (!stored.matches(oldPassword))
+    // Checked against what is stored now: the user editor or another copy may have changed it.
+    const std::optional<StoredUser> stored = UserStore::find(p.CurrentUser);
+    if (!stored || !stored->accepts(oldPassword))
         return refuse(m.MsgOldPasswordWrong, m_old, Outcome::OldWrong);
     if (newPassword == oldPassword)
         return refuse(m.MsgPasswordSame, m_old, Outcome::Same);
 
-    bool changed = false;
-    try {
-        changed = storeNewPassword(p.CurrentUser, stored, newPassword);
-    } catch (const std::bad_alloc&) {
-        changed = false; // no memory to hash with: nothing was written
-    }
-    if (!changed) {
+    if (!UserStore::changePassword(*stored, newPassword)) {
         m_old->setFocus();
         if (!ui::reportLastFileFault())
             ui::prompt().ok(m.MsgPasswordChangeFailed);

@@ -1,9 +1,9 @@
 #include "shell/frmLogin.h"
 
-#include "data/Convert.h"
 #include "data/ProgramValues.h"
+#include "data/Profile.h"
 #include "data/Sql.h"
-#include "security/PasswordHash.h"
+#include "security/UserStore.h"
 #include "ui/Messages.h"
 #include "ui/Placement.h"
 #include "ui/Prompt.h"
@@ -31,10 +31,6 @@ public:
         return QObject::eventFilter(watched, event);
     }
 };
-
-QString param(const char* id) {
-    return data::GetParam(QString::fromLatin1(id));
-}
 
 } // namespace
 
@@ -104,13 +100,7 @@ frmLogin::Outcome frmLogin::login() {
         return Outcome::NotConnected;
     }
 
-    p.Language = param("LANGUAGE");
-    p.CorpName = param("CORP_NAME");
-    p.CorpAddr1 = param("CORP_ADDR1");
-    p.CorpAddr2 = param("CORP_ADDR2");
-    p.CorpAddr3 = param("CORP_ADDR3");
-    p.CorpTel = param("CORP_TEL");
-    p.CorpFax = param("CORP_FAX");
+    data::ReadProfile();
     ui::fsb_Message();
 
     p.CurrentUser = m_userId->text().trimmed().toUpper();
@@ -122,25 +112,17 @@ frmLogin::Outcome frmLogin::login() {
         return Outcome::EmptyUserId;
     }
 
-    data::Cursor user = data::RunQuery(QStringLiteral("select * from USER_MASTER where USR_CODE = ") +
-                                       data::SqlText(p.CurrentUser));
-    if (user.eof()) {
+    const std::optional<security::StoredUser> user = security::UserStore::find(p.CurrentUser);
+    if (!user) {
         ui::prompt().ok(ui::messages().MsgWrongUserId);
         return Outcome::UnknownUser;
     }
-    // Stored hashes are of the upper-cased password, so the comparison ignores case.
-    if (!security::VerifyPassword(data::FieldValue(user.field(QStringLiteral("USR_PASSWORD")), u's'),
-                                  password)) {
-        user.close();
+    if (!user->accepts(password)) {
         ui::prompt().ok(ui::messages().MsgWrongPassword);
         m_password->setFocus();
         return Outcome::WrongPassword;
     }
-    for (int n = 1; n <= 12; ++n) {
-        const QString column = QStringLiteral("USR_RIGHT%1").arg(n, 2, 10, QLatin1Char('0'));
-        p.UserRights[size_t(n)] = data::FieldValue(user.field(column), u's') == QLatin1String("1");
-    }
-    user.close();
+    p.UserRights = user->rights;
 
     if (m_onLoggedIn)
         m_onLoggedIn();

@@ -1,8 +1,7 @@
 #include "ui/Messages.h"
 
-#include "data/Convert.h"
 #include "data/ProgramValues.h"
-#include "data/Sql.h"
+#include "data/RecordUses.h"
 #include "ui/Prompt.h"
 #include "widgets/TextInput.h"
 
@@ -204,22 +203,12 @@ QString stillUsedBy(const QString& table, const QString& code, const QStringList
     };
     const bool chinese = data::program().isChinese();
     QStringList uses;
-    const QList<QPair<QString, QString>> references = data::ReferencesTo(table);
-    for (const auto& [referrer, column] : references) {
-        if (besides.contains(referrer, Qt::CaseInsensitive))
-            continue;
-        const qint64 count = data::RunQuery(QStringLiteral("select count(*) from %1 where %2 = %3")
-                                                .arg(referrer, column, data::SqlText(code)))
-                                 .field(0)
-                                 .toString()
-                                 .toLongLong();
-        if (count == 0)
-            continue;
-        QString name = referrer;
+    for (const data::RecordUse& use : data::UsesOf(table, code, besides)) {
+        QString name = use.table;
         for (const Words& w : words)
-            if (referrer == QLatin1String(w.table))
+            if (use.table == QLatin1String(w.table))
                 name = QString::fromUtf8(chinese ? w.chinese : w.english);
-        uses << QStringLiteral("%1 (%2)").arg(name).arg(count);
+        uses << QStringLiteral("%1 (%2)").arg(name).arg(use.rows);
     }
     if (uses.isEmpty())
         return {};

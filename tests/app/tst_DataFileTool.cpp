@@ -1,4 +1,4 @@
-#include "app/DataFileTool.h"
+#include "app/CommandLine.h"
 #include "data/Database.h"
 #include "security/PasswordHash.h"
 
@@ -20,7 +20,7 @@ Run runTool(const QStringList& arguments) {
     Run run;
     QTextStream out(&run.out);
     QTextStream err(&run.err);
-    run.code = app::runDataFileTool(arguments, out, err);
+    run.code = app::runTool(arguments, out, err);
     return run;
 }
 

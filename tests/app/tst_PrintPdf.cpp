@@ -1,4 +1,4 @@
-#include "app/PrintPdfTool.h"
+#include "app/CommandLine.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
 #include "support/PdfText.h"
@@ -23,7 +23,7 @@ struct Outcome {
 Outcome print(const QStringList& args) {
     QString out, err;
     QTextStream o(&out), e(&err);
-    const int code = app::runPrintPdf(QStringList{QStringLiteral("--print-pdf")} + args, o, e);
+    const int code = app::runTool(QStringList{QStringLiteral("--print-pdf")} + args, o, e);
     return {code, out, err};
 }
 

@@ -1,5 +1,5 @@
+#include "app/CommandLine.h"
 #include "app/NewDataFile.h"
-#include "app/PrintPdfTool.h"
 #include "data/Convert.h"
 #include "data/Database.h"
 #include "data/ProgramValues.h"
@@ -265,7 +265,7 @@ private slots:
             QString out, err;
             QTextStream o(&out), e(&err);
             const QString pdf = dir.filePath(name);
-            const int code = app::runPrintPdf(QStringList{QStringLiteral("--print-pdf")} + what +
+            const int code = app::runTool(QStringList{QStringLiteral("--print-pdf")} + what +
                                                   QStringList{QStringLiteral("--out"), pdf, QStringLiteral("--data"), location},
                                               o, e);
             data::DisconnectDatabase();

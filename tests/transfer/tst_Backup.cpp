@@ -1,4 +1,4 @@
-#include "app/TransferTool.h"
+#include "app/CommandLine.h"
 #include "data/FileInUse.h"
 #include "data/ProgramValues.h"
 #include "data/Sql.h"
@@ -57,7 +57,7 @@ struct Run {
 Run tool(const QStringList& arguments) {
     Run run;
     QTextStream out(&run.out), err(&run.err);
-    run.code = app::runTransferTool(arguments, out, err);
+    run.code = app::runTool(arguments, out, err);
     return run;
 }
 

@@ -1,5 +1,4 @@
-#include "app/CopyDataTool.h"
-#include "app/DataFileTool.h"
+#include "app/CommandLine.h"
 #include "data/Database.h"
 #include "data/Money.h"
 #include "support/TestDataFile.h"
@@ -25,7 +24,7 @@ struct Run {
 Run copyTool(const QStringList& arguments) {
     Run run;
     QTextStream out(&run.out), err(&run.err);
-    run.code = app::runCopyDataTool(arguments, out, err);
+    run.code = app::runTool(arguments, out, err);
     return run;
 }
 
@@ -311,7 +310,7 @@ void tst_DataCopy::newDataFileOnServer() {
     auto run = [](const QStringList& arguments) {
         Run r;
         QTextStream out(&r.out), err(&r.err);
-        r.code = app::runDataFileTool(arguments, out, err);
+        r.code = app::runTool(arguments, out, err);
         return r;
     };
     const Run made = run({"--new-data-file", server, "--admin-password", "pw"});
