@@ -3,6 +3,7 @@
 #include "data/Sql.h"
 #include "forms/FinderDialog.h"
 #include "security/PasswordHash.h"
+#include "security/UserStore.h"
 #include "security/frmPassword.h"
 #include "security/frmUser.h"
 #include "shell/frmLogin.h"
@@ -205,6 +206,33 @@ private slots:
         const Row after = stored(QStringLiteral("CLERK"));
         QCOMPARE(after.password, before.password);
         QCOMPARE(after.stamp, before.stamp);
+    }
+
+    // The row read for the check guards the write: a change made between the two wins.
+    void changeMadeAfterTheCheckWins_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("saved in the user editor")
+            << QStringLiteral("update USER_MASTER set USR_NAME = 'Renamed', USR_STAMP = USR_STAMP + 1 "
+                              "where USR_CODE = 'CLERK'");
+        QTest::newRow("password set elsewhere, same stamp")
+            << QStringLiteral("update USER_MASTER set USR_PASSWORD = '%1' where USR_CODE = 'CLERK'")
+                   .arg(security::HashPassword(QStringLiteral("OTHER")));
+    }
+
+    void changeMadeAfterTheCheckWins() {
+        QFETCH(QString, meanwhile);
+        const std::optional<security::StoredUser> user = security::UserStore::find(QStringLiteral("clerk"));
+        QVERIFY(user && user->accepts(QStringLiteral("OLDPW")));
+        QCOMPARE(m_file->openSecond()->execute(meanwhile), 1);
+        const Row before = stored(QStringLiteral("CLERK"));
+        QVERIFY(!security::UserStore::changePassword(*user, QStringLiteral("NEWPW")));
+        const Row after = stored(QStringLiteral("CLERK"));
+        QCOMPARE(after.password, before.password);
+        QCOMPARE(after.stamp, before.stamp);
+        // Read anew, the change goes through.
+        const std::optional<security::StoredUser> again = security::UserStore::find(QStringLiteral("CLERK"));
+        QVERIFY(again && security::UserStore::changePassword(*again, QStringLiteral("NEWPW")));
+        QVERIFY(security::VerifyPassword(stored(QStringLiteral("CLERK")).password, QStringLiteral("NEWPW")));
     }
 
     void openUserEditorCannotSaveOverAChangedPassword() {
