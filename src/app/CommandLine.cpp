@@ -33,13 +33,6 @@ struct Reading {
     bool help = false;
 };
 
-const Option* optionNamed(const QList<Option>& options, const QString& name) {
-    for (const Option& o : options)
-        if (o.name == name)
-            return &o;
-    return nullptr;
-}
-
 Reading read(const QString& own, const QList<Option>& options, const QStringList& arguments) {
     Reading r;
     bool named = false;

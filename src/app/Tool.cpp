@@ -15,9 +15,9 @@ QString optionSynopsis(const Option& option) {
 
 } // namespace
 
-const Option* Tool::option(const QString& optionName) const {
+const Option* optionNamed(const QList<Option>& options, const QString& name) {
     for (const Option& o : options)
-        if (o.name == optionName)
+        if (o.name == name)
             return &o;
     return nullptr;
 }

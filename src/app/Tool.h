@@ -51,7 +51,6 @@ public:
     // Does the work: an ExitCode (refused: nothing was written).
     virtual int run(const Arguments& arguments, QTextStream& out, QTextStream& err) const = 0;
 
-    const Option* option(const QString& optionName) const;
     // "quel --backup FILE [--data FILE]", a line per form.
     QStringList usageLines() const;
     // The usage lines, the description and the options, as quel NAME --help prints them.
@@ -63,6 +62,9 @@ protected:
     // Says why the tool refused: Refused.
     static int refuse(QTextStream& err, const QString& message);
 };
+
+// The option of that name among options; nullptr for none.
+const Option* optionNamed(const QList<Option>& options, const QString& name);
 
 // Text laid out for a terminal of 80 columns: usage lines under "Usage: ", paragraphs filled to
 // the width, and an option list with each option's help beside it.

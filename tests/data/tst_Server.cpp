@@ -265,9 +265,10 @@ private slots:
             QString out, err;
             QTextStream o(&out), e(&err);
             const QString pdf = dir.filePath(name);
-            const int code = app::runTool(QStringList{QStringLiteral("--print-pdf")} + what +
-                                                  QStringList{QStringLiteral("--out"), pdf, QStringLiteral("--data"), location},
-                                              o, e);
+            const int code = app::runTool(
+                QStringList{QStringLiteral("--print-pdf")} + what +
+                    QStringList{QStringLiteral("--out"), pdf, QStringLiteral("--data"), location},
+                o, e);
             data::DisconnectDatabase();
             e.flush();
             return code == 0 ? testing::pdfText(pdf) : QStringLiteral("refused: ") + err;
